@@ -1,0 +1,20 @@
+# One set of flags for every target of the project.
+add_library(vodra_flags INTERFACE)
+target_compile_options(vodra_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Wformat=2
+  # Floating point is evaluated as written: some rules depend on the exact rounding.
+  -ffp-contract=off -fno-fast-math)
+if(VODRA_WERROR)
+  target_compile_options(vodra_flags INTERFACE -Werror)
+endif()
+if(VODRA_SANITIZE)
+  target_compile_options(vodra_flags INTERFACE -fsanitize=${VODRA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(vodra_flags INTERFACE -fsanitize=${VODRA_SANITIZE})
+endif()
+
+# Collects the sources of one folder tree; new files need no edit of a CMakeLists.
+function(vodra_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
