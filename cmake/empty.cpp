@@ -1,0 +1,1 @@
+// Lets a library be declared before its folder has sources.
