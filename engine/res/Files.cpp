@@ -1,0 +1,125 @@
+#include "engine/res/Files.h"
+
+#include "engine/base/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+Files& Files::instance() {
+    static Files files;
+    return files;
+}
+
+void Files::setPackageRoot(std::string path) { packageRoot_ = withSlash(std::move(path)); }
+
+void Files::setWritablePath(std::string path) {
+    writablePath_ = withSlash(std::move(path));
+    std::error_code ignored;
+    std::filesystem::create_directories(writablePath_, ignored);
+}
+
+bool Files::isSafePackageName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string Files::packagePath(std::string_view name) const {
+    if (!isSafePackageName(name)) return {};
+    std::string path = packageRoot_ + std::string(name);
+    return fileExists(path) ? path : std::string();
+}
+
+std::optional<Bytes> Files::read(std::string_view name) const {
+    if (!name.empty() && name.front() == '/') return readFile(std::string(name));
+    if (!isSafePackageName(name)) return std::nullopt;
+    if (overlay_) {
+        if (auto bytes = overlay_(name)) return bytes;
+    }
+    return readFile(packageRoot_ + std::string(name));
+}
+
+std::optional<std::string> Files::readText(std::string_view name) const {
+    auto bytes = read(name);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool Files::exists(std::string_view name) const {
+    if (!name.empty() && name.front() == '/') return fileExists(std::string(name));
+    if (!isSafePackageName(name)) return false;
+    if (overlay_ && overlay_(name)) return true;
+    return fileExists(packageRoot_ + std::string(name));
+}
+
+std::optional<Bytes> Files::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    if (size < 0) return std::nullopt;
+    Bytes bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
+}
+
+bool Files::writeFileAtomically(const std::string& path, std::string_view content, bool ownerOnly) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+    if (fd < 0) {
+        log::warn("cannot write {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < content.size();) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        log::warn("cannot write {}: {}", path, std::strerror(errno));
+        ::unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+bool Files::fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+long long Files::fileSize(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<long long>(info.st_size);
+}
+
+}  // namespace engine
