@@ -77,11 +77,11 @@ struct Transform {
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
-    Rect apply(const Rect& r) const;  // the bounding box of the transformed rectangle
+    Rect bounds(const Rect& r) const;  // the bounding box of the transformed rectangle
     constexpr bool operator==(const Transform&) const = default;
 };
 
-inline Rect Transform::apply(const Rect& r) const {
+inline Rect Transform::bounds(const Rect& r) const {
     Vec2 p[4] = {apply(r.origin), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
