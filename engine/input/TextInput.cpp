@@ -1,6 +1,25 @@
 #include "engine/input/TextInput.h"
 
 namespace engine {
+namespace {
+TextInput* current = nullptr;
+}
+
+TextInputDelegate::~TextInputDelegate() {
+    if (current) current->forget(this);
+}
+
+TextInput::TextInput() { current = this; }
+
+TextInput::~TextInput() {
+    if (current == this) current = nullptr;
+}
+
+void TextInput::forget(TextInputDelegate* field) {
+    if (field_ != field) return;
+    field_ = nullptr;
+    if (keyboard_) keyboard_(false);
+}
 
 bool TextInput::attach(TextInputDelegate* field) {
     if (!field || field == field_) return field != nullptr;

@@ -10,7 +10,7 @@ namespace engine {
 
 class TextInputDelegate {
 public:
-    virtual ~TextInputDelegate() = default;
+    virtual ~TextInputDelegate();  // a field that goes away lets go of the keyboard
     virtual bool canAttachWithIME() { return true; }
     virtual bool canDetachWithIME() { return true; }
     virtual void didAttachWithIME() {}
@@ -22,6 +22,8 @@ public:
 
 class TextInput {
 public:
+    TextInput();
+    ~TextInput();
     // Attaching opens the keyboard; it fails when the current field refuses to let go or the new one refuses.
     bool attach(TextInputDelegate* field);
     bool detach(TextInputDelegate* field);
@@ -34,6 +36,8 @@ public:
 
     // The host's keyboard.
     void setKeyboardHandler(std::function<void(bool open)> handler) { keyboard_ = std::move(handler); }
+
+    void forget(TextInputDelegate* field);
 
 private:
     TextInputDelegate* field_ = nullptr;
