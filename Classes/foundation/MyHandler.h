@@ -102,11 +102,12 @@ public:
     static NewsBackOff* getInstance();
 
     template <class T>
-        requires std::derived_from<T, engine::Object>
+    requires std::derived_from<T, engine::Object>
     void newsFonc(int argument, T* target, void (T::*method)(int), float delay) {
         if (!target) return;
         engine::Watch<T> watch(target);
-        entries_.push_back(Entry{argument, target, [watch, method](int value) {
+        entries_.push_back(Entry{argument, target,
+                                 [watch, method](int value) {
                                      if (T* t = watch.get()) (t->*method)(value);
                                  },
                                  delay, false});

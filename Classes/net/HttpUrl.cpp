@@ -39,7 +39,8 @@ void HttpUrl::shutdown() { transport_.shutdown(); }
 void HttpUrl::init() {
     CNetWriter::getInstance();
     const char* host = std::getenv(kHostVariable);
-    const std::string url = "http://" + std::string(host && *host ? host : kDefaultHost) + std::string(wire::kServicePath);
+    const std::string url =
+        "http://" + std::string(host && *host ? host : kDefaultHost) + std::string(wire::kServicePath);
     CNetWriter::setUrl(url.c_str());
     if (!CNetWriter::hasSigningKey()) {
         const net::Keys keys = net::keysFromEnvironment();

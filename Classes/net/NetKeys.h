@@ -51,8 +51,10 @@ inline std::optional<Keys> readKeyFile(const std::filesystem::path& path) {
         if (equals == std::string::npos) continue;
         const std::string_view name(line.data(), equals);
         std::string value = line.substr(equals + 1);
-        if (name == "sign") keys.sign = std::move(value);
-        else if (name == "login") keys.login = std::move(value);
+        if (name == "sign")
+            keys.sign = std::move(value);
+        else if (name == "login")
+            keys.login = std::move(value);
     }
     return keys;
 }

@@ -28,7 +28,8 @@ public:
     float getFloat();
     double getDouble();
 
-    // Copies `length` bytes and a terminator; false (nothing read) for a null `out`, a negative length or too few bytes.
+    // Copies `length` bytes and a terminator; false (nothing read) for a null `out`, a negative length or too few
+    // bytes.
     bool getString(char* out, int length);
     // A zero-terminated copy that lives until freeStringBuffer() or the next call; null for a negative length or too
     // few bytes.

@@ -63,7 +63,9 @@ void CNetWriter::writeInt64(const char* name, const CInt64& value) {
     s_strUserData += fmt::format("&{}={}", name, value.getValue());
 }
 
-void CNetWriter::writeWord(const char* name, unsigned short value) { s_strUserData += fmt::format("&{}={}", name, value); }
+void CNetWriter::writeWord(const char* name, unsigned short value) {
+    s_strUserData += fmt::format("&{}={}", name, value);
+}
 
 void CNetWriter::writeBuf(const char*, const unsigned char*, int) {}
 
@@ -101,8 +103,8 @@ std::string CNetWriter::generatePostData(int commandId) {
         engine::log::error("request {} not sent: no valid signing key is configured", commandId);
         return {};
     }
-    s_strPostData = s_strUrl + "?" + std::string(wire::kQueryParameter) + "=" +
-                    wire::signedParameter(s_strUserData, s_md5Key);
+    s_strPostData =
+        s_strUrl + "?" + std::string(wire::kQueryParameter) + "=" + wire::signedParameter(s_strUserData, s_md5Key);
     return s_strPostData;
 }
 

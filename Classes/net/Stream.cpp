@@ -1,9 +1,9 @@
 #include "net/Stream.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 constexpr int kCopyChunk = 49152;
@@ -105,9 +105,15 @@ int CBaseMemoryStream::Read(char* out, int count) {
 
 int CBaseMemoryStream::Seek(int offset, tagStreamOrigin origin) {
     switch (origin) {
-        case soFromBeginning: position_ = offset; break;
-        case soFromCurrent: position_ += offset; break;
-        case soFromEnd: position_ = size_ + offset; break;
+        case soFromBeginning:
+            position_ = offset;
+            break;
+        case soFromCurrent:
+            position_ += offset;
+            break;
+        case soFromEnd:
+            position_ = size_ + offset;
+            break;
     }
     return position_;
 }
@@ -127,7 +133,8 @@ CMemoryStream::~CMemoryStream() { Clear(); }
 char* CMemoryStream::Realloc(int& capacity) {
     // A request for the current size is taken exactly (that trims); any other grows to the next 8 KiB step.
     if (capacity > 0 && capacity != size_) {
-        const long long rounded = (static_cast<long long>(capacity) + kCapacityStep - 1) / kCapacityStep * kCapacityStep;
+        const long long rounded =
+            (static_cast<long long>(capacity) + kCapacityStep - 1) / kCapacityStep * kCapacityStep;
         if (rounded > std::numeric_limits<int>::max()) return nullptr;
         capacity = static_cast<int>(rounded);
     }

@@ -55,9 +55,9 @@ Inflated inflateStream(CMemoryStream& target) {
         engine::log::error("libVrel: VrelDataLogic: ZipUtils: Out of memory while decompressing map data!");
         return Inflated::Unchanged;
     }
-    std::string out(static_cast<std::size_t>(std::clamp(size * 1LL * kInflateFactor, 1LL * kInflateFloor,
-                                                         1LL * kMaxBodyBytes)),
-                    '\0');
+    std::string out(
+        static_cast<std::size_t>(std::clamp(size * 1LL * kInflateFactor, 1LL * kInflateFloor, 1LL * kMaxBodyBytes)),
+        '\0');
     z.next_in = const_cast<unsigned char*>(in);
     z.avail_in = static_cast<uInt>(size);
     int status = Z_OK;
@@ -81,10 +81,18 @@ Inflated inflateStream(CMemoryStream& target) {
     inflateEnd(&z);
     if (status != Z_STREAM_END) {
         switch (status) {
-            case Z_DATA_ERROR: engine::log::error("libVrel: VrelDataLogic: ZipUtils: Incorrect zlib compressed data!"); break;
-            case Z_VERSION_ERROR: engine::log::error("libVrel: VrelDataLogic: ZipUtils: Incompatible zlib version!"); break;
-            case Z_MEM_ERROR: engine::log::error("libVrel: VrelDataLogic: ZipUtils: Out of memory while decompressing map data!"); break;
-            default: engine::log::error("libVrel: VrelDataLogic: ZipUtils: Unknown error while decompressing map data!"); break;
+            case Z_DATA_ERROR:
+                engine::log::error("libVrel: VrelDataLogic: ZipUtils: Incorrect zlib compressed data!");
+                break;
+            case Z_VERSION_ERROR:
+                engine::log::error("libVrel: VrelDataLogic: ZipUtils: Incompatible zlib version!");
+                break;
+            case Z_MEM_ERROR:
+                engine::log::error("libVrel: VrelDataLogic: ZipUtils: Out of memory while decompressing map data!");
+                break;
+            default:
+                engine::log::error("libVrel: VrelDataLogic: ZipUtils: Unknown error while decompressing map data!");
+                break;
         }
         return Inflated::Unchanged;
     }
@@ -148,7 +156,9 @@ public:
     }
 
     // One transfer on the calling thread; the libcurl result code.
-    int HttpGet(const std::string& url, CHttpClientResponse& response) { return perform(url, response, nullptr, false); }
+    int HttpGet(const std::string& url, CHttpClientResponse& response) {
+        return perform(url, response, nullptr, false);
+    }
     int HttpPost(const std::string& url, CHttpClientResponse& response, const std::string& body, bool form) {
         return perform(url, response, &body, form);
     }
@@ -245,9 +255,11 @@ private:
         if (curl_easy_getinfo(handle_, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) response.contentType = type;
 
         if (code == CURLE_OK) {
-            const bool encoded = std::any_of(response.headers.begin(), response.headers.end(), [](const std::string& h) {
-                return containsNoCase(h, "Content-Encoding") && (containsNoCase(h, "gzip") || containsNoCase(h, "deflate"));
-            });
+            const bool encoded =
+                std::any_of(response.headers.begin(), response.headers.end(), [](const std::string& h) {
+                    return containsNoCase(h, "Content-Encoding") &&
+                           (containsNoCase(h, "gzip") || containsNoCase(h, "deflate"));
+                });
             if (encoded && inflateStream(*response.GetTarget()) == Inflated::TooLarge) {
                 response.tooLarge = true;
                 code = CURLE_WRITE_ERROR;
@@ -365,7 +377,7 @@ void CDataRequest::work(CHttpClient* client) {
     }
     const int code = info.post ? client->HttpPost(info.url, *response, info.postData, info.form)
                                : client->HttpGet(info.url, *response);
-    info.status = code == CURLE_OK ? AsyncInfo::kCompleted
+    info.status = code == CURLE_OK                   ? AsyncInfo::kCompleted
                   : code == CURLE_OPERATION_TIMEDOUT ? AsyncInfo::kTimedOut
                                                      : AsyncInfo::kFailed;
     client->busy = false;
@@ -394,16 +406,22 @@ void CDataRequest::OnNotify(AsyncInfo* info) {
     if (!stopping_ && transfer.handler->IsAlive()) {
         if (info->status != AsyncInfo::kCompleted) {
             engine::log::info("request {} failed{}", transfer.tag,
-                              transfer.response->tooLarge ? ": the reply is too large"
-                              : info->status == AsyncInfo::kTimedOut ? ": timed out" : "");
+                              transfer.response->tooLarge            ? ": the reply is too large"
+                              : info->status == AsyncInfo::kTimedOut ? ": timed out"
+                                                                     : "");
         }
         switch (info->status) {
             case AsyncInfo::kCompleted:
                 transfer.handler->HandleData(transfer.tag, *transfer.response->GetTarget(), transfer.userData);
                 break;
-            case AsyncInfo::kTimedOut: transfer.handler->HandleFailed(transfer.tag, eRequestTimeout); break;
-            case AsyncInfo::kFailed: transfer.handler->HandleFailed(transfer.tag, eRequestFailed); break;
-            default: break;
+            case AsyncInfo::kTimedOut:
+                transfer.handler->HandleFailed(transfer.tag, eRequestTimeout);
+                break;
+            case AsyncInfo::kFailed:
+                transfer.handler->HandleFailed(transfer.tag, eRequestFailed);
+                break;
+            default:
+                break;
         }
     }
     transfers_.erase(it);
@@ -417,8 +435,10 @@ int CDataRequest::ExecRequest(CDataHandler* handler, int tag, const char* url, v
     const int code = stopping_ ? CURLE_ABORTED_BY_CALLBACK : client.HttpGet(url ? url : "", response);
     if (handler && handler->IsAlive()) {
         std::lock_guard guard(lock_);  // handlers run one at a time, as for the asynchronous path
-        if (code == CURLE_OK) handler->HandleData(tag, *response.GetTarget(), userData);
-        else handler->HandleFailed(tag, code == CURLE_OPERATION_TIMEDOUT ? eRequestTimeout : eRequestFailed);
+        if (code == CURLE_OK)
+            handler->HandleData(tag, *response.GetTarget(), userData);
+        else
+            handler->HandleFailed(tag, code == CURLE_OPERATION_TIMEDOUT ? eRequestTimeout : eRequestFailed);
     }
     return code;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the game-server wire that the client and the stand-in server share: URL encoding, the signature and
 // the fixed parts of a reply. Pure code: no engine, no singleton.
-#include "net/Md5.h"
+#include "Md5.h"  // beside this header: the stand-in server includes it too
 
 #include <cstdint>
 #include <string>
@@ -9,8 +9,8 @@
 
 namespace wire {
 
-inline constexpr std::string_view kQueryParameter = "d";      // the request's only query parameter
-inline constexpr std::string_view kSignPiece = "&sign=";      // between the query text and its digest
+inline constexpr std::string_view kQueryParameter = "d";  // the request's only query parameter
+inline constexpr std::string_view kSignPiece = "&sign=";  // between the query text and its digest
 inline constexpr std::size_t kDigestLength = 32;
 inline constexpr std::string_view kServicePath = "/service.aspx";
 

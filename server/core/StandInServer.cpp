@@ -1,0 +1,232 @@
+#include "server/core/StandInServer.h"
+
+#include "Classes/net/Wire.h"
+#include "server/core/Database.h"
+#include "server/core/Log.h"
+#include "server/core/Reply.h"
+#include "server/core/Secrets.h"
+#include "server/core/Sessions.h"
+
+#include <httplib.h>
+
+#include <exception>
+
+namespace server {
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr const char* kDatabaseName = "server.db";
+constexpr const char* kReplyType = "application/octet-stream";
+constexpr const char* kPageType = "text/plain";
+constexpr int kHttpOk = 200;
+constexpr int kHttpNotFound = 404;
+constexpr int kHttpUnavailable = 503;
+constexpr std::size_t kHttpWorkers = 16;  // enough for a screen's worth of requests at once
+constexpr auto kStartWait = std::chrono::seconds(5);
+constexpr int kLengthPrefixBytes = 4;
+
+// A failed rollback leaves nothing to undo (SQLite has ended the transaction itself).
+void rollback(Database& db) noexcept {
+    try {
+        db.exec("ROLLBACK");
+    } catch (...) {
+    }
+}
+
+void garble(std::string& body, std::mt19937_64& random) {
+    for (std::size_t i = kLengthPrefixBytes; i < body.size(); ++i)
+        if (random() % 3 == 0) body[i] = static_cast<char>(random());
+}
+
+}  // namespace
+
+StandInServer::StandInServer(ServerOptions options) : options_(std::move(options)), random_(options_.seed) {
+    if (options_.clock) clock_.set(*options_.clock);
+    schema_.emplace_back(Sessions::kSchema);
+    if (options_.withAreas) {
+        ServerSetup setup{commands_, schema_};
+        registerAreas(setup);
+    }
+}
+
+StandInServer::~StandInServer() { stop(); }
+
+bool StandInServer::start() {
+    if (running()) return true;
+    try {
+        if (options_.keys) {
+            keys_ = *options_.keys;
+            if (!net::valid(keys_)) {
+                lastError_ = "the keys given are malformed";
+                return false;
+            }
+        } else if (auto keys = loadOrCreateKeys(options_.dataDir, lastError_)) {
+            keys_ = std::move(*keys);
+        } else {
+            return false;
+        }
+        std::filesystem::path file;
+        if (!options_.dataDir.empty()) {
+            std::filesystem::create_directories(options_.dataDir);
+            file = options_.dataDir / kDatabaseName;
+        }
+        db_ = std::make_unique<Database>(file);
+        for (const auto& sql : schema_) db_->exec(sql);
+        sessions_ = std::make_unique<Sessions>(*db_, clock_);
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        db_.reset();
+        return false;
+    }
+
+    {
+        std::lock_guard guard(stopMutex_);
+        stopping_ = false;
+    }
+    http_ = std::make_unique<httplib::Server>();
+    // The library takes ownership of the pool it is given.
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kHttpWorkers); };
+    http_->Get(std::string(wire::kServicePath), [this](const httplib::Request& request, httplib::Response& response) {
+        Answer a = answer(request.target);
+        response.status = a.status;
+        response.set_content(a.body, a.contentType.c_str());
+    });
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.status == kHttpNotFound) response.set_content("Not found", kPageType);
+    });
+
+    port_ = options_.port > 0 ? (http_->bind_to_port(kLoopback, options_.port) ? options_.port : -1)
+                              : http_->bind_to_any_port(kLoopback);
+    if (port_ <= 0) {
+        lastError_ = "the port cannot be opened on the loopback interface";
+        http_.reset();
+        port_ = 0;
+        return false;
+    }
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+    while (!http_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    log::line("listening on {}:{}", kLoopback, port_);
+    return true;
+}
+
+void StandInServer::stop() {
+    {
+        std::lock_guard guard(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    if (http_) http_->stop();
+    if (thread_.joinable()) thread_.join();
+    http_.reset();  // waits for the pool's workers
+    std::lock_guard guard(requestMutex_);
+    sessions_.reset();
+    db_.reset();
+}
+
+bool StandInServer::waitOrStop(std::chrono::milliseconds delay) {
+    std::unique_lock lock(stopMutex_);
+    return !stopSignal_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+void StandInServer::transact(const std::function<void(Database&)>& work) {
+    std::lock_guard guard(requestMutex_);
+    if (!db_) return;
+    db_->exec("BEGIN IMMEDIATE");
+    try {
+        work(*db_);
+        db_->exec("COMMIT");
+    } catch (...) {
+        rollback(*db_);
+        throw;
+    }
+}
+
+StandInServer::Answer StandInServer::answer(std::string_view target) {
+    ParseProblem problem = ParseProblem::None;
+    const Request request = Request::parse(target, keys_.sign, problem);
+    const int command = request.command();
+
+    std::optional<Fault> fault;
+    if (problem == ParseProblem::None) fault = faults_.take(command);
+    if (fault && fault->kind == Fault::Kind::Refuse) return {kHttpUnavailable, "Service unavailable", kPageType};
+    if (fault && fault->kind == Fault::Kind::Delay && !waitOrStop(fault->delay))
+        return {kHttpUnavailable, "Shutting down", kPageType};
+
+    std::string body;
+    if (problem == ParseProblem::Malformed) {
+        Reply reply;
+        reply.fail(kResultBadRequest, kTextBadRequest);
+        body = reply.finish(0);
+        log::line("a malformed request was refused");
+    } else if (problem == ParseProblem::BadSignature) {
+        Reply reply;
+        reply.fail(kResultBadSignature, kTextBadSignature);
+        body = reply.finish(0);
+        log::line("a request with a wrong signature was refused");
+    } else {
+        body = process(request, command);
+    }
+
+    if (fault) {
+        std::lock_guard guard(requestMutex_);
+        switch (fault->kind) {
+            case Fault::Kind::Cut:
+                body.resize(body.size() / 2);
+                break;
+            case Fault::Kind::Garble:
+                garble(body, random_);
+                break;
+            case Fault::Kind::Empty:
+                body.clear();
+                break;
+            default:
+                break;
+        }
+    }
+    return {kHttpOk, std::move(body), kReplyType};
+}
+
+std::string StandInServer::process(const Request& request, int command) {
+    Reply reply;
+    std::lock_guard guard(requestMutex_);
+    if (!db_) {
+        reply.fail(kResultServerError, kTextServerError);
+        return reply.finish(command);
+    }
+    const CommandTable::Entry* entry = commands_.find(command);
+    if (!entry) {
+        reply.fail(kResultUnknownCommand, kTextUnknownCommand);
+        log::line("command {} is not known", command);
+        return reply.finish(command);
+    }
+
+    db_->exec("BEGIN IMMEDIATE");
+    try {
+        std::int64_t userId = 0;
+        if (entry->access == Access::Session) {
+            const auto live = sessions_->check(request.sessionId(), request.userId());
+            if (!live) {
+                db_->exec("COMMIT");  // an expired session has been forgotten
+                reply.fail(wire::kResultLoginExpired, kTextLoginExpired);
+                return reply.finish(command);
+            }
+            userId = *live;
+        }
+        Context context{request, reply, *db_, *sessions_, clock_, random_, keys_, userId};
+        entry->handler(context);
+        db_->exec("COMMIT");
+    } catch (const CommandError& error) {
+        rollback(*db_);
+        reply.fail(error.result, error.text);
+    } catch (const std::exception& error) {
+        rollback(*db_);
+        log::line("command {} failed: {}", command, error.what());
+        reply.fail(kResultServerError, kTextServerError);
+    }
+    return reply.finish(command);
+}
+
+}  // namespace server

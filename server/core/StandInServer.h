@@ -1,0 +1,100 @@
+#pragma once
+// The local stand-in game server: real HTTP on loopback only. It checks every request's signature and session,
+// runs the command's handler inside one SQLite transaction, and answers in the reply wire format. It runs inside a
+// host process (the desktop, the tests) or as vodra-server.
+#include "Classes/net/NetKeys.h"
+#include "server/core/Clock.h"
+#include "server/core/Commands.h"
+#include "server/core/Faults.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+class Database;
+class Sessions;
+
+struct ServerOptions {
+    std::filesystem::path dataDir;      // empty: everything in memory, nothing kept
+    int port = 0;                       // 0: any free port
+    std::uint64_t seed = 1;             // the random source of the game's rules
+    std::optional<std::int64_t> clock;  // the clock's start (see Clock::parse); real time otherwise
+    std::optional<net::Keys> keys;      // otherwise the environment's, or the data folder's key file
+    bool withAreas = true;              // false: only the core, for tests of it
+};
+
+class StandInServer {
+public:
+    explicit StandInServer(ServerOptions options);
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    // False, with the reason in lastError(), when the keys, the database or the port cannot be had.
+    bool start();
+    // Stops listening, ends held replies and waits for the requests being answered. Idempotent.
+    void stop();
+
+    int port() const { return port_; }
+    bool running() const { return thread_.joinable(); }
+    const std::string& lastError() const { return lastError_; }
+    const net::Keys& keys() const { return keys_; }
+
+    CommandTable& commands() { return commands_; }
+    void addSchema(std::string sql) { schema_.push_back(std::move(sql)); }
+    Faults& faults() { return faults_; }
+    Clock& clock() { return clock_; }
+
+    // Runs `work` inside one transaction, as a request would (for hosts that prepare data, and tests).
+    void transact(const std::function<void(Database&)>& work);
+
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string contentType;
+    };
+    // Answers one request target ("/service.aspx?d=..."), faults included. The HTTP handler's whole work.
+    Answer answer(std::string_view target);
+
+private:
+    std::string process(const Request& request, int command);
+    bool waitOrStop(std::chrono::milliseconds delay);
+
+    ServerOptions options_;
+    net::Keys keys_;
+    CommandTable commands_;
+    std::vector<std::string> schema_;
+    Faults faults_;
+    Clock clock_;
+
+    std::mutex requestMutex_;  // one request at a time: one connection, one transaction
+    std::mt19937_64 random_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<Sessions> sessions_;
+
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string lastError_;
+
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+};
+
+}  // namespace server
