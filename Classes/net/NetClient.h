@@ -3,6 +3,7 @@
 // reply, in arrival order, to the handlers registered for its command, in registration order. A handler ends with
 // its receiver; handlers may register, unregister, or close the dispatch while they run.
 #include "foundation/Signal.h"
+#include "net/Stream.h"
 
 #include <atomic>
 #include <cstddef>
@@ -11,9 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <utility>
-
-class CStream;
-class CMemoryStream;
 
 class NetClient {
 public:
