@@ -7,7 +7,10 @@
 #include "server/core/Secrets.h"
 #include "server/core/Sessions.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
 
@@ -70,6 +73,9 @@ bool StandInServer::start() {
         if (!options_.dataDir.empty()) {
             std::filesystem::create_directories(options_.dataDir);
             file = options_.dataDir / kDatabaseName;
+            // It holds password hashes: owner-only, and SQLite gives its journal files the same mode.
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+            if (fd >= 0) ::close(fd);
         }
         db_ = std::make_unique<Database>(file);
         for (const auto& sql : schema_) db_->exec(sql);

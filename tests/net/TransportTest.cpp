@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -61,6 +62,9 @@ public:
             std::unique_lock lock(mutex_);
             released_.wait_for(lock, 20s, [this] { return release_; });
             r.set_content("held", "application/octet-stream");
+        });
+        http_.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
+            r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "application/octet-stream");
         });
         http_.new_task_queue = [] { return new httplib::ThreadPool(16); };
         port_ = http_.bind_to_any_port("127.0.0.1");
@@ -241,6 +245,19 @@ TEST(Transport, TheBlockingFormCallsTheHandlerBeforeItReturns) {
     EXPECT_EQ(transport.ExecRequest(&collector, 5, web.url("/ok").c_str()), 0);
     ASSERT_EQ(collector.count(), 1u);
     EXPECT_EQ(collector.wait(1)[0].body, "hello");
+}
+
+TEST(Transport, PostsFormsAndRawBodies) {
+    WebServer web;
+    Collector collector;
+    CDataRequest transport;
+    transport.AsyncExecPost(&collector, 1, web.url("/echo").c_str(), "a=1&b=2", true);
+    transport.AsyncExecPost(&collector, 2, web.url("/echo").c_str(), std::string("\0raw", 4), false);
+    auto outcomes = collector.wait(2);
+    ASSERT_EQ(outcomes.size(), 2u);
+    std::sort(outcomes.begin(), outcomes.end(), [](const auto& a, const auto& b) { return a.tag < b.tag; });
+    EXPECT_EQ(outcomes[0].body, "application/x-www-form-urlencoded|a=1&b=2");
+    EXPECT_EQ(outcomes[1].body, std::string("application/octet-stream|\0raw", 29));
 }
 
 }  // namespace
