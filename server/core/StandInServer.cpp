@@ -44,6 +44,12 @@ void garble(std::string& body, std::mt19937_64& random) {
 
 }  // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// The HTTP library is a prebuilt shared object: the thread sanitizer cannot see its atomics and reports races between
+// its own pool workers. Our code around it stays checked.
+extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+#endif
+
 StandInServer::StandInServer(ServerOptions options) : options_(std::move(options)), random_(options_.seed) {
     if (options_.clock) clock_.set(*options_.clock);
     schema_.emplace_back(Sessions::kSchema);
