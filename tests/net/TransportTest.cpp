@@ -63,6 +63,14 @@ public:
             released_.wait_for(lock, 20s, [this] { return release_; });
             r.set_content("held", "application/octet-stream");
         });
+        http_.Get("/huge", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(std::string(kMaxBodyBytes + 1, 'h'), "application/octet-stream");
+        });
+        http_.Get("/bomb", [](const httplib::Request&, httplib::Response& r) {
+            static const std::string bomb = gzip(std::string(kMaxBodyBytes + 1, '\0'));
+            r.set_header("Content-Encoding", "gzip");
+            r.set_content(bomb, "application/octet-stream");
+        });
         http_.Post("/echo", [](const httplib::Request& q, httplib::Response& r) {
             r.set_content(q.get_header_value("Content-Type") + "|" + q.body, "application/octet-stream");
         });
@@ -245,6 +253,17 @@ TEST(Transport, TheBlockingFormCallsTheHandlerBeforeItReturns) {
     EXPECT_EQ(transport.ExecRequest(&collector, 5, web.url("/ok").c_str()), 0);
     ASSERT_EQ(collector.count(), 1u);
     EXPECT_EQ(collector.wait(1)[0].body, "hello");
+}
+
+TEST(Transport, BodiesBeyondTheCapFailAlsoOnceInflated) {
+    WebServer web;
+    Collector collector;
+    CDataRequest transport;
+    transport.AsyncExecRequest(&collector, 1, web.url("/huge").c_str());
+    transport.AsyncExecRequest(&collector, 2, web.url("/bomb").c_str());
+    const auto outcomes = collector.wait(2, 30s);
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const auto& o : outcomes) EXPECT_FALSE(o.data) << o.tag;
 }
 
 TEST(Transport, PostsFormsAndRawBodies) {
