@@ -2,10 +2,13 @@
 
 #include "engine/text/Fonts.h"
 
+#include "support/Warnings.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine::text;
-using texttest::LogCatcher;
+using testing_support::ExpectWarning;
+using testing_support::loggedWarnings;
 
 namespace {
 
@@ -36,25 +39,22 @@ TEST_F(TextFonts, AliasesAndTheLanguageTag) {
     EXPECT_EQ(fonts.aliasOf("font"), "fontEN");
     fonts.setLanguage("CN");
     EXPECT_EQ(fonts.aliasOf("font"), "fontCN");
-    {
-        LogCatcher log;
-        fonts.setLanguage("FR");
-        EXPECT_EQ(fonts.language(), "EN");
-        EXPECT_EQ(log.lines.size(), 1u);
-    }
+    ExpectWarning unknown("unknown language");
+    fonts.setLanguage("FR");
+    EXPECT_EQ(fonts.language(), "EN");
     // Unknown aliases draw in the default font.
     EXPECT_EQ(fonts.find("fontXX99"), fonts.find(kDefaultFont));
     EXPECT_EQ(fonts.find(""), fonts.find(kDefaultFont));
 }
 
 TEST_F(TextFonts, AnUnreadableFileIsRefusedAndTheAliasFallsBack) {
-    LogCatcher log;
+    ExpectWarning unreadable("cannot read the font");
     FontSpec spec;
     spec.file = "no/such/font.ttf";
     EXPECT_FALSE(fonts.createFont("fontEN16", spec));
     EXPECT_FALSE(fonts.hasFont("fontEN16"));
     EXPECT_EQ(fonts.find("fontEN16"), fonts.find(kDefaultFont));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(loggedWarnings().size(), 1u);
 }
 
 TEST_F(TextFonts, AdvancesFollowTheSizeAndBorrowMissingCharacters) {

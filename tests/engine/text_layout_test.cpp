@@ -8,7 +8,6 @@ using engine::Size;
 using engine::Vec2;
 using texttest::drawnText;
 using texttest::lay;
-using texttest::LogCatcher;
 
 TEST(TextLayout, WrapsAtSpacesWithinTheWidth) {
     // Words of 30, spaces of 5: "aaa bbb" is 65 wide and fits in 75; the space before "ccc" hangs.
@@ -169,7 +168,6 @@ TEST(TextLayout, BrokenMarkupAndInvalidUtf8) {
         {deep + "z", "z"},
     };
     for (auto& c : cases) {
-        LogCatcher log;
         TextLayout t = lay(c.markup, 1000);
         EXPECT_EQ(drawnText(t), c.shown) << c.markup.substr(0, 60);
         EXPECT_TRUE(std::isfinite(t.size.width) && std::isfinite(t.size.height));

@@ -2,11 +2,14 @@
 
 #include "engine/text/Markup.h"
 
+#include "support/Warnings.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine::text;
 using engine::Color4;
-using texttest::LogCatcher;
+using testing_support::ExpectWarning;
+using testing_support::loggedWarnings;
 
 namespace {
 
@@ -119,12 +122,12 @@ TEST(TextMarkup, ButtonsCarryTheirAttributes) {
 }
 
 TEST(TextMarkup, SourcesOutsideThePackageAreRefused) {
-    LogCatcher log;
+    ExpectWarning refused("not a file of the package");
     Document doc = parseMarkup(
         "<img src=\"/etc/passwd\"/><img src='../secret.png'/><img src=\"Art/../../x.png\"/><img src='Art\\x.png'/>"
         "<ccb src=\"/tmp/a.ccbi\" play=\"auto\" anim=\"anim\"/><img src=\"\"/><img/>");
     EXPECT_TRUE(doc.objects.empty());
-    EXPECT_EQ(log.lines.size(), 5u);
+    EXPECT_EQ(loggedWarnings().size(), 5u);
 
     doc = parseMarkup("<img src=\"Art/UI/UI_star.png\"/><ccb src='Art/UI/face1.ccbi' play='auto' anim='anim'/>");
     ASSERT_EQ(doc.objects.size(), 2u);

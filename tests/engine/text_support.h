@@ -1,6 +1,5 @@
 #pragma once
 // Shared by the rich-text tests: a metrics stand-in with round numbers, the fonts to test with, and a log catcher.
-#include "engine/base/Log.h"
 #include "engine/text/Layout.h"
 #include "engine/text/Utf8.h"
 
@@ -57,21 +56,6 @@ inline std::string drawnText(const TextLayout& layout) {
     }
     return out;
 }
-
-// Collects warnings instead of printing them, for the tests that expect one.
-class LogCatcher {
-public:
-    LogCatcher() {
-        previous_ = engine::log::setSink([this](engine::log::Level level, std::string_view line) {
-            if (level >= engine::log::Level::Warning) lines.emplace_back(line);
-        });
-    }
-    ~LogCatcher() { engine::log::setSink(std::move(previous_)); }
-    std::vector<std::string> lines;
-
-private:
-    engine::log::Sink previous_;
-};
 
 // The packaged font when the package has been built, else the system copy that the packager starts from.
 inline std::string findFont(const char* packaged, std::initializer_list<const char*> systemPaths) {
