@@ -32,8 +32,9 @@ float snap(float v, float scale) { return std::round(v * scale) / scale; }
 // The atlas pages as textures, uploaded where they changed since the last draw.
 class GlyphPages {
 public:
+    // Never destroyed: at exit its textures would otherwise outlive the registry of textures that they leave.
     static GlyphPages& instance() {
-        static GlyphPages pages;
+        static GlyphPages& pages = *new GlyphPages;
         return pages;
     }
 
@@ -126,8 +127,7 @@ void RichLabel::setSceneFactory(SceneFactory factory) { sceneFactory() = std::mo
 
 void RichLabel::setMarkup(std::string_view markup) {
     if (markup == markup_ && fontsGeneration_ == text::Fonts::instance().generation()) {
-        Node::setContentSize(layout_.size);
-        quadsDirty_ = true;
+        setContentSize(layout_.size);  // undoes a size set by the caller, as a new text would
         return;
     }
     markup_.assign(markup);

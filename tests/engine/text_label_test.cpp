@@ -16,10 +16,15 @@
 #include <new>
 
 // Counts allocations, so that a test can show that drawing an unchanged label allocates nothing. The compiler sees
-// through the replacement and would take the pairing of malloc with the sized delete for a mistake.
+// through the replacement and would take the pairing of malloc with the sized delete for a mistake. Sanitizers
+// bring allocators of their own, so there the count is not kept.
 namespace {
 std::atomic<long> allocations{0};
 }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kCountsAllocations = false;
+#else
+constexpr bool kCountsAllocations = true;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
@@ -30,6 +35,7 @@ void* operator new(size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 using namespace engine;
 using text::Fonts;
@@ -226,6 +232,12 @@ TEST_F(TextLabel, DrawsGlyphsAtThePixelScaleAndAnUnchangedLabelAllocatesNothing)
     context.flush();
     long before = allocations.load();
     label->draw(context, label->nodeToWorldTransform());
-    EXPECT_EQ(allocations.load() - before, 0);
+    if (kCountsAllocations) {
+        EXPECT_EQ(allocations.load() - before, 0);
+    }
     context.flush();
+    // The atlas pages outlive this back end; they must not hand their handles back to it later.
+    director().setBackend(nullptr);
+    backend.reset();
+    Texture::forgetUploads();
 }
