@@ -133,7 +133,8 @@ struct Fonts::Impl {
         auto face = std::make_unique<Face>();
         face->key = std::move(key);
         face->bytes = std::move(*bytes);
-        if (FT_New_Memory_Face(library, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), index, &face->face) != 0 ||
+        if (FT_New_Memory_Face(library, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), index,
+                               &face->face) != 0 ||
             !FT_IS_SCALABLE(face->face)) {
             if (face->face) FT_Done_Face(face->face);
             log::warn("rich text: \"{}\" (face {}) is not a scalable font", file, index);
@@ -311,9 +312,10 @@ const GlyphImage* Fonts::glyph(FontId font, char32_t c, float pixelScale, float 
     const Resolved& r = impl_->resolved(font, c);
     if (r.face < 0 || !(pixelScale > 0)) return nullptr;
     auto fixed = [](float v) { return std::isfinite(v) ? std::lround(v * kFixedOne) : 0L; };
-    GlyphKey key{r.face, r.glyph,
-                 std::clamp(fixed(impl_->fonts[static_cast<size_t>(font)].spec.size * pixelScale), kMinPixelSize, kMaxPixelSize),
-                 std::clamp(fixed(outlineWidth * pixelScale), 0L, kMaxOutline)};
+    GlyphKey key{
+        r.face, r.glyph,
+        std::clamp(fixed(impl_->fonts[static_cast<size_t>(font)].spec.size * pixelScale), kMinPixelSize, kMaxPixelSize),
+        std::clamp(fixed(outlineWidth * pixelScale), 0L, kMaxOutline)};
     if (impl_->atlasGeneration != impl_->atlas.generation()) {
         impl_->glyphs.clear();
         impl_->atlasGeneration = impl_->atlas.generation();

@@ -17,12 +17,12 @@ struct FontSpec {
     std::string file;  // a packaged name or an absolute path
     float size = 14;   // points
     Color4 fill{255, 255, 255, 255};
-    int style = 0;  // accepted for the callers' sake; text is drawn plain
+    int style = 0;          // accepted for the callers' sake; text is drawn plain
     float strokeWidth = 0;  // accepted as well, and not drawn: see outlineWidth
     Color4 strokeColor{0, 0, 0, 255};
-    int faceIndex = 0;        // for font collections
-    float pixelDensity = 1;   // accepted; glyphs follow the window's pixel scale instead
-    float outlineWidth = 0;   // points; an outline under every glyph, for text over pictures
+    int faceIndex = 0;       // for font collections
+    float pixelDensity = 1;  // accepted; glyphs follow the window's pixel scale instead
+    float outlineWidth = 0;  // points; an outline under every glyph, for text over pictures
     Color4 outlineColor{0, 0, 0, 255};
 };
 

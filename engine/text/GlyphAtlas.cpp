@@ -26,7 +26,8 @@ void GlyphAtlas::addPage() {
     Page page;
     page.coverage.assign(static_cast<size_t>(pageSize_) * pageSize_, 0);
     if (pages_.empty()) {
-        for (int row = 0; row < kSolidSize; ++row) std::memset(&page.coverage[static_cast<size_t>(row) * pageSize_], 255, kSolidSize);
+        for (int row = 0; row < kSolidSize; ++row)
+            std::memset(&page.coverage[static_cast<size_t>(row) * pageSize_], 255, kSolidSize);
         page.shelves.push_back({0, kSolidSize, kSolidSize + kGap});
         page.bottom = kSolidSize + kGap;
     }
@@ -54,8 +55,10 @@ std::optional<AtlasRegion> GlyphAtlas::add(int width, int height, const uint8_t*
     if (width > pageSize_ || height > pageSize_) return std::nullopt;
     std::optional<AtlasRegion> region = place(pages_.back(), pageCount() - 1, width, height);
     if (!region) {
-        if (pageCount() == maxPages_) clear();
-        else addPage();
+        if (pageCount() == maxPages_)
+            clear();
+        else
+            addPage();
         region = place(pages_.back(), pageCount() - 1, width, height);
         if (!region) return std::nullopt;
     }

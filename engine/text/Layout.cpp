@@ -28,7 +28,7 @@ struct Atom {
     int index = -1;  // Object: the document's object; Cell: the laid-out cell
     float advance = 0;
     float ascent = 0, descent = 0, lineHeight = 0;  // what sits on the baseline
-    float boxHeight = 0;                             // a cell
+    float boxHeight = 0;                            // a cell
     Color4 color;
 };
 
@@ -42,8 +42,12 @@ bool mayBreakBetween(char32_t before, char32_t after) {
 class Layouter {
 public:
     Layouter(const Document& doc, LayoutMetrics& metrics, const LayoutOptions& options, TextLayout& out)
-        : doc_(doc), metrics_(metrics), options_(options), out_(out),
-          styleFonts_(doc.styles.size(), -1), styleColors_(doc.styles.size()) {
+        : doc_(doc),
+          metrics_(metrics),
+          options_(options),
+          out_(out),
+          styleFonts_(doc.styles.size(), -1),
+          styleColors_(doc.styles.size()) {
         margin_ = std::max(0.f, finite(options.margin));
         wrapping_ = options.wrapWidth > 0 && std::isfinite(options.wrapWidth);
         y_ = margin_;
@@ -55,13 +59,26 @@ public:
             const Span& span = doc_.spans[i];
             font_ = fontOf(span.style);
             switch (span.kind) {
-                case Span::Kind::Text: addText(span); break;
-                case Span::Kind::LineBreak: finishLine(true); break;
-                case Span::Kind::ParagraphOpen: openParagraph(doc_.paragraphs[span.spec]); break;
-                case Span::Kind::ParagraphClose: closeParagraph(); break;
-                case Span::Kind::Object: addObject(span); break;
-                case Span::Kind::CellOpen: i = addCell(i, last); break;
-                case Span::Kind::CellClose: break;
+                case Span::Kind::Text:
+                    addText(span);
+                    break;
+                case Span::Kind::LineBreak:
+                    finishLine(true);
+                    break;
+                case Span::Kind::ParagraphOpen:
+                    openParagraph(doc_.paragraphs[span.spec]);
+                    break;
+                case Span::Kind::ParagraphClose:
+                    closeParagraph();
+                    break;
+                case Span::Kind::Object:
+                    addObject(span);
+                    break;
+                case Span::Kind::CellOpen:
+                    i = addCell(i, last);
+                    break;
+                case Span::Kind::CellClose:
+                    break;
             }
         }
         finishLine(false);
@@ -139,7 +156,8 @@ private:
     void add(Atom atom, char32_t c) {
         atom.breakBefore = mayBreakBetween(previous_, c);
         previous_ = c;
-        while (atom.kind != Atom::Kind::Space && !line_.empty() && lineWidth_ + atom.advance > available() + kFitTolerance) {
+        while (atom.kind != Atom::Kind::Space && !line_.empty() &&
+               lineWidth_ + atom.advance > available() + kFitTolerance) {
             if (!breakLine(atom)) break;
         }
         line_.push_back(atom);
@@ -158,7 +176,8 @@ private:
             }
         }
         if (at == line_.size()) {
-            bool anyContent = std::any_of(line_.begin(), line_.end(), [](const Atom& a) { return a.kind != Atom::Kind::Space; });
+            bool anyContent =
+                std::any_of(line_.begin(), line_.end(), [](const Atom& a) { return a.kind != Atom::Kind::Space; });
             if (!anyContent) return false;
         }
         carry_.assign(line_.begin() + static_cast<std::ptrdiff_t>(at), line_.end());
@@ -227,7 +246,8 @@ private:
         int button = -1;
         float buttonStart = 0;
         auto closeButton = [&](float end) {
-            if (button >= 0) out_.buttons.push_back({button, {{buttonStart, top}, {end - buttonStart, height}}, lineIndex});
+            if (button >= 0)
+                out_.buttons.push_back({button, {{buttonStart, top}, {end - buttonStart, height}}, lineIndex});
         };
         for (auto& a : line_) {
             if (a.button != button) {
@@ -236,18 +256,24 @@ private:
                 buttonStart = x;
             }
             switch (a.kind) {
-                case Atom::Kind::Glyph: out_.glyphs.push_back({a.font, a.c, x, baseline, a.color, lineIndex}); break;
-                case Atom::Kind::Space: break;
+                case Atom::Kind::Glyph:
+                    out_.glyphs.push_back({a.font, a.c, x, baseline, a.color, lineIndex});
+                    break;
+                case Atom::Kind::Space:
+                    break;
                 case Atom::Kind::Object:
                     out_.objects.push_back({a.index, {{x, baseline - a.ascent}, {a.advance, a.ascent}}, lineIndex});
                     break;
-                case Atom::Kind::Cell: placeCell(a, x, top, height, lineIndex); break;
+                case Atom::Kind::Cell:
+                    placeCell(a, x, top, height, lineIndex);
+                    break;
             }
             x += a.advance;
         }
         closeButton(x);
 
-        out_.lines.push_back({top, height, width + 2 * paragraphInset_, inParagraph_ ? paragraphAlign_ : options_.align});
+        out_.lines.push_back(
+            {top, height, width + 2 * paragraphInset_, inParagraph_ ? paragraphAlign_ : options_.align});
         y_ = top + height;
         line_.clear();
         lineWidth_ = 0;

@@ -31,8 +31,8 @@ public:
 };
 
 struct LayoutOptions {
-    float wrapWidth = 0;  // 0: lines break only where the markup breaks them
-    std::string_view face;  // the font of text outside any font element, and of font elements without a face
+    float wrapWidth = 0;          // 0: lines break only where the markup breaks them
+    std::string_view face;        // the font of text outside any font element, and of font elements without a face
     std::optional<Color4> color;  // the colour of text without one; none: the font's fill colour
     Align align = Align::Left;
     float lineSpacing = 0;  // added between two lines

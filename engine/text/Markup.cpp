@@ -306,13 +306,16 @@ private:
 
     // Paragraphs do not nest: a new one closes the open one (inside the same cell).
     void openParagraph() {
-        if (!containers_.empty() && containers_.back() == Container::Paragraph) closeContainersDownTo(containers_.size() - 1);
+        if (!containers_.empty() && containers_.back() == Container::Paragraph)
+            closeContainersDownTo(containers_.size() - 1);
         doc_.paragraphs.push_back(parseParagraph(tag_));
         add(Span::Kind::ParagraphOpen, static_cast<int>(doc_.paragraphs.size() - 1));
         containers_.push_back(Container::Paragraph);
         // The line feed that follows the opener only makes the markup readable.
-        if (s_.compare(pos_, 2, "\r\n") == 0) pos_ += 2;
-        else if (pos_ < s_.size() && s_[pos_] == '\n') ++pos_;
+        if (s_.compare(pos_, 2, "\r\n") == 0)
+            pos_ += 2;
+        else if (pos_ < s_.size() && s_[pos_] == '\n')
+            ++pos_;
     }
 
     void closeParagraph() {

@@ -222,14 +222,17 @@ Rect RichLabel::toNodeSpace(const Rect& rect, int line) const {
     Size box = contentSize();
     float shift = 0;
     if (line >= 0 && line < static_cast<int>(layout_.lines.size())) {
-        shift = text::alignmentShift(layout_.lines[static_cast<size_t>(line)].align, std::max(0.f, box.width - layout_.size.width));
+        shift = text::alignmentShift(layout_.lines[static_cast<size_t>(line)].align,
+                                     std::max(0.f, box.width - layout_.size.width));
     }
     return {{rect.minX() + shift, box.height - rect.maxY()}, rect.size};
 }
 
 void RichLabel::placeEmbeds() {
     for (auto& placed : layout_.objects) {
-        Node* node = static_cast<size_t>(placed.object) < embeds_.size() ? embeds_[static_cast<size_t>(placed.object)].node.get() : nullptr;
+        Node* node = static_cast<size_t>(placed.object) < embeds_.size()
+                         ? embeds_[static_cast<size_t>(placed.object)].node.get()
+                         : nullptr;
         if (!node) continue;
         Rect rect = toNodeSpace(placed.rect, placed.line);
         Rect bounds = node->boundingBox();
@@ -284,13 +287,15 @@ void RichLabel::addGlyphQuads(float scale, bool outlines) {
         Rect rect = toNodeSpace({{g.x, g.baseline}, {0, 0}}, g.line);
         // Pen and baseline on whole device pixels keep the glyph's pixels on the frame's.
         Vec2 pen{snap(rect.minX(), scale), snap(rect.minY(), scale)};
-        Rect local{{pen.x + image->left / scale, pen.y + (image->top - r.height) / scale}, {r.width / scale, r.height / scale}};
+        Rect local{{pen.x + image->left / scale, pen.y + (image->top - r.height) / scale},
+                   {r.width / scale, r.height / scale}};
         Color4 color = g.color;
         if (outlines) {
             Color4 outline = outlineWidth_ > 0 ? outlineColor_ : spec.outlineColor;
             color = {outline.r, outline.g, outline.b, multiply(outline.a, g.color.a)};
         }
-        quads_.push_back({r.page, nullptr, {{float(r.x), float(r.y)}, {float(r.width), float(r.height)}}, local, color});
+        quads_.push_back(
+            {r.page, nullptr, {{float(r.x), float(r.y)}, {float(r.width), float(r.height)}}, local, color});
     }
 }
 

@@ -97,7 +97,8 @@ TEST_F(TextFonts, GlyphsAreRasterisedAtThePixelScaleAndCached) {
     const uint8_t* page = fonts.atlas().pixels(two->region.page);
     int inked = 0;
     for (int y = 0; y < two->region.height; ++y) {
-        for (int x = 0; x < two->region.width; ++x) inked += page[(two->region.y + y) * fonts.atlas().pageSize() + two->region.x + x] > 128;
+        for (int x = 0; x < two->region.width; ++x)
+            inked += page[(two->region.y + y) * fonts.atlas().pageSize() + two->region.x + x] > 128;
     }
     EXPECT_GT(inked, two->region.height * 2);
 }
@@ -118,7 +119,8 @@ TEST(TextGlyphAtlas, FillsPagesThenStartsAgain) {
     for (size_t i = 0; i + 1 < placed.size() - 1; ++i) {
         for (size_t j = i + 1; j < placed.size() - 1; ++j) {
             bool overlap = placed[i].page == placed[j].page && placed[i].x < placed[j].x + 20 &&
-                           placed[j].x < placed[i].x + 20 && placed[i].y < placed[j].y + 20 && placed[j].y < placed[i].y + 20;
+                           placed[j].x < placed[i].x + 20 && placed[i].y < placed[j].y + 20 &&
+                           placed[j].y < placed[i].y + 20;
             EXPECT_FALSE(overlap) << i << " " << j;
         }
     }

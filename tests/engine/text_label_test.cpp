@@ -151,8 +151,8 @@ TEST_F(TextLabel, TapsOnButtonsReportTheirIds) {
     Vec2 onText{100 + label->contentSize().width - 5, onButton.y};
     touch(onButton, onButton);
     touch(onText, onText);
-    touch(onButton, onButton + Vec2{0, 30});          // a drag is not a tap
-    touch(onButton, onButton + Vec2{3, 1});           // a shaky tap still is
+    touch(onButton, onButton + Vec2{0, 30});  // a drag is not a tap
+    touch(onButton, onButton + Vec2{3, 1});   // a shaky tap still is
     EXPECT_EQ(ids, (std::vector<int>{7, 7}));
 
     label->setVisible(false);
@@ -194,7 +194,8 @@ TEST_F(TextLabel, EmbeddedScenesComeFromTheHookAndAreReused) {
 TEST_F(TextLabel, PicturesComeFromTheTextureCache) {
     std::vector<uint8_t> red(20 * 10 * 4, 255);
     TextureCache::instance().add("Art/UI/test_red.png", Texture::fromPixels(20, 10, red.data(), 2));
-    auto label = RichLabel::create("<td><img src=\"Art/UI/test_red.png\"/></td><td><img src='Art/UI/test_red.png'/></td>");
+    auto label =
+        RichLabel::create("<td><img src=\"Art/UI/test_red.png\"/></td><td><img src='Art/UI/test_red.png'/></td>");
     EXPECT_EQ(label->contentSize(), (Size{20, 5}));
     TextureCache::instance().remove("Art/UI/test_red.png");
 }

@@ -18,15 +18,14 @@ TEST(TextLayout, WrapsAtSpacesWithinTheWidth) {
     EXPECT_EQ(t.glyphs[6].x, 0);
     EXPECT_EQ(t.glyphs[6].baseline, 18);
 
-    EXPECT_EQ(drawnText(lay("aaa bbb ccc", 65)), "aaabbb|ccc");  // an exact fit stays on the line
-    EXPECT_EQ(drawnText(lay("aaa bbb ccc")), "aaabbbccc");       // no width: no wrap
+    EXPECT_EQ(drawnText(lay("aaa bbb ccc", 65)), "aaabbb|ccc");    // an exact fit stays on the line
+    EXPECT_EQ(drawnText(lay("aaa bbb ccc")), "aaabbbccc");         // no width: no wrap
     EXPECT_EQ(drawnText(lay("aaaaaaaaaa", 35)), "aaa|aaa|aaa|a");  // a word longer than the line is cut
     EXPECT_EQ(drawnText(lay("abc", 1)), "a|b|c");                  // never an endless loop, never an empty line
 }
 
 TEST(TextLayout, BreaksBetweenCjkCharactersButNotBeforeClosingPunctuation) {
-    EXPECT_EQ(drawnText(lay("\u4E2D\u6587\u5B57\u7B26\u6D4B\u8BD5", 50)),
-              "\u4E2D\u6587|\u5B57\u7B26|\u6D4B\u8BD5");
+    EXPECT_EQ(drawnText(lay("\u4E2D\u6587\u5B57\u7B26\u6D4B\u8BD5", 50)), "\u4E2D\u6587|\u5B57\u7B26|\u6D4B\u8BD5");
     // The comma may not begin a line, so it takes the character before it along.
     EXPECT_EQ(drawnText(lay("\u4E2D\u6587\uFF0C\u5B57", 40)), "\u4E2D|\u6587\uFF0C|\u5B57");
     // Latin next to CJK breaks at the boundary; inside the Latin word it does not.
@@ -91,7 +90,8 @@ TEST(TextLayout, LineSpacingAndMargin) {
 }
 
 TEST(TextLayout, CellsLieSideBySideUntilTheBreak) {
-    const std::string cell = "<td width=\"50%\" height=\"100%\" valign=\"middle\" align=\"left\"><img src=\"32x32.png\"/></td>";
+    const std::string cell =
+        "<td width=\"50%\" height=\"100%\" valign=\"middle\" align=\"left\"><img src=\"32x32.png\"/></td>";
     TextLayout t = lay(cell + cell + cell + "<br/>x");
     ASSERT_EQ(t.objects.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -156,7 +156,9 @@ TEST(TextLayout, BrokenMarkupAndInvalidUtf8) {
         {"<", "<"},
         {"<font face='big'", "<fontface='big'"},  // spaces draw no glyph
         {"</font></p></td></button>x", "x"},
-        {"a\xFF" "b\xE4\xB8", "a\uFFFDb\uFFFD\uFFFD"},
+        {"a\xFF"
+         "b\xE4\xB8",
+         "a\uFFFDb\uFFFD\uFFFD"},
         {"\xC0\xAF<font face='\xFF'>x</font>", "\uFFFD\uFFFDx"},
         {std::string("a\0b", 3), "ab"},
         {"<td><td><td>x", "x"},

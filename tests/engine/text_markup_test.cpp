@@ -81,8 +81,8 @@ TEST(TextMarkup, ColoursInBothLengths) {
 }
 
 TEST(TextMarkup, ParagraphStyleAndTheLineFeedAfterItsOpener) {
-    const char* styles[] = {"text-align:center;margin:3px; padding:3px", "text-align: center ; margin : 3px;padding:3px",
-                            "TEXT-ALIGN:CENTER;MARGIN:3PX;PADDING:3"};
+    const char* styles[] = {"text-align:center;margin:3px; padding:3px",
+                            "text-align: center ; margin : 3px;padding:3px", "TEXT-ALIGN:CENTER;MARGIN:3PX;PADDING:3"};
     for (const char* style : styles) {
         Document doc = parseMarkup(std::string("<p style=\"") + style + "\">\nabc</p>");
         ASSERT_EQ(doc.paragraphs.size(), 1u) << style;
@@ -98,8 +98,8 @@ TEST(TextMarkup, ParagraphStyleAndTheLineFeedAfterItsOpener) {
 TEST(TextMarkup, ContainersAreAlwaysBalanced) {
     using K = Span::Kind;
     // A paragraph closes the open one, a cell the open cell, and the end closes everything.
-    EXPECT_EQ(kinds(parseMarkup("<p>a<p>b")),
-              (std::vector<K>{K::ParagraphOpen, K::Text, K::ParagraphClose, K::ParagraphOpen, K::Text, K::ParagraphClose}));
+    EXPECT_EQ(kinds(parseMarkup("<p>a<p>b")), (std::vector<K>{K::ParagraphOpen, K::Text, K::ParagraphClose,
+                                                              K::ParagraphOpen, K::Text, K::ParagraphClose}));
     EXPECT_EQ(kinds(parseMarkup("<td>a<td>b</td></td>")),
               (std::vector<K>{K::CellOpen, K::Text, K::CellClose, K::CellOpen, K::Text, K::CellClose}));
     EXPECT_EQ(kinds(parseMarkup("<p><td><p>x</td></p>")),

@@ -20,7 +20,9 @@ public:
     static constexpr FontId kSmall = 0, kBig = 1;
 
     FontId font(std::string_view face) override { return face == "big" ? kBig : kSmall; }
-    LineMetrics lineMetrics(FontId font) override { return font == kBig ? LineMetrics{16, 4, 20} : LineMetrics{8, 2, 10}; }
+    LineMetrics lineMetrics(FontId font) override {
+        return font == kBig ? LineMetrics{16, 4, 20} : LineMetrics{8, 2, 10};
+    }
     float advance(FontId font, char32_t c) override {
         float w = c == U' ' ? 5.f : isCjk(c) ? 20.f : 10.f;
         return font == kBig ? 2 * w : w;
@@ -69,12 +71,8 @@ inline std::string findFont(const char* packaged, std::initializer_list<const ch
     return {};
 }
 
-inline std::string latinFont() {
-    return findFont("yuan.ttf", {"/usr/share/fonts/truetype/lato/Lato-Regular.ttf"});
-}
+inline std::string latinFont() { return findFont("yuan.ttf", {"/usr/share/fonts/truetype/lato/Lato-Regular.ttf"}); }
 
-inline std::string cjkFont() {
-    return findFont("yuanCN.ttf", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"});
-}
+inline std::string cjkFont() { return findFont("yuanCN.ttf", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}); }
 
 }  // namespace texttest

@@ -13,11 +13,15 @@ TEST(TextUtf8, BrokenSequencesBecomeOneReplacementPerByte) {
         {"a\xC3\xA9z", U"a\u00E9z"},
         {"\xE4\xB8\xAD", U"\u4E2D"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF" "b", U"a\uFFFDb"},
-        {"\xE4\xB8", U"\uFFFD\uFFFD"},              // cut short at the end
-        {"\xE4" "a", U"\uFFFDa"},                   // cut short by a plain character
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},              // overlong slash
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},    // a surrogate
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},
+        {"\xE4\xB8", U"\uFFFD\uFFFD"},  // cut short at the end
+        {"\xE4"
+         "a",
+         U"\uFFFDa"},                                       // cut short by a plain character
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong slash
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
         {"\x80\x80", U"\uFFFD\uFFFD"},
         {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
