@@ -68,9 +68,8 @@ struct Transform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this after other: first other, then this.
     constexpr Transform operator*(const Transform& o) const {
-        return {a * o.a + c * o.b,        b * o.a + d * o.b,  //
-                a * o.c + c * o.d,        b * o.c + d * o.d,  //
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr Transform inverse() const {
         float det = a * d - b * c;
@@ -78,11 +77,11 @@ struct Transform {
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
-    Rect apply(const Rect& r) const;  // the bounding box of the transformed rectangle
+    Rect bounds(const Rect& r) const;  // the bounding box of the transformed rectangle
     constexpr bool operator==(const Transform&) const = default;
 };
 
-inline Rect Transform::apply(const Rect& r) const {
+inline Rect Transform::bounds(const Rect& r) const {
     Vec2 p[4] = {apply(r.origin), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
                  apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

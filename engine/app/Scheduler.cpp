@@ -1,0 +1,106 @@
+#include "engine/app/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scheduler::Entry& Scheduler::add(const Object* target, Callback callback) {
+    auto entry = std::make_shared<Entry>();
+    entry->key = next_++;
+    entry->target = target;
+    entry->hasTarget = target != nullptr;
+    if (target) entry->life = target->lifetime();
+    entry->callback = std::move(callback);
+    entries_.push_back(entry);
+    return *entry;
+}
+
+void Scheduler::scheduleUpdate(const Object* target, Callback callback, int priority) {
+    unscheduleUpdate(target);
+    Entry& entry = add(target, std::move(callback));
+    entry.update = true;
+    entry.priority = priority;
+    // Updates run before timers, in priority order; a stable sort keeps the order of scheduling among equals.
+    std::stable_sort(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+        if (a->update != b->update) return a->update;
+        return a->update && a->priority < b->priority;
+    });
+}
+
+void Scheduler::unscheduleUpdate(const Object* target) {
+    for (auto& e : entries_) {
+        if (e->update && e->target == target) e->removed = true;
+    }
+}
+
+Scheduler::Key Scheduler::schedule(const Object* target, Callback callback, float interval, int repeat, float delay) {
+    Entry& entry = add(target, std::move(callback));
+    entry.interval = std::max(0.f, interval);
+    entry.repeat = repeat;
+    entry.delay = std::max(0.f, delay);
+    return entry.key;
+}
+
+Scheduler::Key Scheduler::scheduleOnce(const Object* target, std::function<void()> callback, float delay) {
+    return schedule(
+        target, [callback = std::move(callback)](float) { callback(); }, 0, 0, delay);
+}
+
+void Scheduler::unschedule(Key key) {
+    for (auto& e : entries_) {
+        if (e->key == key) e->removed = true;
+    }
+}
+
+void Scheduler::unscheduleAll(const Object* target) {
+    for (auto& e : entries_) {
+        if (e->target == target) e->removed = true;
+    }
+    std::erase(paused_, target);
+}
+
+bool Scheduler::isScheduled(Key key) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->key == key && alive(*e); });
+}
+
+void Scheduler::pauseTarget(const Object* target) {
+    if (!paused(target)) paused_.push_back(target);
+}
+
+void Scheduler::resumeTarget(const Object* target) { std::erase(paused_, target); }
+
+bool Scheduler::paused(const Object* target) const {
+    return target && std::find(paused_.begin(), paused_.end(), target) != paused_.end();
+}
+
+void Scheduler::tick(float dt) {
+    // Entries added during this tick wait for the next one.
+    std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+    for (const auto& entry : snapshot) {
+        if (!alive(*entry) || paused(entry->target)) continue;
+        if (entry->update) {
+            entry->callback(dt);
+            continue;
+        }
+        entry->elapsed += dt;
+        float due = entry->delay > 0 ? entry->delay : entry->interval;
+        if (entry->elapsed < due) continue;
+        // A long frame fires a timer once, not once per missed interval.
+        entry->elapsed = entry->interval > 0 ? std::min(entry->elapsed - due, entry->interval) : 0;
+        entry->delay = 0;
+        if (entry->repeat == 0)
+            entry->removed = true;
+        else if (entry->repeat > 0)
+            --entry->repeat;
+        entry->callback(dt);
+    }
+    std::erase_if(entries_, [this](const auto& e) { return !alive(*e); });
+}
+
+void Scheduler::clear() {
+    for (auto& e : entries_) e->removed = true;
+    entries_.clear();
+    paused_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+std::unordered_set<Texture*>& allTextures() {
+    static std::unordered_set<Texture*> textures;
+    return textures;
+}
+}  // namespace
+
+Texture::Texture(int width, int height, float scale)
+    : width_(std::max(0, width)), height_(std::max(0, height)), scale_(scale > 0 ? scale : 1) {
+    allTextures().insert(this);
+}
+
+Texture::~Texture() {
+    releaseHandle();
+    allTextures().erase(this);
+}
+
+Ref<Texture> Texture::fromPixels(int pixelWidth, int pixelHeight, const uint8_t* rgba, float pixelsPerPoint) {
+    Ref<Texture> texture(new Texture(pixelWidth, pixelHeight, pixelsPerPoint));
+    size_t bytes = size_t(texture->width_) * size_t(texture->height_) * 4;
+    texture->pixels_.assign(bytes, 0);
+    if (rgba && bytes) std::memcpy(texture->pixels_.data(), rgba, bytes);
+    return texture;
+}
+
+void Texture::update(int x, int y, int width, int height, const uint8_t* rgba) {
+    x = std::clamp(x, 0, width_), y = std::clamp(y, 0, height_);
+    int w = std::min(width, width_ - x), h = std::min(height, height_ - y);
+    if (w <= 0 || h <= 0 || !rgba) return;
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * 4], rgba + size_t(row) * width * 4, size_t(w) * 4);
+    }
+    if (!dirty_) {
+        dirtyArea_ = {x, y, w, h};
+    } else if (handle_) {
+        int x0 = std::min(dirtyArea_.x, x), y0 = std::min(dirtyArea_.y, y);
+        int x1 = std::max(dirtyArea_.x + dirtyArea_.width, x + w),
+            y1 = std::max(dirtyArea_.y + dirtyArea_.height, y + h);
+        dirtyArea_ = {x0, y0, x1 - x0, y1 - y0};
+    }
+    dirty_ = true;
+}
+
+Backend::TextureHandle Texture::handle(Backend* backend) {
+    if (!backend || width_ == 0 || height_ == 0) return nullptr;
+    if (backend_ != backend) {
+        releaseHandle();
+        backend_ = backend;
+        handle_ = backend->createTexture(width_, height_, pixels_.data());
+        dirty_ = false;
+    } else if (dirty_ && handle_) {
+        // Upload only the rows that changed, from the full-width copy.
+        const PixelRect& area = dirtyArea_;
+        std::vector<uint8_t> rows(size_t(area.width) * area.height * 4);
+        for (int row = 0; row < area.height; ++row) {
+            std::memcpy(&rows[size_t(row) * area.width * 4], &pixels_[(size_t(area.y + row) * width_ + area.x) * 4],
+                        size_t(area.width) * 4);
+        }
+        backend->updateTexture(handle_, area, rows.data());
+        dirty_ = false;
+    }
+    return handle_;
+}
+
+void Texture::releaseHandle() {
+    if (backend_ && handle_) backend_->destroyTexture(handle_);
+    backend_ = nullptr;
+    handle_ = nullptr;
+}
+
+void Texture::forgetUploads() {
+    for (Texture* texture : allTextures()) {
+        texture->backend_ = nullptr;
+        texture->handle_ = nullptr;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/scene/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/DrawContext.h"
+#include "engine/res/Files.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <tinyxml2.h>
+
+#include <cstring>
+
+namespace engine {
+
+// ---- frames
+
+Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect, Vec2 offset, Size originalSize) {
+    Ref<SpriteFrame> frame = make<SpriteFrame>();
+    frame->texture_ = std::move(texture);
+    frame->rect_ = rect;
+    frame->offset_ = offset;
+    frame->original_ = originalSize;
+    return frame;
+}
+
+Ref<SpriteFrame> SpriteFrame::whole(Ref<Texture> texture) {
+    if (!texture) return nullptr;
+    Size size = texture->size();
+    Rect rect{{0, 0}, {float(texture->pixelWidth()), float(texture->pixelHeight())}};
+    return create(std::move(texture), rect, {0, 0}, size);
+}
+
+Size SpriteFrame::trimmedSize() const {
+    float scale = texture_ ? texture_->pixelsPerPoint() : 1;
+    return {rect_.size.width / scale, rect_.size.height / scale};
+}
+
+// ---- pictures
+
+DecodedImage decodeImage(const uint8_t* data, size_t size) {
+    DecodedImage image;
+    if (!data || size == 0) return image;
+    SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
+    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!decoded) return image;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(size_t(rgba->w) * rgba->h * 4);
+    for (int row = 0; row < rgba->h; ++row) {
+        std::memcpy(&image.rgba[size_t(row) * rgba->w * 4],
+                    static_cast<uint8_t*>(rgba->pixels) + size_t(row) * rgba->pitch, size_t(rgba->w) * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::get(const std::string& name) {
+    if (auto found = textures_.find(name); found != textures_.end()) return found->second.get();
+    if (missing_.count(name)) return nullptr;
+    auto bytes = Files::instance().read(name);
+    DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size()) : DecodedImage{};
+    if (!image) {
+        log::warn("{}: {}", name, bytes ? "not a picture that can be decoded" : "no such picture");
+        missing_.insert(name);
+        return nullptr;
+    }
+    Ref<Texture> texture = Texture::fromPixels(image.width, image.height, image.rgba.data(), scale_);
+    return textures_.emplace(name, std::move(texture)).first->second.get();
+}
+
+Texture* TextureCache::find(const std::string& key) const {
+    auto found = textures_.find(key);
+    return found == textures_.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::add(const std::string& key, Ref<Texture> texture) {
+    textures_[key] = std::move(texture);
+    missing_.erase(key);
+}
+
+void TextureCache::remove(const std::string& key) {
+    textures_.erase(key);
+    missing_.erase(key);
+}
+
+void TextureCache::purgeUnused() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+void TextureCache::clear() {
+    textures_.clear();
+    missing_.clear();
+}
+
+// ---- sheets
+
+FrameCache& FrameCache::instance() {
+    static FrameCache cache;
+    return cache;
+}
+
+bool FrameCache::addSheet(const std::string& sheet) {
+    if (hasSheet(sheet)) return true;
+    auto text = Files::instance().readText(sheet);
+    if (!text) {
+        log::warn("{}: no such sprite sheet", sheet);
+        return false;
+    }
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
+        log::warn("{}:{}: {}", sheet, document.ErrorLineNum(), document.ErrorStr());
+        return false;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement("sheet");
+    const char* textureName = root ? root->Attribute("texture") : nullptr;
+    if (!textureName) {
+        log::warn("{}: not a sprite sheet (no <sheet texture=...>)", sheet);
+        return false;
+    }
+    std::string folder = sheet.substr(0, sheet.rfind('/') + 1);
+    Texture* texture = TextureCache::instance().get(folder + textureName);
+    if (!texture) return false;
+    float scale = texture->pixelsPerPoint();
+    std::vector<std::pair<std::string, Ref<SpriteFrame>>> frames;
+    for (auto* e = root->FirstChildElement("frame"); e; e = e->NextSiblingElement("frame")) {
+        const char* name = e->Attribute("name");
+        Rect rect{{e->FloatAttribute("x"), e->FloatAttribute("y")}, {e->FloatAttribute("w"), e->FloatAttribute("h")}};
+        if (!name || rect.size.width <= 0 || rect.size.height <= 0 || rect.maxX() > float(texture->pixelWidth()) ||
+            rect.maxY() > float(texture->pixelHeight()) || rect.minX() < 0 || rect.minY() < 0) {
+            log::warn("{}:{}: a frame without a name or outside its texture", sheet, e->GetLineNum());
+            return false;
+        }
+        Size original{e->FloatAttribute("sourceW", rect.size.width / scale),
+                      e->FloatAttribute("sourceH", rect.size.height / scale)};
+        Vec2 offset{e->FloatAttribute("offsetX"), e->FloatAttribute("offsetY")};
+        frames.emplace_back(name, SpriteFrame::create(texture, rect, offset, original));
+    }
+    auto& names = sheets_[sheet];
+    for (auto& [name, frame] : frames) {
+        names.push_back(name);
+        frames_[name] = std::move(frame);
+    }
+    return true;
+}
+
+void FrameCache::removeSheet(const std::string& sheet) {
+    auto found = sheets_.find(sheet);
+    if (found == sheets_.end()) return;
+    for (const auto& name : found->second) frames_.erase(name);
+    sheets_.erase(found);
+}
+
+SpriteFrame* FrameCache::get(const std::string& name) const {
+    auto found = frames_.find(name);
+    return found == frames_.end() ? nullptr : found->second.get();
+}
+
+SpriteFrame* FrameCache::getOrWarn(const std::string& name) const {
+    SpriteFrame* frame = get(name);
+    if (!frame) log::warn("no sprite frame named {}", name);
+    return frame;
+}
+
+void FrameCache::add(const std::string& name, Ref<SpriteFrame> frame) { frames_[name] = std::move(frame); }
+void FrameCache::remove(const std::string& name) { frames_.erase(name); }
+
+void FrameCache::clear() {
+    frames_.clear();
+    sheets_.clear();
+}
+
+// ---- sprites
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+
+Ref<Sprite> Sprite::create() { return make<Sprite>(); }
+
+Ref<Sprite> Sprite::createWithFrame(SpriteFrame* frame) {
+    auto sprite = make<Sprite>();
+    sprite->setFrame(frame);
+    return sprite;
+}
+
+Ref<Sprite> Sprite::createWithFrameName(const std::string& name) {
+    auto sprite = make<Sprite>();
+    sprite->setFrameName(name);
+    return sprite;
+}
+
+Ref<Sprite> Sprite::createWithFile(const std::string& file) {
+    auto sprite = make<Sprite>();
+    sprite->initWithFile(file);
+    return sprite;
+}
+
+Ref<Sprite> Sprite::createWithTexture(Texture* texture) {
+    auto sprite = make<Sprite>();
+    sprite->setTexture(texture);
+    return sprite;
+}
+
+void Sprite::setFrame(SpriteFrame* frame) {
+    frame_ = frame;
+    if (frame) setContentSize(frame->originalSize());
+}
+
+bool Sprite::setFrameName(const std::string& name) {
+    SpriteFrame* frame = FrameCache::instance().getOrWarn(name);
+    if (frame) setFrame(frame);
+    return frame != nullptr;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture* texture = TextureCache::instance().get(file);
+    if (texture) setTexture(texture);
+    return texture != nullptr;
+}
+
+void Sprite::setTexture(Texture* texture) {
+    if (!texture) {
+        frame_ = nullptr;
+        return;
+    }
+    setFrame(SpriteFrame::whole(texture));
+}
+
+void Sprite::draw(DrawContext& context, const Transform& toWorld) {
+    if (!frame_) return;
+    Size trimmed = frame_->trimmedSize();
+    Size size = contentSize();
+    // Scale the frame to the content size, so that a sprite given another size stretches.
+    Size original = frame_->originalSize();
+    float sx = original.width > 0 ? size.width / original.width : 1;
+    float sy = original.height > 0 ? size.height / original.height : 1;
+    Vec2 offset = frame_->offset();
+    if (flipX_) offset.x = -offset.x;
+    if (flipY_) offset.y = -offset.y;
+    Rect local{{(original.width / 2 + offset.x - trimmed.width / 2) * sx,
+                (original.height / 2 + offset.y - trimmed.height / 2) * sy},
+               {trimmed.width * sx, trimmed.height * sy}};
+    Color3 c = color();
+    Blend previous = context.blend();
+    context.setBlend(blend_);
+    context.quad(frame_->texture(), frame_->rect(), toWorld, local, {c.r, c.g, c.b, displayedOpacity()}, flipX_,
+                 flipY_);
+    context.setBlend(previous);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// Sprites and the frames they show. A frame is a rectangle of a texture, trimmed or not; frames come from sprite
+// sheets (a ".plist" beside its ".png") that the frame cache loads.
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+
+class SpriteFrame : public Object {
+public:
+    // rect: pixels in the texture, y down. offset: centre of the drawn part from the centre of the untrimmed picture,
+    // in points. originalSize: the untrimmed size in points.
+    static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect, Vec2 offset, Size originalSize);
+    static Ref<SpriteFrame> whole(Ref<Texture> texture);
+
+    Texture* texture() const { return texture_.get(); }
+    const Rect& rect() const { return rect_; }
+    Vec2 offset() const { return offset_; }
+    Size originalSize() const { return original_; }
+    Size trimmedSize() const;  // points
+
+private:
+    Ref<Texture> texture_;
+    Rect rect_;
+    Vec2 offset_;
+    Size original_;
+};
+
+// Pictures by packaged name, decoded once.
+class TextureCache {
+public:
+    static TextureCache& instance();
+    Texture* get(const std::string& name);  // null, with one warning, when missing or unreadable
+    Texture* find(const std::string& key) const;
+    void add(const std::string& key, Ref<Texture> texture);
+    void remove(const std::string& key);
+    void purgeUnused();  // drops the textures that only the cache holds
+    void clear();
+    // Pixels per point of packaged pictures.
+    void setPackageScale(float scale) { scale_ = scale; }
+    float packageScale() const { return scale_; }
+
+private:
+    std::map<std::string, Ref<Texture>, std::less<>> textures_;
+    std::set<std::string, std::less<>> missing_;
+    float scale_ = 1;
+};
+
+// Decodes a PNG or JPEG into RGBA rows; safe on any thread.
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    explicit operator bool() const { return width > 0 && height > 0; }
+};
+DecodedImage decodeImage(const uint8_t* data, size_t size);
+
+class FrameCache {
+public:
+    static FrameCache& instance();
+    // Loads a sheet and its texture; false, with one line naming the file and the fault, when it is bad.
+    bool addSheet(const std::string& sheet);
+    bool hasSheet(const std::string& sheet) const { return sheets_.count(sheet) != 0; }
+    void removeSheet(const std::string& sheet);
+    SpriteFrame* get(const std::string& name) const;  // null when absent (no warning: callers decide)
+    SpriteFrame* getOrWarn(const std::string& name) const;
+    void add(const std::string& name, Ref<SpriteFrame> frame);
+    void remove(const std::string& name);
+    void clear();
+
+private:
+    std::map<std::string, Ref<SpriteFrame>, std::less<>> frames_;
+    std::map<std::string, std::vector<std::string>, std::less<>> sheets_;
+};
+
+class Sprite : public Node {
+public:
+    static Ref<Sprite> create();
+    static Ref<Sprite> createWithFrame(SpriteFrame* frame);
+    static Ref<Sprite> createWithFrameName(const std::string& name);  // an empty sprite, with a warning, if absent
+    static Ref<Sprite> createWithFile(const std::string& file);       // likewise
+    static Ref<Sprite> createWithTexture(Texture* texture);
+    Sprite();
+
+    void setFrame(SpriteFrame* frame);
+    bool setFrameName(const std::string& name);
+    bool initWithFile(const std::string& file);
+    void setTexture(Texture* texture);  // shows the whole texture
+    SpriteFrame* frame() const { return frame_.get(); }
+    Texture* texture() const { return frame_ ? frame_->texture() : nullptr; }
+    void setFlipX(bool flip) { flipX_ = flip; }
+    void setFlipY(bool flip) { flipY_ = flip; }
+    bool isFlipX() const { return flipX_; }
+    bool isFlipY() const { return flipY_; }
+    void setBlend(Blend blend) { blend_ = blend; }
+
+    void draw(DrawContext& context, const Transform& toWorld) override;
+
+private:
+    Ref<SpriteFrame> frame_;
+    bool flipX_ = false, flipY_ = false;
+    Blend blend_ = Blend::Normal;
+};
+
+}  // namespace engine

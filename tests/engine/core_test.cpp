@@ -1,0 +1,261 @@
+// The scene graph, actions, timers and touch dispatch, on a clock stepped by hand.
+#include "engine/app/Director.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 30;
+
+class EngineCore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director().reset();
+        director().setBackend(nullptr);
+        director().setDesignResolution(480, 850);
+        director().setFrameSize(480, 850);
+        scene = Scene::create();
+        director().runWithScene(scene);
+    }
+    void TearDown() override { director().reset(); }
+    static Director& director() { return Director::instance(); }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) director().tick(kFrame);
+    }
+    // A touch at design point (x, y): the frame has the design's size, so only y flips.
+    static void tap(float x, float y) {
+        director().touchesBegan({1}, {x}, {850 - y});
+        director().touchesEnded({1}, {x}, {850 - y});
+    }
+    Ref<Scene> scene;
+};
+
+TEST_F(EngineCore, TransformsAndAnchors) {
+    auto parent = Node::create();
+    parent->setContentSize({100, 50});
+    parent->setAnchorPoint({0.5f, 0.5f});
+    parent->setPosition(240, 425);
+    parent->setScale(2);
+    auto child = Node::create();
+    child->setPosition(10, 5);
+    parent->addChild(child);
+    scene->addChild(parent);
+
+    // The anchor sits on the position; the child's origin is 10,5 from the parent's lower-left corner, doubled.
+    Vec2 world = child->convertToWorldSpace({0, 0});
+    EXPECT_FLOAT_EQ(world.x, 240 - 100 + 20);
+    EXPECT_FLOAT_EQ(world.y, 425 - 50 + 10);
+    Vec2 back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+    EXPECT_FLOAT_EQ(parent->convertToNodeSpaceAR({240, 425}).x, 0);
+
+    // Rotation is clockwise: a point to the right moves down.
+    auto turned = Node::create();
+    turned->setRotation(90);
+    scene->addChild(turned);
+    Vec2 p = turned->convertToWorldSpace({10, 0});
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.y, -10, 1e-4);
+}
+
+TEST_F(EngineCore, TagsAndZOrder) {
+    EXPECT_EQ(Node::create()->tag(), Node::kNoTag);
+    auto a = Node::create(), b = Node::create(), c = Node::create();
+    scene->addChild(a, 1, 0);
+    scene->addChild(b, 0, 5);
+    scene->addChild(c, 1, 7);
+    EXPECT_EQ(scene->getChildByTag(0), a.get());  // 0 is a real tag
+    EXPECT_EQ(scene->getChildByTag(42), nullptr);
+    std::vector<Node*> order;
+    struct Probe : Node {
+        std::vector<Node*>* out;
+        void draw(DrawContext&, const Transform&) override { out->push_back(this); }
+    };
+    for (Node* n : {a.get(), b.get(), c.get()}) {
+        auto probe = make<Probe>();
+        probe->out = &order;
+        n->addChild(probe);
+    }
+    auto backend = SdlBackend::offscreen(48, 85);
+    director().setBackend(backend.get());
+    frames(1);
+    // Lower z first; equal z in the order of adding.
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0]->parent(), b.get());
+    EXPECT_EQ(order[1]->parent(), a.get());
+    EXPECT_EQ(order[2]->parent(), c.get());
+    director().setBackend(nullptr);
+}
+
+TEST_F(EngineCore, SequencesAreExactAndNodesMayRemoveThemselves) {
+    auto node = Node::create();
+    scene->addChild(node);
+    std::vector<std::string> events;
+    node->runAction(sequence(moveTo(0.5f, {100, 0}), call([&] { events.push_back("moved"); }), delay(1),
+                             call([&] { events.push_back("waited"); }), removeSelf()));
+    EXPECT_FLOAT_EQ(node->numberOfRunningActions(), 1);
+    frames(7);  // 0.233 s
+    EXPECT_NEAR(node->position().x, 100 * 7 / 15.f, 1e-3);
+    frames(8);  // 0.5 s
+    EXPECT_EQ(events, std::vector<std::string>{"moved"});
+    frames(30);  // 1.5 s: the delay is over, and the node removed itself inside its own action
+    EXPECT_EQ(events, (std::vector<std::string>{"moved", "waited"}));
+    EXPECT_EQ(node->parent(), nullptr);
+    EXPECT_EQ(node->numberOfRunningActions(), 0);
+}
+
+TEST_F(EngineCore, ActionsWaitOffStageAndStopWithCleanup) {
+    auto node = Node::create();
+    node->runAction(moveBy(1, {30, 0}));
+    frames(10);
+    EXPECT_EQ(node->position().x, 0);  // not on stage
+    scene->addChild(node);
+    frames(15);
+    EXPECT_NEAR(node->position().x, 15, 1e-3);
+    node->removeFromParent(true);
+    scene->addChild(node);
+    frames(30);
+    EXPECT_NEAR(node->position().x, 15, 1e-3);  // clean-up stopped it
+}
+
+TEST_F(EngineCore, RepeatsOfNothingNeitherSpinNorStop) {
+    auto sprite = Sprite::create();
+    scene->addChild(sprite);
+    int calls = 0;
+    sprite->runAction(repeatForever(sequence(animate({}, 0.1f), call([&] { ++calls; }))));
+    frames(5);
+    EXPECT_EQ(calls, 5);  // once a frame, no endless loop
+}
+
+TEST_F(EngineCore, TimersEndWithTheirTargetAndMayUnscheduleThemselves) {
+    auto node = Node::create();
+    scene->addChild(node);
+    int ticks = 0;
+    Scheduler::Key key = 0;
+    key = node->schedule(
+        [&](float) {
+            if (++ticks == 3) node->unschedule(key);
+        },
+        0.1f);
+    frames(30);
+    EXPECT_EQ(ticks, 3);
+
+    int late = 0;
+    {
+        auto doomed = Node::create();
+        scene->addChild(doomed);
+        doomed->scheduleOnce([&] { ++late; }, 0.5f);
+        doomed->removeFromParent();
+    }
+    frames(30);
+    EXPECT_EQ(late, 0);
+}
+
+struct TouchLog {
+    std::vector<std::string> events;
+    TouchHandler handler(const std::string& name, bool claim) {
+        return {[this, name, claim](Touch&) {
+                    events.push_back(name + " began");
+                    return claim;
+                },
+                nullptr, [this, name](Touch&) { events.push_back(name + " ended"); }, nullptr};
+    }
+};
+
+TEST_F(EngineCore, TouchOrderAndSwallowing) {
+    TouchLog log;
+    auto low = Node::create(), first = Node::create(), last = Node::create(), shared = Node::create();
+    for (auto& n : {low, first, last, shared}) scene->addChild(n);
+    shared->setTouchHandler(-200, false, log.handler("shared", true));
+    first->setTouchHandler(-127, true, log.handler("first", true));
+    last->setTouchHandler(-127, true, log.handler("last", true));
+    low->setTouchHandler(0, true, log.handler("low", true));
+    tap(10, 10);
+    // Lower priority first; among equals the one registered last; a swallowing claim stops the rest.
+    EXPECT_EQ(log.events, (std::vector<std::string>{"shared began", "last began", "shared ended", "last ended"}));
+
+    log.events.clear();
+    last->clearTouchHandler();
+    first->setTouchHandler(-127, false, log.handler("first", false));
+    tap(10, 10);
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"shared began", "first began", "low began", "shared ended", "low ended"}));
+}
+
+TEST_F(EngineCore, HandlersChangedDuringDispatch) {
+    std::vector<std::string> events;
+    auto closer = Node::create(), victim = Node::create();
+    Node* raw = closer.get();
+    scene->addChild(closer);
+    scene->addChild(victim);
+    victim->setTouchHandler(0, false,
+                            {[&](Touch&) {
+                                 events.push_back("victim");
+                                 return true;
+                             },
+                             nullptr, nullptr, nullptr});
+    // A handler that closes its own screen and another one while the touch is being offered.
+    closer->setTouchHandler(-10, false,
+                            {[&](Touch&) {
+                                 events.push_back("closer");
+                                 victim->removeFromParent();
+                                 raw->removeFromParent();
+                                 return true;
+                             },
+                             nullptr, [&](Touch&) { events.push_back("closer ended"); }, nullptr});
+    closer = nullptr;  // only the scene held it; it lives until the frame ends
+    tap(10, 10);
+    EXPECT_EQ(events, std::vector<std::string>{"closer"});
+    EXPECT_EQ(raw->parent(), nullptr);
+    frames(1);
+}
+
+TEST_F(EngineCore, TouchesInTheBarsAreIgnored) {
+    director().setFrameSize(1000, 850);  // wider than the design: bars left and right
+    int began = 0;
+    auto n = Node::create();
+    scene->addChild(n);
+    n->setTouchHandler(0, true,
+                       {[&](Touch& t) {
+                            ++began;
+                            EXPECT_NEAR(t.location.x, 0, 1);
+                            return true;
+                        },
+                        nullptr, nullptr, nullptr});
+    director().touchesBegan({1}, {100}, {400});  // inside the left bar
+    director().touchesBegan({2}, {261}, {400});  // just inside the design area
+    EXPECT_EQ(began, 1);
+}
+
+TEST_F(EngineCore, SceneReplacementFadesAndKeepsOldSceneUntilTheEnd) {
+    auto next = Scene::create();
+    director().replaceScene(next, 1.2f);
+    EXPECT_EQ(director().runningScene(), next.get());
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_TRUE(scene->isRunning());
+    frames(35);
+    EXPECT_TRUE(director().isInTransition());
+    frames(2);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_FALSE(scene->isRunning());
+}
+
+TEST_F(EngineCore, DestroyedSceneClearsItsChildrensParent) {
+    Ref<Node> toast = Node::create();
+    {
+        auto temporary = Scene::create();
+        temporary->addChild(toast);
+    }
+    EXPECT_EQ(toast->parent(), nullptr);
+}
+
+}  // namespace
