@@ -128,9 +128,6 @@ Machine& machine() {
 class JavaBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef VODRA_NO_JAVA_VM
-        GTEST_SKIP() << "no Java virtual machine under the sanitizers";
-#endif
         ASSERT_NE(machine().vm, nullptr) << "the Java virtual machine did not start";
         env_ = machine().env;
         platform_callbacks::takeReceivedCalls();
