@@ -15,7 +15,8 @@ std::mutex& sinkMutex() {
 Sink& currentSink() {
     static Sink sink = [](Level level, std::string_view line) {
         static constexpr const char* kNames[] = {"debug", "info", "warning", "error"};
-        std::fprintf(stderr, "[%s] %.*s\n", kNames[static_cast<int>(level)], static_cast<int>(line.size()), line.data());
+        std::fprintf(stderr, "[%s] %.*s\n", kNames[static_cast<int>(level)], static_cast<int>(line.size()),
+                     line.data());
     };
     return sink;
 }

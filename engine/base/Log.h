@@ -41,7 +41,7 @@ void assertionFailed(std::string_view what, std::source_location where);
 
 }  // namespace engine::log
 
-#define VODRA_ASSERT(condition, what)                                                  \
-    do {                                                                               \
+#define VODRA_ASSERT(condition, what)                                                            \
+    do {                                                                                         \
         if (!(condition)) ::engine::log::assertionFailed(what, std::source_location::current()); \
     } while (false)
