@@ -27,6 +27,10 @@ Unsigned FileInputStream::read() {
     return value;
 }
 
+template uint8_t FileInputStream::read<uint8_t>();
+template uint16_t FileInputStream::read<uint16_t>();
+template uint32_t FileInputStream::read<uint32_t>();
+
 size_t FileInputStream::readBlock(char* target, size_t n) {
     size_t count = n < remaining() ? n : remaining();
     if (count > 0) std::memcpy(target, data_.data() + cursor_, count);
