@@ -5,8 +5,8 @@
 
 #include <openssl/crypto.h>
 
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {

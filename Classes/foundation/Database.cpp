@@ -55,14 +55,14 @@ std::vector<std::string> firstColumn(sqlite3* db, const char* sql) {
 // The tables of `file`, rows and all, in a new in-memory database; null on failure.
 sqlite3* memoryCopy(sqlite3* file, const std::string& path) {
     sqlite3* memory = nullptr;
-    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(memory);
         return nullptr;
     }
     execute(file, "BEGIN");
-    for (const std::string& sql :
-         firstColumn(file, "SELECT sql FROM sqlite_master WHERE sql NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")) {
+    for (const std::string& sql : firstColumn(
+             file, "SELECT sql FROM sqlite_master WHERE sql NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")) {
         if (!execute(memory, sql.c_str())) break;
     }
     execute(file, "COMMIT");
@@ -81,7 +81,8 @@ sqlite3* memoryCopy(sqlite3* file, const std::string& path) {
         return nullptr;
     }
     execute(memory, "BEGIN");
-    for (const std::string& name : firstColumn(memory,
+    for (const std::string& name : firstColumn(
+             memory,
              "SELECT name FROM origin.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")) {
         std::string table = quotedIdentifier(name);
         execute(memory, ("INSERT INTO main." + table + " SELECT * FROM origin." + table).c_str());
@@ -128,18 +129,18 @@ void c_sql_command::set_double(const std::string& name, double value) { set_doub
 bool c_sql_table::retrieve_row() {
     if (ended_ || !statement_) return false;
     switch (sqlite3_step(statement_)) {
-    case SQLITE_ROW:
-        return true;
-    case SQLITE_BUSY:
-        return false;
-    case SQLITE_DONE:
-        ended_ = true;
-        return false;
-    default:
-        ended_ = true;
-        engine::log::warn("database: a query stopped: {}", sqlite3_errmsg(sqlite3_db_handle(statement_)));
-        sqlite3_reset(statement_);
-        return false;
+        case SQLITE_ROW:
+            return true;
+        case SQLITE_BUSY:
+            return false;
+        case SQLITE_DONE:
+            ended_ = true;
+            return false;
+        default:
+            ended_ = true;
+            engine::log::warn("database: a query stopped: {}", sqlite3_errmsg(sqlite3_db_handle(statement_)));
+            sqlite3_reset(statement_);
+            return false;
     }
 }
 
@@ -171,7 +172,9 @@ std::string c_sql_table::get_text(int column) const {
 
 bool c_sql_table::get_boolean(int column) const { return get_integer64(column) != 0; }
 
-int c_sql_table::get_integer32(int column) const { return hasColumn(column) ? sqlite3_column_int(statement_, column) : 0; }
+int c_sql_table::get_integer32(int column) const {
+    return hasColumn(column) ? sqlite3_column_int(statement_, column) : 0;
+}
 
 long long c_sql_table::get_integer64(int column) const {
     return hasColumn(column) ? sqlite3_column_int64(statement_, column) : 0;

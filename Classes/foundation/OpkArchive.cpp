@@ -84,24 +84,24 @@ uint32_t superFastHash(const uint8_t* data, size_t length) {
         h += h >> 11;
     }
     switch (rest) {
-    case 3:
-        h += get16(data);
-        h ^= h << 16;
-        h ^= signedByte(data[2]) << 18;
-        h += h >> 11;
-        break;
-    case 2:
-        h += get16(data);
-        h ^= h << 11;
-        h += h >> 17;
-        break;
-    case 1:
-        h += signedByte(data[0]);
-        h ^= h << 10;
-        h += h >> 1;
-        break;
-    default:
-        break;
+        case 3:
+            h += get16(data);
+            h ^= h << 16;
+            h ^= signedByte(data[2]) << 18;
+            h += h >> 11;
+            break;
+        case 2:
+            h += get16(data);
+            h ^= h << 11;
+            h += h >> 17;
+            break;
+        case 1:
+            h += signedByte(data[0]);
+            h ^= h << 10;
+            h += h >> 1;
+            break;
+        default:
+            break;
     }
     h ^= h << 3;
     h += h >> 5;
@@ -259,8 +259,7 @@ bool c_opk_archive::open_file(const uint16_t* path, c_stream& out, bool text) co
     auto found = entries_.find(hash(path));
     if (found == entries_.end()) return false;
     if (!inflate(found->second, out, text)) {
-        engine::log::warn("the resource pack entry {:08x} does not inflate; the package is read instead",
-                          found->first);
+        engine::log::warn("the resource pack entry {:08x} does not inflate; the package is read instead", found->first);
         return false;
     }
     return true;

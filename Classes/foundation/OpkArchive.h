@@ -1,6 +1,12 @@
 #pragma once
 // The resource pack "hexmoor.opk": files stored zlib-compressed under a 32-bit hash of their packaged name, and the
-// patch files that add, change and remove its entries. Both formats are described in docs/assets.md.
+// patch files that add, change and remove its entries. All numbers are unsigned 32-bit little-endian.
+//
+//   pack:   "OPK2", version, entry count N, table offset, data offset (20 bytes)
+//           N entries of 44 bytes: hash, data offset, compressed size C, 32 bytes of text
+//           each entry's data: inflated size U, then C bytes of a zlib stream
+//   patch:  from version, to version, then offset and count of the added, changed and removed records (32 bytes)
+//           records of 44 bytes: hash, U, C, 32 bytes of text; an added or changed one is followed by its C bytes
 #include "engine/res/Files.h"
 
 #include <array>
@@ -35,10 +41,19 @@ public:
     const uint8_t* data() const { return bytes_.data(); }
     uint8_t* data() { return bytes_.data(); }
     size_t tell() const { return cursor_; }
-    engine::Bytes take() { cursor_ = 0; return std::move(bytes_); }
+    engine::Bytes take() {
+        cursor_ = 0;
+        return std::move(bytes_);
+    }
 
-    void reset(size_t size) { bytes_.assign(size, 0); cursor_ = 0; }
-    void resize(size_t size) { bytes_.resize(size); if (cursor_ > size) cursor_ = size; }
+    void reset(size_t size) {
+        bytes_.assign(size, 0);
+        cursor_ = 0;
+    }
+    void resize(size_t size) {
+        bytes_.resize(size);
+        if (cursor_ > size) cursor_ = size;
+    }
     void seek(size_t position) { cursor_ = position < size() ? position : size(); }
     void skip(size_t count) { seek(cursor_ + (count < size() - cursor_ ? count : size() - cursor_)); }
 
@@ -62,7 +77,9 @@ public:
 private:
     // The device is little-endian, as the formats are.
     template <class T>
-    size_t put(T value) { return write_buf(&value, sizeof value); }
+    size_t put(T value) {
+        return write_buf(&value, sizeof value);
+    }
     template <class T>
     size_t get(T& value) {
         value = T{};

@@ -35,7 +35,9 @@ ServerTime& ServerTime::getInstance() {
 
 ServerTime::ServerTime() : now_(wallSeconds) {}
 
-void ServerTime::setSecondsSource(SecondsSource source) { now_ = source ? std::move(source) : SecondsSource(wallSeconds); }
+void ServerTime::setSecondsSource(SecondsSource source) {
+    now_ = source ? std::move(source) : SecondsSource(wallSeconds);
+}
 
 void ServerTime::setTime(const std::string& text) {
     if (text.size() < kShortestText) {

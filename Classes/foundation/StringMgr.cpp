@@ -85,7 +85,8 @@ unsigned Utf8ToUtf16(const char* source, uint16_t* target, unsigned capacity, un
         } else if (width == 2 && present == 2) {
             unit = static_cast<uint16_t>((lead & 0x1F) << 6 | (bytes[read + 1] & 0x3F));
         } else if (width == 3 && present == 3) {
-            unit = static_cast<uint16_t>((lead & 0x0F) << 12 | (bytes[read + 1] & 0x3F) << 6 | (bytes[read + 2] & 0x3F));
+            unit =
+                static_cast<uint16_t>((lead & 0x0F) << 12 | (bytes[read + 1] & 0x3F) << 6 | (bytes[read + 2] & 0x3F));
         }
         target[written++] = unit;
         read += present;

@@ -120,7 +120,8 @@ protected:
     uint32_t dataOffset(const std::string& bytes, std::string_view name) const {
         uint32_t count = u32At(bytes, 8);
         for (uint32_t i = 0; i < count; ++i) {
-            if (u32At(bytes, kHeaderSize + kEntrySize * i) == keyHash(name)) return u32At(bytes, kHeaderSize + kEntrySize * i + 4);
+            if (u32At(bytes, kHeaderSize + kEntrySize * i) == keyHash(name))
+                return u32At(bytes, kHeaderSize + kEntrySize * i + 4);
         }
         ADD_FAILURE() << "no entry " << name;
         return 0;
@@ -183,7 +184,10 @@ TEST_F(Pack, NamesAreKeyedWithinTheirBuffer) {
 TEST_F(Pack, APatchAddsChangesAndRemoves) {
     makePack(3, {{"Art/UI/tipBack.png", "pack tip"}, {"a.txt", "a"}, {"b.txt", "b"}});
     pack().reInitResource();
-    PatchFile patch{3, 4, {{"c.txt", "added c"}, {"a.txt", "a again"}}, {{"b.txt", "b changed"}, {"d.txt", "no d"}},
+    PatchFile patch{3,
+                    4,
+                    {{"c.txt", "added c"}, {"a.txt", "a again"}},
+                    {{"b.txt", "b changed"}, {"d.txt", "no d"}},
                     {"Art/UI/tipBack.png"}};
     folder.write("update.patch", patch.bytes());
     ASSERT_TRUE(pack().patchResource(folder / "update.patch"));
@@ -236,11 +240,12 @@ TEST_F(Pack, ARefusedPatchLeavesThePackAsItWas) {
         const char* what;
         std::optional<std::string> bytes;  // none: no patch file at all
     };
-    for (const Case& c : {Case{"missing", std::nullopt}, Case{"for another version", PatchFile{2, 4, {}, {}, {}}.bytes()},
-                          Case{"header cut", good.substr(0, 20)}, Case{"record cut", good.substr(0, 50)},
-                          Case{"data cut", good.substr(0, good.size() - 50)}, Case{"removal cut", good.substr(0, good.size() - 1)},
-                          Case{"offset past the end", farOffset}, Case{"count past the end", hugeCount},
-                          Case{"data size past the end", hugeData}}) {
+    for (const Case& c :
+         {Case{"missing", std::nullopt}, Case{"for another version", PatchFile{2, 4, {}, {}, {}}.bytes()},
+          Case{"header cut", good.substr(0, 20)}, Case{"record cut", good.substr(0, 50)},
+          Case{"data cut", good.substr(0, good.size() - 50)}, Case{"removal cut", good.substr(0, good.size() - 1)},
+          Case{"offset past the end", farOffset}, Case{"count past the end", hugeCount},
+          Case{"data size past the end", hugeData}}) {
         SCOPED_TRACE(c.what);
         std::string path = folder / "bad.patch";
         std::filesystem::remove(path);

@@ -14,9 +14,7 @@ class Clock : public ::testing::Test {
 protected:
     void SetUp() override {
         clock().setSecondsSource([this] { return now; });
-        clock().setDisplay([this](int month, int day, int hour, int minute) {
-            shown = {month, day, hour, minute};
-        });
+        clock().setDisplay([this](int month, int day, int hour, int minute) { shown = {month, day, hour, minute}; });
     }
     void TearDown() override {
         clock().setSecondsSource(nullptr);

@@ -25,7 +25,9 @@ struct ParseCase {
 
 class SettingsParse : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(SettingsParse, ReadsAsTheFormatSays) { EXPECT_EQ(CFGReader2::parse(GetParam().text).sections(), GetParam().expected); }
+TEST_P(SettingsParse, ReadsAsTheFormatSays) {
+    EXPECT_EQ(CFGReader2::parse(GetParam().text).sections(), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsParse,

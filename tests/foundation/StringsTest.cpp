@@ -84,17 +84,28 @@ TEST_P(Utf8Units, NeverReadPastTheLength) {
     EXPECT_EQ(target[c.capacity], 0xBEEF) << "nothing is written past the capacity";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Units,
-    ::testing::Values(Utf8Case{"Ascii", "Gold", 8, {'G', 'o', 'l', 'd'}},
-                      Utf8Case{"TwoAndThreeBytes", "\xc3\xa9\xe6\x97\xa5", 8, {0xE9, 0x65E5}},
-                      Utf8Case{"FourBytesAreOneQuestionMark", "a\xf0\x9f\x98\x80" "b", 8, {'a', '?', 'b'}},
-                      Utf8Case{"CutAtTheEnd", "a\xe6\x97", 8, {'a', '?'}},
-                      Utf8Case{"CutByAnotherCharacter", "\xe6" "A", 8, {'?', 'A'}},
-                      Utf8Case{"StrayContinuationByte", "\x80" "A", 8, {'?', 'A'}},
-                      Utf8Case{"StopsAtTheCapacity", "abcdef", 3, {'a', 'b', 'c'}},
-                      Utf8Case{"NoCapacity", "abc", 0, {}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Units,
+                         ::testing::Values(Utf8Case{"Ascii", "Gold", 8, {'G', 'o', 'l', 'd'}},
+                                           Utf8Case{"TwoAndThreeBytes", "\xc3\xa9\xe6\x97\xa5", 8, {0xE9, 0x65E5}},
+                                           Utf8Case{"FourBytesAreOneQuestionMark",
+                                                    "a\xf0\x9f\x98\x80"
+                                                    "b",
+                                                    8,
+                                                    {'a', '?', 'b'}},
+                                           Utf8Case{"CutAtTheEnd", "a\xe6\x97", 8, {'a', '?'}},
+                                           Utf8Case{"CutByAnotherCharacter",
+                                                    "\xe6"
+                                                    "A",
+                                                    8,
+                                                    {'?', 'A'}},
+                                           Utf8Case{"StrayContinuationByte",
+                                                    "\x80"
+                                                    "A",
+                                                    8,
+                                                    {'?', 'A'}},
+                                           Utf8Case{"StopsAtTheCapacity", "abcdef", 3, {'a', 'b', 'c'}},
+                                           Utf8Case{"NoCapacity", "abc", 0, {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Utf16Units, EncodeWhatFitsAndCountToTheTerminator) {
     const uint16_t text[] = {'a', 0xE9, 0x65E5, 0xD83D, 0};
