@@ -22,7 +22,9 @@ public:
     c_thread(Routine start, Routine stop, UserData* userData)
         : start_(std::move(start)), stop_(std::move(stop)), userData_(userData) {
         try {
-            worker_ = std::thread([this] { start_(*this); });
+            worker_ = std::thread([this] {
+                if (start_) start_(*this);
+            });
         } catch (const std::system_error& failure) {
             engine::log::warn("cannot start a thread: {}", failure.what());
         }
