@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/platform/Handlers.h"
+#include "support/Warnings.h"
 
 namespace {
 
@@ -49,21 +49,15 @@ TEST(BridgeSignature, ParsesTheTypesThatCross) {
 
 class BridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previousSink_ = engine::log::setSink([this](engine::log::Level level, std::string_view line) {
-            if (level >= engine::log::Level::Warning) warnings_.emplace_back(line);
-        });
-        platform::setBackend(handlers_);
-    }
-    void TearDown() override {
-        platform::setBackend(nullptr);
-        engine::log::setSink(std::move(previousSink_));
-    }
+    void SetUp() override { platform::setBackend(handlers_); }
+    void TearDown() override { platform::setBackend(nullptr); }
+
+    static size_t warnings() { return testing_support::loggedWarnings().size(); }
 
     std::shared_ptr<Handlers> handlers_ = std::make_shared<Handlers>();
-    std::vector<std::string> warnings_;
-    engine::log::Sink previousSink_;
 };
+
+using testing_support::ExpectWarning;
 
 TEST_F(BridgeTest, TypedCallsReachTheHandlerAndBringItsAnswerBack) {
     std::vector<Value> received;
@@ -81,25 +75,24 @@ TEST_F(BridgeTest, TypedCallsReachTheHandlerAndBringItsAnswerBack) {
                                std::string_view("東京"), "🐉", 1023);
     EXPECT_TRUE(made.has_value());
     EXPECT_EQ(received, (std::vector<Value>{std::string("Ærø"), std::string("東京"), std::string("🐉"), 1023}));
-    EXPECT_TRUE(warnings_.empty());
 }
 
 TEST_F(BridgeTest, AMissingMethodWarnsOnceAndGivesNoResult) {
+    ExpectWarning isMunsc("isMunscMissing()I"), login("loginMissing()V");
     EXPECT_EQ(platform::call<int>("isMunscMissing", "()I"), std::nullopt);
     EXPECT_EQ(platform::call<int>("isMunscMissing", "()I").value_or(-1), -1);
     EXPECT_FALSE(platform::call("loginMissing", "()V").has_value());
-    ASSERT_EQ(warnings_.size(), 2u);
-    EXPECT_NE(warnings_[0].find("isMunscMissing()I"), std::string::npos);
-    EXPECT_NE(warnings_[1].find("loginMissing()V"), std::string::npos);
+    EXPECT_EQ(warnings(), 2u);
 }
 
 TEST_F(BridgeTest, WithoutABackEndEveryCallIsMissing) {
+    ExpectWarning missing("getPlatformNoBackEnd()I");
     platform::setBackend(nullptr);
     EXPECT_EQ(platform::call<int>("getPlatformNoBackEnd", "()I"), std::nullopt);
-    EXPECT_EQ(warnings_.size(), 1u);
 }
 
 TEST_F(BridgeTest, ArgumentsOrResultsThatDoNotFitTheSignatureAreRefusedBeforeTheCall) {
+    ExpectWarning refused("platform call pay");
     int calls = 0;
     handlers_->on("pay", [&](auto) {
         ++calls;
@@ -111,15 +104,15 @@ TEST_F(BridgeTest, ArgumentsOrResultsThatDoNotFitTheSignatureAreRefusedBeforeThe
     EXPECT_FALSE(platform::call<int>("pay", "(I)V", 7).has_value());            // asks an int of a void method
     EXPECT_FALSE(platform::call("pay", "(I)Ljava/lang/Strin", 7).has_value());  // malformed
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(warnings_.size(), 5u);
+    EXPECT_EQ(warnings(), 5u);
     EXPECT_TRUE(platform::call("pay", "(I)V", 7).has_value());
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(BridgeTest, AnAnswerOfTheWrongTypeGivesNoResult) {
+    ExpectWarning wrongType("getPlatform()I answered with a value of another type");
     handlers_->on("getPlatform", [](auto) { return Value(std::string("zero")); });
     EXPECT_EQ(platform::call<int>("getPlatform", "()I"), std::nullopt);
-    EXPECT_EQ(warnings_.size(), 1u);
 }
 
 }  // namespace
