@@ -467,6 +467,7 @@ void CDataRequest::reapFinishedWorkers() {
 
 void CDataRequest::shutdown() {
     stopping_ = true;
+    tcp_.CloseAll();
     std::map<std::thread::id, std::thread> running;
     {
         std::lock_guard guard(lock_);

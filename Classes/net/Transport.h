@@ -2,6 +2,8 @@
 // The HTTP transport: each request is one transfer on a worker thread of its own; its outcome is reported to the
 // request's handler on that worker, one handler call at a time under the registry's lock. At shutdown every
 // transfer is aborted and every worker joined before anything is freed.
+#include "net/TcpClient.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -77,6 +79,8 @@ public:
     // At most this many transfers in flight; beyond it a request fails at once.
     void setMaxTransfers(int count) { maxTransfers_ = count; }
     int transfersInFlight();
+    // The TCP path; the game opens no connection on it.
+    CTcpSceneManager& TcpScenes() { return tcp_; }
 
 private:
     struct Transfer;
@@ -94,4 +98,5 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<long> timeoutSeconds_{15};
     std::atomic<int> maxTransfers_{64};
+    CTcpSceneManager tcp_;
 };
