@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -70,7 +71,7 @@ TEST(MemoryStream, CopiesAndLoadsWholeSources) {
 }
 
 TEST(FileStream, SavesAndLoadsThroughAFile) {
-    const auto path = std::filesystem::temp_directory_path() / "vodra-stream-test.bin";
+    const auto path = std::filesystem::temp_directory_path() / ("vodra-stream-" + std::to_string(::getpid()) + ".bin");
     CMemoryStream stream;
     stream.Write("file bytes", 10);
     ASSERT_TRUE(stream.SaveTo(path.c_str()));

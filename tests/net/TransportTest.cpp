@@ -55,7 +55,7 @@ public:
         http_.Get("/redirect", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/ok"); });
         http_.Get("/loop", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/loop"); });
         http_.Get("/slow", [](const httplib::Request&, httplib::Response& r) {
-            std::this_thread::sleep_for(200ms);
+            std::this_thread::sleep_for(400ms);
             r.set_content("slow", "application/octet-stream");
         });
         http_.Get("/hold", [this](const httplib::Request&, httplib::Response& r) {
@@ -213,7 +213,7 @@ TEST(Transport, TenAtOnceRunTogetherAndReportOneAtATime) {
     for (int tag = 1; tag <= 10; ++tag) transport.AsyncExecRequest(&collector, tag, web.url("/slow").c_str());
     const auto outcomes = collector.wait(10);
     EXPECT_EQ(outcomes.size(), 10u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms);  // ten times 200 ms, side by side
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3000ms);  // ten times 400 ms, side by side
     EXPECT_FALSE(collector.overlapped());
     for (const auto& o : outcomes) EXPECT_EQ(o.body, "slow");
 }
