@@ -22,8 +22,8 @@ public:
     MyHandler& operator=(const MyHandler&) = delete;
 
     // Calls object->method(argument) once `delay` seconds of frame time have passed; never inside this call.
-    template <class T>
-    void connect(T* object, void (T::*method)(int), int argument, float delay) {
+    template <class T, class U>
+    void connect(T* object, void (U::*method)(int), int argument, float delay) {
         if (!object) return;
         auto entry = std::make_shared<IntEntry>();
         entry->delay = delay;
@@ -33,8 +33,8 @@ public:
     }
 
     // The int-and-text form.
-    template <class T>
-    void connect(T* object, void (T::*method)(int, const std::string&), int argument, std::string text, float delay) {
+    template <class T, class U>
+    void connect(T* object, void (U::*method)(int, const std::string&), int argument, std::string text, float delay) {
         if (!object) return;
         auto entry = std::make_shared<TextEntry>();
         entry->delay = delay;
@@ -45,12 +45,12 @@ public:
     }
 
     // Cancels every pending call of (object, method), also one that is due in the tick now running.
-    template <class T>
-    void disconnect(T* object, void (T::*method)(int)) {
+    template <class T, class U>
+    void disconnect(T* object, void (U::*method)(int)) {
         forEachInt([&](IntEntry& e) { e.signal.disconnect(object, method); });
     }
-    template <class T>
-    void disconnect(T* object, void (T::*method)(int, const std::string&)) {
+    template <class T, class U>
+    void disconnect(T* object, void (U::*method)(int, const std::string&)) {
         forEachText([&](TextEntry& e) { e.signal.disconnect(object, method); });
     }
 

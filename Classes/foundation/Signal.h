@@ -41,9 +41,10 @@ concept HasLifetime = requires(const T& t) {
 template <class R, class... Args>
 class BoundMethod {
 public:
-    template <class T>
-    BoundMethod(T* object, R (T::*method)(Args...))
-        : impl_(std::make_shared<Impl<T>>(object, method)), object_(object) {
+    // The method may belong to a base class of the object's.
+    template <class T, class U>
+    requires std::derived_from<T, U> BoundMethod(T* object, R (U::*method)(Args...))
+        : impl_(std::make_shared<Impl<U>>(object, method)), object_(object) {
         if constexpr (signal_detail::HasLifetime<T>) {
             if (object) {
                 life_ = object->lifetime();
@@ -99,16 +100,16 @@ public:
     ~Signal() { disconnectAll(); }
 
     // Duplicates are allowed and are called twice.
-    template <class T>
-    void connect(T* object, R (T::*method)(Args...)) {
+    template <class T, class U>
+    void connect(T* object, R (U::*method)(Args...)) {
         if (!object) return;
         dropExpired();
         delegates_.push_back(std::make_shared<Delegate>(Slot(object, method)));
     }
 
     // Removes the first delegate equal to (object, method).
-    template <class T>
-    void disconnect(T* object, R (T::*method)(Args...)) {
+    template <class T, class U>
+    void disconnect(T* object, R (U::*method)(Args...)) {
         const Slot wanted(object, method);
         for (auto it = delegates_.begin(); it != delegates_.end(); ++it) {
             if ((*it)->slot == wanted) {

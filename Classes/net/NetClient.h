@@ -25,8 +25,8 @@ public:
     ~NetClient();
 
     // The same handler registered twice is called twice.
-    template <class T>
-    void register_net_cmd(int command, T* object, int (T::*method)(CMemoryStream*)) {
+    template <class T, class U>
+    void register_net_cmd(int command, T* object, int (U::*method)(CMemoryStream*)) {
         if (!enabled_) return;
         auto& handlers = handlers_[command];
         if (!handlers) handlers = std::make_shared<Handlers>();
@@ -34,8 +34,8 @@ public:
     }
 
     // Removes the first matching handler; a command left without handlers is forgotten.
-    template <class T>
-    void unregister_net_cmd(int command, T* object, int (T::*method)(CMemoryStream*)) {
+    template <class T, class U>
+    void unregister_net_cmd(int command, T* object, int (U::*method)(CMemoryStream*)) {
         if (!enabled_) return;
         const auto it = handlers_.find(command);
         if (it == handlers_.end()) return;

@@ -141,4 +141,19 @@ TEST(Signal, NeverCallsAReceiverThatHasGone) {
     EXPECT_EQ(kept->calls, 1);
 }
 
+TEST(Signal, TakesAMethodThatTheReceiverInherits) {
+    struct Base : Trackable {
+        void on(int v) { total += v; }
+        int total = 0;
+    };
+    struct Screen : Base {};
+    Screen screen;
+    c_signal<void, int, Nill, Nill> signal;
+    signal.connect(&screen, &Base::on);
+    signal.emit(2);
+    signal.disconnect(&screen, &Base::on);
+    signal.emit(5);
+    EXPECT_EQ(screen.total, 2);
+}
+
 }  // namespace
