@@ -104,6 +104,13 @@ bool StandInServer::start() {
         response.status = a.status;
         response.set_content(a.body, a.contentType.c_str());
     });
+    // Whatever goes wrong, the client gets a reply with a header: an empty body would make it log in again.
+    http_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        Reply reply;
+        reply.fail(kResultServerError, kTextServerError);
+        response.status = kHttpOk;
+        response.set_content(reply.finish(0), kReplyType);
+    });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.status == kHttpNotFound) response.set_content("Not found", kPageType);
     });
@@ -215,8 +222,8 @@ std::string StandInServer::process(const Request& request, int command) {
         return reply.finish(command);
     }
 
-    db_->exec("BEGIN IMMEDIATE");
     try {
+        db_->exec("BEGIN IMMEDIATE");
         std::int64_t userId = 0;
         if (entry->access == Access::Session) {
             const auto live = sessions_->check(request.sessionId(), request.userId());
