@@ -1,0 +1,4 @@
+#include "Art.h"
+namespace pack {
+void planArt(const fs::path&, Catalogue&, Package&, Diagnostics&) {}
+}
