@@ -251,7 +251,8 @@ bool buildDatabase(const std::map<std::string, Table>& tables, std::string& byte
         return false;
     }
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
-    if (!exec(raw, "BEGIN", error)) return false;
+    // Writing the header's user version gives even a database without tables its first page.
+    if (!exec(raw, "PRAGMA user_version = 1", error) || !exec(raw, "BEGIN", error)) return false;
     for (const auto& [name, table] : tables)
         if (!fillTable(raw, table, error)) return false;
     if (!exec(raw, "COMMIT", error)) return false;
