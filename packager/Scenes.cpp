@@ -173,8 +173,7 @@ std::string formatNumber(double value) {
 
 class Expander {
 public:
-    Expander(const Library& library, const Catalogue& catalogue, Diagnostics& diag)
-        : library_(library), catalogue_(catalogue), diag_(diag) {}
+    Expander(const Library& library, Diagnostics& diag) : library_(library), diag_(diag) {}
 
     struct Context {
         const std::map<std::string, std::string>* params = nullptr;
@@ -203,7 +202,6 @@ private:
     bool children(const XMLElement* element, const Context& context, Node& node);
 
     const Library& library_;
-    const Catalogue& catalogue_;
     Diagnostics& diag_;
 };
 
@@ -698,7 +696,7 @@ void planScenes(const fs::path& assets, Catalogue& catalogue, Package& package, 
             diag.error({file.display, root ? root->GetLineNum() : 1}, "a scene file holds one <scene>");
             continue;
         }
-        Expander expander(library, catalogue, diag);
+        Expander expander(library, diag);
         Expander::Context context;
         context.file = file.display;
         std::vector<std::string> explicitSheets;

@@ -227,17 +227,6 @@ const std::string* Options::find(std::string_view key) {
     return nullptr;
 }
 
-bool Options::has(std::string_view key) const { return used_.find(key) != used_.end(); }
-
-bool Options::flag(std::string_view key) {
-    const std::string* value = find(key);
-    if (!value) return false;
-    if (value->empty() || *value == "1" || *value == "yes") return true;
-    if (*value == "0" || *value == "no") return false;
-    diag_.error(recipe_.place, "the flag {} takes no value", key);
-    return false;
-}
-
 std::string Options::text(std::string_view key, std::string_view fallback) {
     const std::string* value = find(key);
     return value ? *value : std::string(fallback);
@@ -252,34 +241,6 @@ double Options::number(std::string_view key, double fallback) {
         return fallback;
     }
     return out;
-}
-
-int Options::integer(std::string_view key, int fallback) {
-    const std::string* value = find(key);
-    if (!value) return fallback;
-    long long out = 0;
-    if (!parseInteger(*value, out) || out < -1000000 || out > 1000000) {
-        diag_.error(recipe_.place, "{}={} is not a whole number", key, *value);
-        return fallback;
-    }
-    return static_cast<int>(out);
-}
-
-bool Options::size(std::string_view key, double& width, double& height) {
-    const std::string* value = find(key);
-    if (!value) return false;
-    const auto x = value->find('x');
-    if (x == std::string::npos || !parseNumber(value->substr(0, x), width) ||
-        !parseNumber(value->substr(x + 1), height) || width <= 0 || height <= 0 || width > 2048 || height > 2048) {
-        diag_.error(recipe_.place, "{}={} is not a size WxH", key, *value);
-        return false;
-    }
-    return true;
-}
-
-std::vector<std::string> Options::list(std::string_view key) {
-    const std::string* value = find(key);
-    return value ? splitList(*value, ',') : std::vector<std::string>{};
 }
 
 void Options::finish() {

@@ -60,18 +60,10 @@ class Options {
 public:
     Options(const Recipe& recipe, Diagnostics& diag);
 
-    bool has(std::string_view key) const;
-    bool flag(std::string_view key);
     std::string text(std::string_view key, std::string_view fallback = {});
     double number(std::string_view key, double fallback);
-    int integer(std::string_view key, int fallback);
-    // "WxH"
-    bool size(std::string_view key, double& width, double& height);
-    std::vector<std::string> list(std::string_view key);  // comma-separated
 
     void finish();
-    Diagnostics& diag() { return diag_; }
-    const Place& place() const { return recipe_.place; }
 
 private:
     const std::string* find(std::string_view key);
