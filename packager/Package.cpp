@@ -20,7 +20,7 @@ Stamp loadStamp(const fs::path& file) {
     if (!std::getline(in, line) || line != kStampHeader) return stamp;  // unknown: everything is stale
     while (std::getline(in, line)) {
         const auto space = line.find(' ');
-        if (space == std::string::npos) continue;
+        if (space == std::string::npos || !isPackagePath(line.substr(space + 1))) continue;
         stamp[line.substr(space + 1)] = std::strtoull(line.substr(0, space).c_str(), nullptr, 16);
     }
     return stamp;
@@ -34,7 +34,18 @@ std::string stampText(const Stamp& stamp) {
 
 }  // namespace
 
+bool isPackagePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    for (const std::string& part : splitList(path, '/'))
+        if (part.empty() || part == "." || part == "..") return false;
+    return true;
+}
+
 bool Catalogue::addFile(const std::string& path, const Place& place, Diagnostics& diag) {
+    if (!isPackagePath(path)) {
+        diag.error(place, "\"{}\" is no path inside the package", path);
+        return false;
+    }
     auto [it, added] = files.emplace(path, place);
     if (!added) diag.error(place, "{} is already made by {}", path, it->second.str());
     return added;

@@ -28,6 +28,9 @@ struct Unit {
     std::function<std::vector<Output>(Diagnostics&)> build;
 };
 
+// A relative path that stays inside the package: no leading "/", no "." or ".." parts, no backslash.
+bool isPackagePath(std::string_view path);
+
 // What scenes and recipes may name, filled by the kinds that make them.
 struct Catalogue {
     struct Frame {
