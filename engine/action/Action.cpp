@@ -84,9 +84,7 @@ private:
 
 class Sequence final : public Action {
 public:
-    explicit Sequence(std::vector<ActionRef> actions) : actions_(std::move(actions)) {
-        std::erase(actions_, nullptr);
-    }
+    explicit Sequence(std::vector<ActionRef> actions) : actions_(std::move(actions)) { std::erase(actions_, nullptr); }
     void start(Node* target) override {
         Action::start(target);
         index_ = 0;
@@ -218,80 +216,92 @@ Vec2 catmullRom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tension, float t) {
 
 ActionRef moveTo(float duration, Vec2 position) {
     auto from = std::make_shared<Vec2>();
-    return lambda(duration, [from](Node* n) { *from = n->position(); },
-                  [from, position](Node* n, float t) { n->setPosition(lerp(*from, position, t)); });
+    return lambda(
+        duration, [from](Node* n) { *from = n->position(); },
+        [from, position](Node* n, float t) { n->setPosition(lerp(*from, position, t)); });
 }
 
 ActionRef moveBy(float duration, Vec2 delta) {
     auto from = std::make_shared<Vec2>();
-    return lambda(duration, [from](Node* n) { *from = n->position(); },
-                  [from, delta](Node* n, float t) { n->setPosition(*from + delta * t); });
+    return lambda(
+        duration, [from](Node* n) { *from = n->position(); },
+        [from, delta](Node* n, float t) { n->setPosition(*from + delta * t); });
 }
 
 ActionRef jumpTo(float duration, Vec2 position, float height, int jumps) {
     auto from = std::make_shared<Vec2>();
-    return lambda(duration, [from](Node* n) { *from = n->position(); },
-                  [from, position, height, jumps](Node* n, float t) {
-                      float fraction = std::fmod(t * float(std::max(1, jumps)), 1.f);
-                      float lift = t >= 1 ? 0 : height * 4 * fraction * (1 - fraction);
-                      Vec2 p = lerp(*from, position, t);
-                      n->setPosition(p.x, p.y + lift);
-                  });
+    return lambda(
+        duration, [from](Node* n) { *from = n->position(); },
+        [from, position, height, jumps](Node* n, float t) {
+            float fraction = std::fmod(t * float(std::max(1, jumps)), 1.f);
+            float lift = t >= 1 ? 0 : height * 4 * fraction * (1 - fraction);
+            Vec2 p = lerp(*from, position, t);
+            n->setPosition(p.x, p.y + lift);
+        });
 }
 
 ActionRef scaleTo(float duration, float scale) { return scaleTo(duration, scale, scale); }
 
 ActionRef scaleTo(float duration, float scaleX, float scaleY) {
     auto from = std::make_shared<Vec2>();
-    return lambda(duration, [from](Node* n) { *from = {n->scaleX(), n->scaleY()}; },
-                  [from, scaleX, scaleY](Node* n, float t) { n->setScale(lerp(from->x, scaleX, t), lerp(from->y, scaleY, t)); });
+    return lambda(
+        duration,
+        [from](Node* n) {
+            *from = {n->scaleX(), n->scaleY()};
+        },
+        [from, scaleX, scaleY](Node* n, float t) { n->setScale(lerp(from->x, scaleX, t), lerp(from->y, scaleY, t)); });
 }
 
 ActionRef rotateTo(float duration, float degrees) {
     auto from = std::make_shared<float>(), by = std::make_shared<float>();
-    return lambda(duration,
-                  [from, by, degrees](Node* n) {
-                      *from = std::fmod(n->rotation(), 360.f);
-                      float delta = std::fmod(degrees - *from, 360.f);
-                      if (delta > 180) delta -= 360;
-                      if (delta < -180) delta += 360;
-                      *by = delta;
-                  },
-                  [from, by](Node* n, float t) { n->setRotation(*from + *by * t); });
+    return lambda(
+        duration,
+        [from, by, degrees](Node* n) {
+            *from = std::fmod(n->rotation(), 360.f);
+            float delta = std::fmod(degrees - *from, 360.f);
+            if (delta > 180) delta -= 360;
+            if (delta < -180) delta += 360;
+            *by = delta;
+        },
+        [from, by](Node* n, float t) { n->setRotation(*from + *by * t); });
 }
 
 ActionRef fadeTo(float duration, uint8_t opacity) {
     auto from = std::make_shared<float>();
-    return lambda(duration, [from](Node* n) { *from = n->opacity(); },
-                  [from, opacity](Node* n, float t) { n->setOpacity(uint8_t(std::lround(lerp(*from, opacity, t)))); });
+    return lambda(
+        duration, [from](Node* n) { *from = n->opacity(); },
+        [from, opacity](Node* n, float t) { n->setOpacity(uint8_t(std::lround(lerp(*from, opacity, t)))); });
 }
 
 ActionRef fadeIn(float duration) {
-    return lambda(duration, [](Node*) {}, [](Node* n, float t) { n->setOpacity(uint8_t(std::lround(255 * t))); });
+    return lambda(
+        duration, [](Node*) {}, [](Node* n, float t) { n->setOpacity(uint8_t(std::lround(255 * t))); });
 }
 
 ActionRef fadeOut(float duration) {
-    return lambda(duration, [](Node*) {}, [](Node* n, float t) { n->setOpacity(uint8_t(std::lround(255 * (1 - t)))); });
+    return lambda(
+        duration, [](Node*) {}, [](Node* n, float t) { n->setOpacity(uint8_t(std::lround(255 * (1 - t)))); });
 }
 
 ActionRef cardinalSplineTo(float duration, std::vector<Vec2> points, float tension) {
     if (points.empty()) return delay(duration);
     auto shared = std::make_shared<std::vector<Vec2>>(std::move(points));
-    return lambda(duration, [](Node*) {},
-                  [shared, tension](Node* n, float t) {
-                      const auto& p = *shared;
-                      size_t count = p.size();
-                      if (count == 1) {
-                          n->setPosition(p[0]);
-                          return;
-                      }
-                      float segment = 1.f / float(count - 1);
-                      size_t i = t >= 1 ? count - 2 : size_t(t / segment);
-                      float local = t >= 1 ? 1 : (t - segment * float(i)) / segment;
-                      auto at = [&](long k) { return p[size_t(std::clamp<long>(k, 0, long(count) - 1))]; };
-                      long k = long(i);
-                      n->setPosition(catmullRom(at(k - 1), at(k), at(k + 1), at(k + 2), tension, local));
-                  });
+    return lambda(
+        duration, [](Node*) {},
+        [shared, tension](Node* n, float t) {
+            const auto& p = *shared;
+            size_t count = p.size();
+            if (count == 1) {
+                n->setPosition(p[0]);
+                return;
+            }
+            float segment = 1.f / float(count - 1);
+            size_t i = t >= 1 ? count - 2 : size_t(t / segment);
+            float local = t >= 1 ? 1 : (t - segment * float(i)) / segment;
+            auto at = [&](long k) { return p[size_t(std::clamp<long>(k, 0, long(count) - 1))]; };
+            long k = long(i);
+            n->setPosition(catmullRom(at(k - 1), at(k), at(k + 1), at(k + 2), tension, local));
+        });
 }
 
 ActionRef animate(std::vector<Ref<SpriteFrame>> frames, float frameDelay) {
@@ -299,7 +309,8 @@ ActionRef animate(std::vector<Ref<SpriteFrame>> frames, float frameDelay) {
 }
 
 ActionRef delay(float seconds) {
-    return lambda(seconds, [](Node*) {}, [](Node*, float) {});
+    return lambda(
+        seconds, [](Node*) {}, [](Node*, float) {});
 }
 
 ActionRef place(Vec2 position) {
@@ -385,7 +396,8 @@ Action* ActionManager::getByTag(Node* target, int tag) const {
 }
 
 int ActionManager::count(Node* target) const {
-    return int(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target == target && !e.removed; }));
+    return int(std::count_if(entries_.begin(), entries_.end(),
+                             [&](const Entry& e) { return e.target == target && !e.removed; }));
 }
 
 void ActionManager::tick(float dt) {

@@ -87,7 +87,8 @@ void Director::touchesEnded(const std::vector<int>& ids, const std::vector<float
     eachTouch(ids, xs, ys, [this](int id, float x, float y) { touches_.ended(id, framePixelsToPoints(x, y)); });
 }
 
-void Director::touchesCancelled(const std::vector<int>& ids, const std::vector<float>& xs, const std::vector<float>& ys) {
+void Director::touchesCancelled(const std::vector<int>& ids, const std::vector<float>& xs,
+                                const std::vector<float>& ys) {
     eachTouch(ids, xs, ys, [this](int id, float x, float y) { touches_.cancelled(id, framePixelsToPoints(x, y)); });
 }
 

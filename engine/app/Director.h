@@ -5,8 +5,8 @@
 #include "engine/app/Scheduler.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/TextInput.h"
-#include "engine/render/Backend.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Backend.h"
 
 #include <functional>
 #include <vector>

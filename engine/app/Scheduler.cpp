@@ -42,7 +42,8 @@ Scheduler::Key Scheduler::schedule(const Object* target, Callback callback, floa
 }
 
 Scheduler::Key Scheduler::scheduleOnce(const Object* target, std::function<void()> callback, float delay) {
-    return schedule(target, [callback = std::move(callback)](float) { callback(); }, 0, 0, delay);
+    return schedule(
+        target, [callback = std::move(callback)](float) { callback(); }, 0, 0, delay);
 }
 
 void Scheduler::unschedule(Key key) {
@@ -87,8 +88,10 @@ void Scheduler::tick(float dt) {
         // A long frame fires a timer once, not once per missed interval.
         entry->elapsed = entry->interval > 0 ? std::min(entry->elapsed - due, entry->interval) : 0;
         entry->delay = 0;
-        if (entry->repeat == 0) entry->removed = true;
-        else if (entry->repeat > 0) --entry->repeat;
+        if (entry->repeat == 0)
+            entry->removed = true;
+        else if (entry->repeat > 0)
+            --entry->repeat;
         entry->callback(dt);
     }
     std::erase_if(entries_, [this](const auto& e) { return !alive(*e); });

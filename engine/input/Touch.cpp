@@ -5,9 +5,8 @@
 namespace engine {
 
 TouchDispatcher::Id TouchDispatcher::add(const Object* owner, int priority, bool swallow, TouchHandler handler) {
-    auto entry = std::make_shared<Entry>(
-        Entry{next_++, priority, swallow, owner != nullptr, owner ? owner->lifetime() : std::weak_ptr<void>{},
-              std::move(handler)});
+    auto entry = std::make_shared<Entry>(Entry{next_++, priority, swallow, owner != nullptr,
+                                               owner ? owner->lifetime() : std::weak_ptr<void>{}, std::move(handler)});
     // Before every entry of the same priority: the one registered last is served first.
     auto at = std::lower_bound(entries_.begin(), entries_.end(), priority,
                                [](const EntryPtr& e, int p) { return e->priority < p; });

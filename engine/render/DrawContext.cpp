@@ -47,7 +47,8 @@ void DrawContext::quad(Texture* texture, const Rect& src, const Transform& toWor
 void DrawContext::fill(const Transform& toWorld, const Rect& local, Color4 color) {
     Vec2 bl = toWorld.apply(local.origin), br = toWorld.apply({local.maxX(), local.minY()});
     Vec2 tl = toWorld.apply({local.minX(), local.maxY()}), tr = toWorld.apply({local.maxX(), local.maxY()});
-    Vertex v[6] = {{bl, {}, color}, {br, {}, color}, {tl, {}, color}, {tl, {}, color}, {br, {}, color}, {tr, {}, color}};
+    Vertex v[6] = {{bl, {}, color}, {br, {}, color}, {tl, {}, color},
+                   {tl, {}, color}, {br, {}, color}, {tr, {}, color}};
     triangles(nullptr, v, 6);
 }
 

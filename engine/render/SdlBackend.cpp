@@ -39,12 +39,15 @@ void SdlBackend::resize(int pixelWidth, int pixelHeight) {
 }
 
 SdlBackend::~SdlBackend() {
+    // The renderer takes its textures with it; nothing may hand a handle back to it later.
+    Texture::forgetUploads();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 Backend::TextureHandle SdlBackend::createTexture(int width, int height, const uint8_t* rgba) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         log::warn("cannot create a {}x{} texture: {}", width, height, SDL_GetError());
         return nullptr;
@@ -92,8 +95,10 @@ void SdlBackend::drawTriangles(TextureHandle handle, Blend blend, const PixelVer
 }
 
 void SdlBackend::endFrame() {
-    if (window_) SDL_RenderPresent(renderer_);
-    else SDL_RenderFlush(renderer_);
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
 }
 
 int SdlBackend::pixelWidth() const {
@@ -114,8 +119,8 @@ bool SdlBackend::readPixels(std::vector<uint8_t>& rgba) {
     if (surface_) {
         SDL_RenderFlush(renderer_);
         for (int row = 0; row < h; ++row) {
-            std::memcpy(&rgba[size_t(row) * w * 4], static_cast<uint8_t*>(surface_->pixels) + size_t(row) * surface_->pitch,
-                        size_t(w) * 4);
+            std::memcpy(&rgba[size_t(row) * w * 4],
+                        static_cast<uint8_t*>(surface_->pixels) + size_t(row) * surface_->pitch, size_t(w) * 4);
         }
         return true;
     }

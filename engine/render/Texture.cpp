@@ -6,9 +6,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: textures held by other static caches may go after it at exit.
 std::unordered_set<Texture*>& allTextures() {
-    static std::unordered_set<Texture*> textures;
-    return textures;
+    static auto* textures = new std::unordered_set<Texture*>;
+    return *textures;
 }
 }  // namespace
 
@@ -41,7 +42,8 @@ void Texture::update(int x, int y, int width, int height, const uint8_t* rgba) {
         dirtyArea_ = {x, y, w, h};
     } else if (handle_) {
         int x0 = std::min(dirtyArea_.x, x), y0 = std::min(dirtyArea_.y, y);
-        int x1 = std::max(dirtyArea_.x + dirtyArea_.width, x + w), y1 = std::max(dirtyArea_.y + dirtyArea_.height, y + h);
+        int x1 = std::max(dirtyArea_.x + dirtyArea_.width, x + w),
+            y1 = std::max(dirtyArea_.y + dirtyArea_.height, y + h);
         dirtyArea_ = {x0, y0, x1 - x0, y1 - y0};
     }
     dirty_ = true;

@@ -194,8 +194,10 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setZOrder(int z) {
-    if (parent_) parent_->reorderChild(this, z);
-    else z_ = z;
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        z_ = z;
 }
 
 void Node::reorderChild(Node* child, int z) {
@@ -273,13 +275,16 @@ Action* Node::runAction(ActionRef action) { return Director::instance().actionMa
 void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
 void Node::stopAction(Action* action) { Director::instance().actionManager().remove(action); }
 void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeByTag(this, tag); }
-Action* Node::getActionByTag(int tag) const { return Director::instance().actionManager().getByTag(const_cast<Node*>(this), tag); }
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().actionManager().getByTag(const_cast<Node*>(this), tag);
+}
 int Node::numberOfRunningActions() const { return Director::instance().actionManager().count(const_cast<Node*>(this)); }
 
 // ---- scheduling
 
 void Node::scheduleUpdate(int priority) {
-    Director::instance().scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, priority);
+    Director::instance().scheduler().scheduleUpdate(
+        this, [this](float dt) { update(dt); }, priority);
     if (!running_) Director::instance().scheduler().pauseTarget(this);
 }
 
@@ -329,9 +334,18 @@ void Node::registerTouch() {
     // The handler is called through the node, which the dispatcher checks is still alive.
     TouchHandler forward;
     if (touch_.began) forward.began = [this](Touch& t) { return touch_.began && touch_.began(t); };
-    if (touch_.moved) forward.moved = [this](Touch& t) { if (touch_.moved) touch_.moved(t); };
-    if (touch_.ended) forward.ended = [this](Touch& t) { if (touch_.ended) touch_.ended(t); };
-    if (touch_.cancelled) forward.cancelled = [this](Touch& t) { if (touch_.cancelled) touch_.cancelled(t); };
+    if (touch_.moved)
+        forward.moved = [this](Touch& t) {
+            if (touch_.moved) touch_.moved(t);
+        };
+    if (touch_.ended)
+        forward.ended = [this](Touch& t) {
+            if (touch_.ended) touch_.ended(t);
+        };
+    if (touch_.cancelled)
+        forward.cancelled = [this](Touch& t) {
+            if (touch_.cancelled) touch_.cancelled(t);
+        };
     touchId_ = Director::instance().touchDispatcher().add(this, touchPriority_, touchSwallow_, std::move(forward));
 }
 

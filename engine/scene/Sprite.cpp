@@ -50,8 +50,8 @@ DecodedImage decodeImage(const uint8_t* data, size_t size) {
     image.height = rgba->h;
     image.rgba.resize(size_t(rgba->w) * rgba->h * 4);
     for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(&image.rgba[size_t(row) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + size_t(row) * rgba->pitch,
-                    size_t(rgba->w) * 4);
+        std::memcpy(&image.rgba[size_t(row) * rgba->w * 4],
+                    static_cast<uint8_t*>(rgba->pixels) + size_t(row) * rgba->pitch, size_t(rgba->w) * 4);
     }
     SDL_FreeSurface(rgba);
     return image;
@@ -138,7 +138,8 @@ bool FrameCache::addSheet(const std::string& sheet) {
             log::warn("{}:{}: a frame without a name or outside its texture", sheet, e->GetLineNum());
             return false;
         }
-        Size original{e->FloatAttribute("sourceW", rect.size.width / scale), e->FloatAttribute("sourceH", rect.size.height / scale)};
+        Size original{e->FloatAttribute("sourceW", rect.size.width / scale),
+                      e->FloatAttribute("sourceH", rect.size.height / scale)};
         Vec2 offset{e->FloatAttribute("offsetX"), e->FloatAttribute("offsetY")};
         frames.emplace_back(name, SpriteFrame::create(texture, rect, offset, original));
     }
@@ -242,12 +243,14 @@ void Sprite::draw(DrawContext& context, const Transform& toWorld) {
     Vec2 offset = frame_->offset();
     if (flipX_) offset.x = -offset.x;
     if (flipY_) offset.y = -offset.y;
-    Rect local{{(original.width / 2 + offset.x - trimmed.width / 2) * sx, (original.height / 2 + offset.y - trimmed.height / 2) * sy},
+    Rect local{{(original.width / 2 + offset.x - trimmed.width / 2) * sx,
+                (original.height / 2 + offset.y - trimmed.height / 2) * sy},
                {trimmed.width * sx, trimmed.height * sy}};
     Color3 c = color();
     Blend previous = context.blend();
     context.setBlend(blend_);
-    context.quad(frame_->texture(), frame_->rect(), toWorld, local, {c.r, c.g, c.b, displayedOpacity()}, flipX_, flipY_);
+    context.quad(frame_->texture(), frame_->rect(), toWorld, local, {c.r, c.g, c.b, displayedOpacity()}, flipX_,
+                 flipY_);
     context.setBlend(previous);
 }
 

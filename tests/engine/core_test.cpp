@@ -141,9 +141,11 @@ TEST_F(EngineCore, TimersEndWithTheirTargetAndMayUnscheduleThemselves) {
     scene->addChild(node);
     int ticks = 0;
     Scheduler::Key key = 0;
-    key = node->schedule([&](float) {
-        if (++ticks == 3) node->unschedule(key);
-    }, 0.1f);
+    key = node->schedule(
+        [&](float) {
+            if (++ticks == 3) node->unschedule(key);
+        },
+        0.1f);
     frames(30);
     EXPECT_EQ(ticks, 3);
 
@@ -185,7 +187,8 @@ TEST_F(EngineCore, TouchOrderAndSwallowing) {
     last->clearTouchHandler();
     first->setTouchHandler(-127, false, log.handler("first", false));
     tap(10, 10);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"shared began", "first began", "low began", "shared ended", "low ended"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"shared began", "first began", "low began", "shared ended", "low ended"}));
 }
 
 TEST_F(EngineCore, HandlersChangedDuringDispatch) {
@@ -194,20 +197,21 @@ TEST_F(EngineCore, HandlersChangedDuringDispatch) {
     Node* raw = closer.get();
     scene->addChild(closer);
     scene->addChild(victim);
-    victim->setTouchHandler(0, false, {[&](Touch&) {
-                                           events.push_back("victim");
-                                           return true;
-                                       },
-                                       nullptr, nullptr, nullptr});
+    victim->setTouchHandler(0, false,
+                            {[&](Touch&) {
+                                 events.push_back("victim");
+                                 return true;
+                             },
+                             nullptr, nullptr, nullptr});
     // A handler that closes its own screen and another one while the touch is being offered.
-    closer->setTouchHandler(-10, false, {[&](Touch&) {
-                                             events.push_back("closer");
-                                             victim->removeFromParent();
-                                             raw->removeFromParent();
-                                             return true;
-                                         },
-                                         nullptr,
-                                         [&](Touch&) { events.push_back("closer ended"); }, nullptr});
+    closer->setTouchHandler(-10, false,
+                            {[&](Touch&) {
+                                 events.push_back("closer");
+                                 victim->removeFromParent();
+                                 raw->removeFromParent();
+                                 return true;
+                             },
+                             nullptr, [&](Touch&) { events.push_back("closer ended"); }, nullptr});
     closer = nullptr;  // only the scene held it; it lives until the frame ends
     tap(10, 10);
     EXPECT_EQ(events, std::vector<std::string>{"closer"});
@@ -220,12 +224,13 @@ TEST_F(EngineCore, TouchesInTheBarsAreIgnored) {
     int began = 0;
     auto n = Node::create();
     scene->addChild(n);
-    n->setTouchHandler(0, true, {[&](Touch& t) {
-                                     ++began;
-                                     EXPECT_NEAR(t.location.x, 0, 1);
-                                     return true;
-                                 },
-                                 nullptr, nullptr, nullptr});
+    n->setTouchHandler(0, true,
+                       {[&](Touch& t) {
+                            ++began;
+                            EXPECT_NEAR(t.location.x, 0, 1);
+                            return true;
+                        },
+                        nullptr, nullptr, nullptr});
     director().touchesBegan({1}, {100}, {400});  // inside the left bar
     director().touchesBegan({2}, {261}, {400});  // just inside the design area
     EXPECT_EQ(began, 1);
