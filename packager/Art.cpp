@@ -392,7 +392,8 @@ std::vector<Image> paintLandscape(const Values& v) {
         const double phase = random.between(0, 2 * kPi), phase2 = random.between(0, 2 * kPi);
         const double waves = random.between(1.2, 2.2);
         auto ridge = [&](double x) {
-            return base - amplitude * (std::sin(x / w * kPi * waves + phase) + 0.4 * std::sin(x / w * kPi * 3.7 + phase2));
+            return base -
+                   amplitude * (std::sin(x / w * kPi * waves + phase) + 0.4 * std::sin(x / w * kPi * 3.7 + phase2));
         };
         cairo_move_to(cr.get(), 0, h);
         for (double x = 0; x <= w + 4; x += 4) cairo_line_to(cr.get(), x, ridge(x));
@@ -428,7 +429,8 @@ void paintEffectFrame(cairo_t* cr, const Values& v, double t, double w, double h
         cairo_fill(cr);
         for (int i = 0; i < 8; ++i) {  // sparks thrown outwards
             const double angle = i * kPi / 4 + 0.3, distance = half * (0.3 + 0.65 * t);
-            cairo_arc(cr, cx + distance * std::cos(angle), cy + distance * std::sin(angle), half * 0.05 * (1.2 - t), 0, 2 * kPi);
+            cairo_arc(cr, cx + distance * std::cos(angle), cy + distance * std::sin(angle), half * 0.05 * (1.2 - t), 0,
+                      2 * kPi);
             setColour(cr, withAlpha(colour2, fade));
             cairo_fill(cr);
         }
@@ -473,7 +475,9 @@ std::vector<Image> paintEffect(const Values& v) {
     std::vector<Image> out;
     for (int i = 0; i < frames; ++i) {
         // A loop never repeats its first frame at the end; a one-shot ends on its last state.
-        const double t = loops ? static_cast<double>(i) / frames : frames > 1 ? static_cast<double>(i) / (frames - 1) : 1;
+        const double t = loops        ? static_cast<double>(i) / frames
+                         : frames > 1 ? static_cast<double>(i) / (frames - 1)
+                                      : 1;
         Surface picture = makeSurface(w, h);
         paintEffectFrame(drawOn(picture.get()).get(), v, t, w, h);
         out.push_back({fmt::format("{:02}", i + 1), std::move(picture)});
@@ -481,9 +485,12 @@ std::vector<Image> paintEffect(const Values& v) {
     return out;
 }
 
-const std::vector<Param> kGlyphParams = {{"glyph", Type::Glyph, "none"},          {"font", Type::Text, "none"},
-                                         {"glyphScale", Type::Number, "0.72"},    {"glyphColour", Type::Colour, "f4ecd8"},
-                                         {"glyphOutline", Type::Colour, "00000000"}, {"glyphOutlineWidth", Type::Number, "0"}};
+const std::vector<Param> kGlyphParams = {{"glyph", Type::Glyph, "none"},
+                                         {"font", Type::Text, "none"},
+                                         {"glyphScale", Type::Number, "0.72"},
+                                         {"glyphColour", Type::Colour, "f4ecd8"},
+                                         {"glyphOutline", Type::Colour, "00000000"},
+                                         {"glyphOutlineWidth", Type::Number, "0"}};
 
 std::vector<Param> withGlyph(std::vector<Param> params) {
     params.insert(params.end(), kGlyphParams.begin(), kGlyphParams.end());
@@ -493,31 +500,51 @@ std::vector<Param> withGlyph(std::vector<Param> params) {
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
         {"panel",
-         {{"size", Type::Size, ""}, {"radius", Type::Number, "12"}, {"top", Type::Colour, "262b45"},
-          {"bottom", Type::Colour, "1a1d30"}, {"edge", Type::Colour, "454c73"}, {"edgeWidth", Type::Number, "1.5"},
-          {"frame", Type::OptionalColour, "none"}, {"frameWidth", Type::Number, "2"}},
+         {{"size", Type::Size, ""},
+          {"radius", Type::Number, "12"},
+          {"top", Type::Colour, "262b45"},
+          {"bottom", Type::Colour, "1a1d30"},
+          {"edge", Type::Colour, "454c73"},
+          {"edgeWidth", Type::Number, "1.5"},
+          {"frame", Type::OptionalColour, "none"},
+          {"frameWidth", Type::Number, "2"}},
          paintPanel},
-        {"button", {{"size", Type::Size, ""}, {"look", Type::Text, "night"}, {"radius", Type::Number, "10"}}, paintButton},
+        {"button",
+         {{"size", Type::Size, ""}, {"look", Type::Text, "night"}, {"radius", Type::Number, "10"}},
+         paintButton},
         {"tile",
-         withGlyph({{"size", Type::Size, ""}, {"ground", Type::OptionalColour, "262b45"},
-                    {"ground2", Type::OptionalColour, "none"}, {"frame", Type::OptionalColour, "none"},
-                    {"frameWidth", Type::Number, "2.5"}, {"radius", Type::Number, "10"}, {"shine", Type::Flag, ""}}),
+         withGlyph({{"size", Type::Size, ""},
+                    {"ground", Type::OptionalColour, "262b45"},
+                    {"ground2", Type::OptionalColour, "none"},
+                    {"frame", Type::OptionalColour, "none"},
+                    {"frameWidth", Type::Number, "2.5"},
+                    {"radius", Type::Number, "10"},
+                    {"shine", Type::Flag, ""}}),
          paintTile},
         {"disc",
-         {{"size", Type::Size, ""}, {"colour", Type::Colour, ""}, {"edge", Type::OptionalColour, "none"},
+         {{"size", Type::Size, ""},
+          {"colour", Type::Colour, ""},
+          {"edge", Type::OptionalColour, "none"},
           {"edgeWidth", Type::Number, "1.5"}},
          paintDisc},
         {"gem", {{"size", Type::Size, ""}, {"colour", Type::Colour, ""}}, paintGem},
         {"glow", {{"size", Type::Size, ""}, {"colour", Type::Colour, "ffffff"}}, paintGlow},
         {"bands", {{"size", Type::Size, ""}, {"colours", Type::Colours, ""}}, paintBands},
         {"landscape",
-         {{"size", Type::Size, ""}, {"sky", Type::Colours, "8fbde6,dff0f4"}, {"hills", Type::Colours, "7fae6a,5d9450,467a3c"},
-          {"trees", Type::Text, "round"}, {"treeCount", Type::Number, "10"}, {"seed", Type::Number, "1"},
+         {{"size", Type::Size, ""},
+          {"sky", Type::Colours, "8fbde6,dff0f4"},
+          {"hills", Type::Colours, "7fae6a,5d9450,467a3c"},
+          {"trees", Type::Text, "round"},
+          {"treeCount", Type::Number, "10"},
+          {"seed", Type::Number, "1"},
           {"sun", Type::OptionalColour, "none"}},
          paintLandscape},
         {"effect",
-         withGlyph({{"size", Type::Size, ""}, {"frames", Type::Number, "8"}, {"style", Type::Text, ""},
-                    {"colour", Type::Colour, "ffd070"}, {"colour2", Type::Colour, "ffffff"}}),
+         withGlyph({{"size", Type::Size, ""},
+                    {"frames", Type::Number, "8"},
+                    {"style", Type::Text, ""},
+                    {"colour", Type::Colour, "ffd070"},
+                    {"colour2", Type::Colour, "ffffff"}}),
          paintEffect},
     };
     return table;
@@ -581,7 +608,8 @@ bool checkValue(const Param& param, const std::string& value, Values& values, co
         case Type::Text:
             break;
     }
-    if (auto choice = kChoices.find(param.key); choice != kChoices.end() &&
+    if (auto choice = kChoices.find(param.key);
+        choice != kChoices.end() &&
         std::find(choice->second.begin(), choice->second.end(), value) == choice->second.end()) {
         diag.error(place, "{}={} is not one of: {}", param.key, value, fmt::join(choice->second, ", "));
         return false;
@@ -591,7 +619,8 @@ bool checkValue(const Param& param, const std::string& value, Values& values, co
 
 bool readValues(const Kind& kind, const Recipe& recipe, Values& values, Diagnostics& diag) {
     for (const auto& [key, value] : recipe.options) {
-        const auto param = std::find_if(kind.params.begin(), kind.params.end(), [&](const Param& p) { return p.key == key; });
+        const auto param =
+            std::find_if(kind.params.begin(), kind.params.end(), [&](const Param& p) { return p.key == key; });
         if (param == kind.params.end()) {
             diag.error(recipe.place, "{} takes no option {}", kind.name, key);
             return false;
@@ -680,7 +709,8 @@ void planLoose(Drawing drawing, const std::vector<std::string>& names, Package& 
                      for (Image& image : drawing.kind->paint(drawing.values)) {
                          const std::string path = nameWith(drawing.name, image.suffix);
                          std::string bytes;
-                         if (path.ends_with(".png")) bytes = encodePng(image.picture.get());
+                         if (path.ends_with(".png"))
+                             bytes = encodePng(image.picture.get());
                          else if (!encodeJpeg(image.picture.get(), kJpegQuality, bytes))
                              diag.error(drawing.place, "cannot encode {}", path);
                          out.push_back({path, std::move(bytes)});
@@ -693,7 +723,11 @@ void planSheet(Sheet sheet, Package& package) {
     const std::string plist = sheet.path + ".plist", png = sheet.path + ".png";
     const std::string textureName = fs::path(png).filename().string();
     auto shared = std::make_shared<Sheet>(std::move(sheet));
-    package.add({"sheets", shared->place, {plist, png}, shared->key.value(), [shared, plist, png, textureName](Diagnostics& diag) {
+    package.add({"sheets",
+                 shared->place,
+                 {plist, png},
+                 shared->key.value(),
+                 [shared, plist, png, textureName](Diagnostics& diag) {
                      std::vector<SheetFrame> frames;
                      for (const Drawing& drawing : shared->drawings)
                          for (Image& image : drawing.kind->paint(drawing.values))
@@ -717,8 +751,8 @@ void planArt(const fs::path& assets, Catalogue& catalogue, Package& package, Dia
         Sheet* sheet = nullptr;
         for (const Recipe& written : parseRecipes(file, diag)) {
             if (written.kind == "sheet") {
-                if (written.name.empty() || !written.name.starts_with("Art/") || written.name.find('.') != std::string::npos ||
-                    !written.options.empty()) {
+                if (written.name.empty() || !written.name.starts_with("Art/") ||
+                    written.name.find('.') != std::string::npos || !written.options.empty()) {
                     diag.error(written.place, "write sheet Art/<folder>/<name>, without an ending");
                     continue;
                 }
@@ -757,7 +791,8 @@ void planArt(const fs::path& assets, Catalogue& catalogue, Package& package, Dia
                 }
                 if (!readValues(*kind, recipe, drawing.values, diag)) continue;
                 std::vector<std::string> names;
-                for (const std::string& suffix : suffixes(*kind, drawing.values)) names.push_back(nameWith(recipe.name, suffix));
+                for (const std::string& suffix : suffixes(*kind, drawing.values))
+                    names.push_back(nameWith(recipe.name, suffix));
                 if (isLoose(recipe.name)) {
                     if (!recipe.name.starts_with("Art/")) {
                         diag.error(recipe.place, "a picture lies under Art/: {}", recipe.name);
@@ -773,7 +808,8 @@ void planArt(const fs::path& assets, Catalogue& catalogue, Package& package, Dia
                     continue;
                 }
                 bool ok = true;
-                for (const std::string& name : names) ok = catalogue.addFrame(name, sheet->path + ".plist", recipe.place, diag) && ok;
+                for (const std::string& name : names)
+                    ok = catalogue.addFrame(name, sheet->path + ".plist", recipe.place, diag) && ok;
                 if (!ok) continue;
                 sheet->key.add(recipe.text).add(fontKeys(drawing.values));
                 sheet->drawings.push_back(std::move(drawing));

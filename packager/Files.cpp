@@ -10,8 +10,7 @@ namespace {
 
 constexpr std::string_view kListName = "files.list";
 
-void planCopy(const fs::path& assets, const Recipe& recipe, Catalogue& catalogue, Package& package,
-              Diagnostics& diag) {
+void planCopy(const fs::path& assets, const Recipe& recipe, Catalogue& catalogue, Package& package, Diagnostics& diag) {
     Options options(recipe, diag);
     const std::string from = options.text("from");
     const std::string font = options.text("font");
@@ -47,11 +46,16 @@ void planCopy(const fs::path& assets, const Recipe& recipe, Catalogue& catalogue
         key.add(*bytes);
     }
     if (!catalogue.addFile(recipe.name, recipe.place, diag)) return;
-    package.add({"files", recipe.place, {recipe.name}, key.value(),
+    package.add({"files",
+                 recipe.place,
+                 {recipe.name},
+                 key.value(),
                  [source, path = recipe.name, place = recipe.place](Diagnostics& buildDiag) {
                      std::vector<Output> out;
-                     if (auto bytes = readFile(source)) out.push_back({path, std::move(*bytes)});
-                     else buildDiag.error(place, "cannot read {}", source.string());
+                     if (auto bytes = readFile(source))
+                         out.push_back({path, std::move(*bytes)});
+                     else
+                         buildDiag.error(place, "cannot read {}", source.string());
                      return out;
                  }});
 }
@@ -64,8 +68,10 @@ void planFiles(const fs::path& assets, Catalogue& catalogue, Package& package, D
     if (!text) return;
     const SourceFile file{std::string(kListName), list.string(), *text};
     for (const Recipe& recipe : parseRecipes(file, diag)) {
-        if (recipe.kind == "copy") planCopy(assets, recipe, catalogue, package, diag);
-        else diag.error(recipe.place, "unknown statement \"{}\" (copy)", recipe.kind);
+        if (recipe.kind == "copy")
+            planCopy(assets, recipe, catalogue, package, diag);
+        else
+            diag.error(recipe.place, "unknown statement \"{}\" (copy)", recipe.kind);
     }
 }
 

@@ -12,7 +12,7 @@ namespace pack {
 
 namespace {
 
-constexpr int kGap = 2;                 // pixels between glyphs in the texture
+constexpr int kGap = 2;  // pixels between glyphs in the texture
 constexpr int kMaxRowPixels = 1024;
 
 struct FontSpec {
@@ -166,8 +166,9 @@ void planBitmapFont(const Recipe& recipe, Catalogue& catalogue, Package& package
     Hasher key;
     key.add(recipe.text);
     if (auto path = findFont(spec.face)) key.add(fontIdentity(*path));
-    package.add({"fonts", recipe.place, {fnt, png}, key.value(),
-                 [spec](Diagnostics& buildDiag) { return buildFont(spec, buildDiag); }});
+    package.add({"fonts", recipe.place, {fnt, png}, key.value(), [spec](Diagnostics& buildDiag) {
+                     return buildFont(spec, buildDiag);
+                 }});
 }
 
 }  // namespace pack

@@ -1,8 +1,8 @@
 #include "Package.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace pack {
 

@@ -13,8 +13,10 @@ bool parseColour(std::string_view text, Rgba& out) {
         int value = 0;
         for (std::size_t k = 0; k < 2; ++k) {
             const char c = text[2 * i + k];
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
             if (digit < 0) return false;
             value = value * 16 + digit;
         }
@@ -73,8 +75,8 @@ void star(cairo_t* cr, double x, double y, double outer, double inner, int point
     cairo_close_path(cr);
 }
 
-void drawGlyph(cairo_t* cr, cairo_font_face_t* face, unsigned glyph, double x, double y, double size,
-               const Rgba& fill, const Rgba& outline, double outlineWidth) {
+void drawGlyph(cairo_t* cr, cairo_font_face_t* face, unsigned glyph, double x, double y, double size, const Rgba& fill,
+               const Rgba& outline, double outlineWidth) {
     constexpr double kProbeSize = 100;
     cairo_save(cr);
     cairo_set_font_face(cr, face);

@@ -29,7 +29,7 @@ void star(cairo_t* cr, double x, double y, double outer, double inner, int point
 // Draws one glyph of a font so that its ink box is centred on (x, y) and its larger side is `size` points.
 // Colour fonts keep their colours; others are filled with `fill` and outlined with `outline` when its alpha
 // is above 0.
-void drawGlyph(cairo_t* cr, cairo_font_face_t* face, unsigned glyph, double x, double y, double size,
-               const Rgba& fill, const Rgba& outline, double outlineWidth);
+void drawGlyph(cairo_t* cr, cairo_font_face_t* face, unsigned glyph, double x, double y, double size, const Rgba& fill,
+               const Rgba& outline, double outlineWidth);
 
 }  // namespace pack

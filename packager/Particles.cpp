@@ -18,26 +18,31 @@ struct Setting {
 
 // In the order in which the file lists them.
 constexpr Setting kSettings[] = {
-    {"maxParticles", Kind::Number, "60"}, {"rate", Kind::Number, "30"},          {"duration", Kind::Number, "-1"},
-    {"life", Kind::Number, "0.8"},        {"lifeVar", Kind::Number, "0.2"},      {"angle", Kind::Number, "90"},
-    {"angleVar", Kind::Number, "30"},     {"speed", Kind::Number, "60"},         {"speedVar", Kind::Number, "20"},
-    {"gravity", Kind::Pair, "0,0"},       {"posVar", Kind::Pair, "0,0"},         {"startSize", Kind::Number, "16"},
-    {"endSize", Kind::Number, "4"},       {"startColor", Kind::Colour, "ffffffff"}, {"endColor", Kind::Colour, "ffffff00"},
-    {"blend", Kind::Blend, "additive"},
+    {"maxParticles", Kind::Number, "60"},   {"rate", Kind::Number, "30"},
+    {"duration", Kind::Number, "-1"},       {"life", Kind::Number, "0.8"},
+    {"lifeVar", Kind::Number, "0.2"},       {"angle", Kind::Number, "90"},
+    {"angleVar", Kind::Number, "30"},       {"speed", Kind::Number, "60"},
+    {"speedVar", Kind::Number, "20"},       {"gravity", Kind::Pair, "0,0"},
+    {"posVar", Kind::Pair, "0,0"},          {"startSize", Kind::Number, "16"},
+    {"endSize", Kind::Number, "4"},         {"startColor", Kind::Colour, "ffffffff"},
+    {"endColor", Kind::Colour, "ffffff00"}, {"blend", Kind::Blend, "additive"},
 };
 
 bool valid(const Setting& setting, const std::string& value) {
     double number = 0;
     Rgba colour;
     switch (setting.kind) {
-        case Kind::Number: return parseNumber(value, number);
+        case Kind::Number:
+            return parseNumber(value, number);
         case Kind::Pair: {
             const std::vector<std::string> parts = splitList(value, ',');
             double y = 0;
             return parts.size() == 2 && parseNumber(parts[0], number) && parseNumber(parts[1], y);
         }
-        case Kind::Colour: return value.size() == 8 && parseColour(value, colour);
-        case Kind::Blend: return value == "additive" || value == "normal";
+        case Kind::Colour:
+            return value.size() == 8 && parseColour(value, colour);
+        case Kind::Blend:
+            return value == "additive" || value == "normal";
     }
     return false;
 }
@@ -78,8 +83,13 @@ void planParticle(const Recipe& recipe, Catalogue& catalogue, Package& package, 
     document.Print(&printer);
     std::string bytes = printer.CStr();
     if (!catalogue.addFile(recipe.name, recipe.place, diag)) return;
-    package.add({"particles", recipe.place, {recipe.name}, Hasher().add(bytes).value(),
-                 [path = recipe.name, bytes](Diagnostics&) { return std::vector<Output>{{path, bytes}}; }});
+    package.add({"particles",
+                 recipe.place,
+                 {recipe.name},
+                 Hasher().add(bytes).value(),
+                 [path = recipe.name, bytes](Diagnostics&) {
+                     return std::vector<Output>{{path, bytes}};
+                 }});
 }
 
 }  // namespace pack

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 // jpeglib.h needs FILE and size_t declared first.
-#include <cstdio>
 #include <jpeglib.h>
 #include <tinyxml2.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ namespace pack {
 
 namespace {
 
-constexpr int kGap = 2;             // pixels between frames, of which the inner one repeats the frame's edge
+constexpr int kGap = 2;  // pixels between frames, of which the inner one repeats the frame's edge
 constexpr int kMaxTextureSide = 4096;
 
 struct Box {
@@ -202,7 +202,8 @@ bool packSheet(std::vector<SheetFrame>& frames, const std::string& textureName, 
     root->SetAttribute("texture", textureName.c_str());
     document.InsertEndChild(root);
     for (const SheetFrame& frame : frames) {
-        const Placed& p = *std::find_if(placed.begin(), placed.end(), [&](const Placed& q) { return q.frame == &frame; });
+        const Placed& p =
+            *std::find_if(placed.begin(), placed.end(), [&](const Placed& q) { return q.frame == &frame; });
         const int sourceW = cairo_image_surface_get_width(frame.picture.get());
         const int sourceH = cairo_image_surface_get_height(frame.picture.get());
         tinyxml2::XMLElement* element = document.NewElement("frame");

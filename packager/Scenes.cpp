@@ -18,12 +18,31 @@ constexpr int kMaxDepth = 16;  // templates using templates; deeper is a loop
 
 // ---- the attributes each kind may carry ----
 
-enum class Value { Int, Number, Pair, Pos, Scale, Insets, Colour, Byte, Bool, Align, Frame, Picture, Particle,
-                   FontFile, Scene, Selector, Direction, Text, Caption };
+enum class Value {
+    Int,
+    Number,
+    Pair,
+    Pos,
+    Scale,
+    Insets,
+    Colour,
+    Byte,
+    Bool,
+    Align,
+    Frame,
+    Picture,
+    Particle,
+    FontFile,
+    Scene,
+    Selector,
+    Direction,
+    Text,
+    Caption
+};
 
 const std::map<std::string, Value, std::less<>> kCommon = {
-    {"kind", Value::Text},   {"class", Value::Text}, {"tag", Value::Int},        {"pos", Value::Pos},
-    {"anchor", Value::Pair}, {"size", Value::Pair},  {"scale", Value::Scale},    {"rotation", Value::Number},
+    {"kind", Value::Text},    {"class", Value::Text},   {"tag", Value::Int},      {"pos", Value::Pos},
+    {"anchor", Value::Pair},  {"size", Value::Pair},    {"scale", Value::Scale},  {"rotation", Value::Number},
     {"visible", Value::Bool}, {"color", Value::Colour}, {"opacity", Value::Byte}, {"z", Value::Int},
 };
 
@@ -34,19 +53,37 @@ const std::map<std::string, std::map<std::string, Value, std::less<>>, std::less
     {"sprite", {{"frame", Value::Frame}, {"file", Value::Picture}, {"flipX", Value::Bool}, {"flipY", Value::Bool}}},
     {"nineslice", {{"frame", Value::Frame}, {"file", Value::Picture}, {"insets", Value::Insets}}},
     {"label",
-     {{"string", Value::Text}, {"text", Value::Caption}, {"fontSize", Value::Number}, {"dimensions", Value::Pair},
-      {"horizontalAlignment", Value::Align}, {"verticalAlignment", Value::Align}, {"font", Value::Text}}},
+     {{"string", Value::Text},
+      {"text", Value::Caption},
+      {"fontSize", Value::Number},
+      {"dimensions", Value::Pair},
+      {"horizontalAlignment", Value::Align},
+      {"verticalAlignment", Value::Align},
+      {"font", Value::Text}}},
     {"bmlabel", {{"font", Value::FontFile}, {"string", Value::Text}}},
     {"menu", {{"touchPriority", Value::Int}}},
     {"menuitem",
-     {{"normal", Value::Frame}, {"selected", Value::Frame}, {"disabled", Value::Frame}, {"selector", Value::Selector},
+     {{"normal", Value::Frame},
+      {"selected", Value::Frame},
+      {"disabled", Value::Frame},
+      {"selector", Value::Selector},
       {"enabled", Value::Bool}}},
     {"button",
-     {{"title", Value::Text}, {"text", Value::Caption}, {"titleSize", Value::Number}, {"titleColor", Value::Colour},
-      {"background", Value::Frame}, {"backgroundHighlighted", Value::Frame}, {"backgroundDisabled", Value::Frame},
-      {"selector", Value::Selector}, {"enabled", Value::Bool}, {"touchPriority", Value::Int}}},
+     {{"title", Value::Text},
+      {"text", Value::Caption},
+      {"titleSize", Value::Number},
+      {"titleColor", Value::Colour},
+      {"background", Value::Frame},
+      {"backgroundHighlighted", Value::Frame},
+      {"backgroundDisabled", Value::Frame},
+      {"selector", Value::Selector},
+      {"enabled", Value::Bool},
+      {"touchPriority", Value::Int}}},
     {"scrollview",
-     {{"viewSize", Value::Pair}, {"direction", Value::Direction}, {"clip", Value::Bool}, {"touchPriority", Value::Int}}},
+     {{"viewSize", Value::Pair},
+      {"direction", Value::Direction},
+      {"clip", Value::Bool},
+      {"touchPriority", Value::Int}}},
     {"particles", {{"file", Value::Particle}}},
     {"embed", {{"file", Value::Scene}}},
 };
@@ -70,7 +107,8 @@ struct Attributes {
         return nullptr;
     }
     void erase(std::string_view key) {
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& kv) { return kv.first == key; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& kv) { return kv.first == key; }),
+                   list.end());
     }
 };
 
@@ -78,8 +116,8 @@ struct Node {
     std::string element;  // node, prop or anim
     Attributes attributes;
     std::vector<Node> children;
-    Place place;       // where a diagnostic about it is shown: a line of the scene file
-    std::string via;   // the templates it came through, for the diagnostic
+    Place place;      // where a diagnostic about it is shown: a line of the scene file
+    std::string via;  // the templates it came through, for the diagnostic
 };
 
 struct Template {
@@ -148,8 +186,10 @@ private:
             ++at_;
             const double value = sum();
             skipBlanks();
-            if (at_ < text_.size() && text_[at_] == ')') ++at_;
-            else ok_ = false;
+            if (at_ < text_.size() && text_[at_] == ')')
+                ++at_;
+            else
+                ok_ = false;
             return value;
         }
         const std::size_t start = at_;
@@ -165,7 +205,8 @@ private:
 };
 
 std::string formatNumber(double value) {
-    if (std::fabs(value - std::round(value)) < 1e-9) return fmt::format("{}", static_cast<long long>(std::round(value)));
+    if (std::fabs(value - std::round(value)) < 1e-9)
+        return fmt::format("{}", static_cast<long long>(std::round(value)));
     return fmt::format("{:g}", value);
 }
 
@@ -241,8 +282,10 @@ bool Expander::substitute(const std::string& value, const Context& context, cons
         }
         const auto close = out.find('}', i);
         double number = 0;
-        if (close == std::string::npos || !Expression(std::string_view(out).substr(i + 1, close - i - 1)).evaluate(number)) {
-            diag_.error(place, "\"{}\" is not arithmetic of numbers, + - * / and brackets{}", out.substr(i), context.via);
+        if (close == std::string::npos ||
+            !Expression(std::string_view(out).substr(i + 1, close - i - 1)).evaluate(number)) {
+            diag_.error(place, "\"{}\" is not arithmetic of numbers, + - * / and brackets{}", out.substr(i),
+                        context.via);
             return false;
         }
         evaluated += formatNumber(number);
@@ -277,11 +320,15 @@ bool Expander::attributesOf(const XMLElement* element, const Context& context, c
             ok = false;
             continue;
         }
-        if (std::string_view(a->Name()) == "style") styleNames = value;
-        else own.set(a->Name(), value);
+        if (std::string_view(a->Name()) == "style")
+            styleNames = value;
+        else
+            own.set(a->Name(), value);
     }
-    if (styles) *styles = styleNames;
-    else if (!applyStyles(styleNames, place, out)) ok = false;
+    if (styles)
+        *styles = styleNames;
+    else if (!applyStyles(styleNames, place, out))
+        ok = false;
     for (const auto& [key, value] : own.list) out.set(key, value);
     return ok;
 }
@@ -353,9 +400,12 @@ bool Expander::use(const XMLElement* element, const Context& context, std::vecto
             ok = false;
             continue;
         }
-        if (key == "style") styles = value;
-        else if (params.count(key)) params[key] = value;
-        else overrides.set(key, value);
+        if (key == "style")
+            styles = value;
+        else if (params.count(key))
+            params[key] = value;
+        else
+            overrides.set(key, value);
     }
     // The use's own children are read here, in the use's context, and placed at the template's slot.
     Node holder;
@@ -422,7 +472,8 @@ bool Checker::frame(const Node& node, const std::string& name) {
         fail(node, "no frame \"{}\" in any sheet", name);
         return false;
     }
-    if (std::find(sheets.begin(), sheets.end(), found->second.sheet) == sheets.end()) sheets.push_back(found->second.sheet);
+    if (std::find(sheets.begin(), sheets.end(), found->second.sheet) == sheets.end())
+        sheets.push_back(found->second.sheet);
     return true;
 }
 
@@ -449,7 +500,8 @@ bool Checker::value(const Node& node, const std::string& key, Value type, std::s
             if (numbers(text, 4)) return true;
             break;
         case Value::Colour:
-            if (text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            if (text.size() == 6 && std::all_of(text.begin(), text.end(),
+                                                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
                 return true;
             break;
         case Value::Byte:
@@ -465,10 +517,13 @@ bool Checker::value(const Node& node, const std::string& key, Value type, std::s
             if (text == "horizontal" || text == "vertical" || text == "both") return true;
             break;
         case Value::Selector:
-            if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+            if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                }))
                 return true;
             break;
-        case Value::Frame: return frame(node, text);
+        case Value::Frame:
+            return frame(node, text);
         case Value::Picture:
             if (catalogue_.files.count(text) && (text.ends_with(".png") || text.ends_with(".jpg"))) return true;
             fail(node, "{}=\"{}\" names no picture of the package", key, text);
@@ -485,8 +540,10 @@ bool Checker::value(const Node& node, const std::string& key, Value type, std::s
             if (scenes_.count(text)) return true;
             fail(node, "{}=\"{}\" names no scene of the package", key, text);
             return false;
-        case Value::Text: return true;
-        case Value::Caption: return true;  // resolved by the caller
+        case Value::Text:
+            return true;
+        case Value::Caption:
+            return true;  // resolved by the caller
     }
     fail(node, "{}=\"{}\" is not a valid value", key, text);
     return false;
@@ -556,8 +613,10 @@ bool Checker::node(Node& node, const std::string& parentKind) {
             if (!node.attributes.find(key)) node.attributes.set(key, text);
     for (auto& [key, text] : node.attributes.list) {
         Value type;
-        if (auto common = kCommon.find(key); common != kCommon.end()) type = common->second;
-        else if (auto specific = own->second.find(key); specific != own->second.end()) type = specific->second;
+        if (auto common = kCommon.find(key); common != kCommon.end())
+            type = common->second;
+        else if (auto specific = own->second.find(key); specific != own->second.end())
+            type = specific->second;
         else {
             fail(node, "a {} takes no attribute {}", kind, key);
             ok = false;
@@ -584,7 +643,8 @@ bool Checker::node(Node& node, const std::string& parentKind) {
 
 // ---- reading ----
 
-bool loadDocument(const std::string& text, const std::string& file, tinyxml2::XMLDocument& document, Diagnostics& diag) {
+bool loadDocument(const std::string& text, const std::string& file, tinyxml2::XMLDocument& document,
+                  Diagnostics& diag) {
     if (document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS) return true;
     diag.error({file, document.ErrorLineNum()}, "{}", document.ErrorStr());
     return false;
@@ -620,7 +680,8 @@ void readLibrary(const std::string& file, const XMLElement* root, Library& libra
             for (const std::string& part : splitList(base, ' ')) {
                 if (part.empty()) continue;
                 if (!resolve(part, depth + 1)) {
-                    diag.error({file, found->second->GetLineNum()}, "the style \"{}\" builds on no style \"{}\"", name, part);
+                    diag.error({file, found->second->GetLineNum()}, "the style \"{}\" builds on no style \"{}\"", name,
+                               part);
                     return false;
                 }
                 for (const auto& [key, value] : library.styles[part].list) attributes.set(key, value);
@@ -706,7 +767,8 @@ void planScenes(const fs::path& assets, Catalogue& catalogue, Package& package, 
             if (std::string_view(e->Name()) == "sheet") {
                 const char* sheet = e->Attribute("file");
                 if (!sheet || !catalogue.files.count(sheet) || !std::string_view(sheet).ends_with(".plist")) {
-                    diag.error({file.display, e->GetLineNum()}, "file=\"{}\" names no sheet of the package", sheet ? sheet : "");
+                    diag.error({file.display, e->GetLineNum()}, "file=\"{}\" names no sheet of the package",
+                               sheet ? sheet : "");
                     ok = false;
                 } else {
                     explicitSheets.emplace_back(sheet);
@@ -737,8 +799,9 @@ void planScenes(const fs::path& assets, Catalogue& catalogue, Package& package, 
         printer.CloseElement();
         std::string bytes = printer.CStr();
         const std::string path = std::string(kSceneFolder) + fs::path(file.rel).stem().string() + ".ccbi";
-        package.add({"scenes", {file.display, 0}, {path}, Hasher().add(bytes).value(),
-                     [path, bytes](Diagnostics&) { return std::vector<Output>{{path, bytes}}; }});
+        package.add({"scenes", {file.display, 0}, {path}, Hasher().add(bytes).value(), [path, bytes](Diagnostics&) {
+                         return std::vector<Output>{{path, bytes}};
+                     }});
     }
 }
 

@@ -17,13 +17,13 @@ constexpr int kSampleRate = 44100;
 constexpr double kVorbisQuality = 0.5;
 constexpr double kDefaultVolume = 0.5;  // the peak of the mix: soft, and far from clipping
 constexpr double kMaxVolume = 0.9;
-constexpr double kMinAttack = 0.004;    // seconds; shorter ramps click
+constexpr double kMinAttack = 0.004;  // seconds; shorter ramps click
 constexpr double kMaxSeconds = 30;
 
 // How one instrument sounds: an envelope and a set of partials (multiples of the note's frequency).
 struct Voice {
     const char* name;
-    double attack, decay, sustain, release;  // seconds, seconds, level 0..1, seconds
+    double attack, decay, sustain, release;           // seconds, seconds, level 0..1, seconds
     std::vector<std::pair<double, double>> partials;  // (ratio, amplitude)
     double partialDamping = 0;  // extra decay per second for each partial above the first: higher dies sooner
     double detune = 0;          // a chorus of three copies this far apart, as a share of the frequency
@@ -78,8 +78,10 @@ bool pitchFrequency(std::string_view token, double& frequency) {
     if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return false;
     int semitone = kSemitones[token[0] - 'A'];
     std::size_t i = 1;
-    if (token[i] == '#') ++semitone, ++i;
-    else if (token[i] == 'b') --semitone, ++i;
+    if (token[i] == '#')
+        ++semitone, ++i;
+    else if (token[i] == 'b')
+        --semitone, ++i;
     long long octave = 0;
     if (!parseInteger(token.substr(i), octave) || octave < 0 || octave > 8) return false;
     const int midi = 12 * static_cast<int>(octave + 1) + semitone;
@@ -97,8 +99,7 @@ bool expandRepeats(std::string& text) {
         std::size_t end = close + 2;
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
         long long count = 0;
-        if (!parseInteger(std::string_view(text).substr(close + 2, end - close - 2), count) || count < 1 ||
-            count > 256)
+        if (!parseInteger(std::string_view(text).substr(close + 2, end - close - 2), count) || count < 1 || count > 256)
             return false;
         const std::string inner = text.substr(open + 1, close - open - 1);
         std::string repeated;
@@ -188,8 +189,8 @@ double envelope(const Voice& voice, double t, double held) {
     return level(held) * fade * fade;  // a quadratic release reaches zero smoothly
 }
 
-void renderNote(const Voice& voice, double frequency, double start, double held, double gain,
-                std::vector<float>& mix, bool loop, std::uint32_t& seed) {
+void renderNote(const Voice& voice, double frequency, double start, double held, double gain, std::vector<float>& mix,
+                bool loop, std::uint32_t& seed) {
     const std::size_t from = static_cast<std::size_t>(std::llround(start * kSampleRate));
     const std::size_t count = static_cast<std::size_t>((held + voice.release) * kSampleRate);
     const std::size_t size = mix.size();
@@ -258,7 +259,7 @@ struct MemoryFile {
 sf_count_t memoryLength(void* data) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(data)->bytes.size()); }
 sf_count_t memorySeek(sf_count_t offset, int whence, void* data) {
     auto* file = static_cast<MemoryFile*>(data);
-    const sf_count_t base = whence == SEEK_CUR ? file->position
+    const sf_count_t base = whence == SEEK_CUR   ? file->position
                             : whence == SEEK_END ? static_cast<sf_count_t>(file->bytes.size())
                                                  : 0;
     file->position = std::max<sf_count_t>(0, base + offset);
@@ -342,8 +343,9 @@ void planSound(const Recipe& recipe, Catalogue& catalogue, Package& package, Dia
         if (opensTrack(line, head, notes)) {
             lines.push_back({place, head, notes});
         } else if (lines.empty()) {
-            diag.error(place, "a track starts with its voice: sine, bell, pluck, pad, bass, square or noise, "
-                              "and an optional gain, then a colon");
+            diag.error(place,
+                       "a track starts with its voice: sine, bell, pluck, pad, bass, square or noise, "
+                       "and an optional gain, then a colon");
             return;
         } else {
             lines.back().notes += " " + line;  // a long track goes on over several lines
@@ -366,7 +368,10 @@ void planSound(const Recipe& recipe, Catalogue& catalogue, Package& package, Dia
         }
     }
     if (!catalogue.addFile(sound->path, recipe.place, diag)) return;
-    package.add({"sounds", recipe.place, {sound->path}, Hasher().add(recipe.kind).add(recipe.text).value(),
+    package.add({"sounds",
+                 recipe.place,
+                 {sound->path},
+                 Hasher().add(recipe.kind).add(recipe.text).value(),
                  [sound](Diagnostics& buildDiag) {
                      std::vector<Output> out(1);
                      out[0].path = sound->path;
@@ -382,8 +387,10 @@ void planSound(const Recipe& recipe, Catalogue& catalogue, Package& package, Dia
 void planSounds(const fs::path& assets, Catalogue& catalogue, Package& package, Diagnostics& diag) {
     for (const SourceFile& file : readSources(assets, "sounds", ".notes", diag)) {
         for (const Recipe& recipe : parseRecipes(file, diag)) {
-            if (recipe.kind == "sound" || recipe.kind == "music") planSound(recipe, catalogue, package, diag);
-            else diag.error(recipe.place, "unknown statement \"{}\" (sound or music)", recipe.kind);
+            if (recipe.kind == "sound" || recipe.kind == "music")
+                planSound(recipe, catalogue, package, diag);
+            else
+                diag.error(recipe.place, "unknown statement \"{}\" (sound or music)", recipe.kind);
         }
     }
 }

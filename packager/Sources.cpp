@@ -68,8 +68,10 @@ bool splitWords(std::string_view line, std::vector<std::string>& words) {
     bool inWord = false, quoted = false;
     for (char c : line) {
         if (quoted) {
-            if (c == '"') quoted = false;
-            else word += c;
+            if (c == '"')
+                quoted = false;
+            else
+                word += c;
             continue;
         }
         if (c == '#' && !inWord) break;
@@ -102,8 +104,10 @@ std::string stripComment(std::string_view line) {
 void addWords(Recipe& recipe, const std::vector<std::string>& words, std::size_t from) {
     for (std::size_t i = from; i < words.size(); ++i) {
         const auto eq = words[i].find('=');
-        if (eq == std::string::npos) recipe.options.emplace_back(words[i], "");
-        else recipe.options.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
+        if (eq == std::string::npos)
+            recipe.options.emplace_back(words[i], "");
+        else
+            recipe.options.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
     }
 }
 

@@ -58,9 +58,12 @@ bool parseHeader(const std::string& line, const Place& place, Table& table, Diag
             return false;
         }
         column.name = parts[0];
-        if (parts[1] == "int") column.type = Type::Int;
-        else if (parts[1] == "real") column.type = Type::Real;
-        else if (parts[1] == "text") column.type = Type::Text;
+        if (parts[1] == "int")
+            column.type = Type::Int;
+        else if (parts[1] == "real")
+            column.type = Type::Real;
+        else if (parts[1] == "text")
+            column.type = Type::Text;
         else {
             diag.error(place, "unknown column type \"{}\" (int, real or text)", parts[1]);
             return false;
@@ -89,10 +92,17 @@ bool unescape(std::string& cell) {
         }
         if (++i == cell.size()) return false;
         switch (cell[i]) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case '\\': out += '\\'; break;
-            default: return false;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                return false;
         }
     }
     cell = std::move(out);
@@ -307,8 +317,7 @@ void planTables(const fs::path& assets, Catalogue& catalogue, Package& package, 
         std::vector<Output> out(1);
         out[0].path = std::string(kDatabasePath);
         std::string error;
-        if (!buildDatabase(*tables, out[0].bytes, error))
-            buildDiag.error({std::string(kDatabasePath), 0}, "{}", error);
+        if (!buildDatabase(*tables, out[0].bytes, error)) buildDiag.error({std::string(kDatabasePath), 0}, "{}", error);
         return out;
     };
     package.add(std::move(unit));

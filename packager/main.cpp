@@ -19,16 +19,19 @@ constexpr std::string_view kPackageInfo = "scale=2\nversion=1\n";
 // Every key includes a digest of the packager itself, so that a changed packager makes everything again.
 std::uint64_t ownDigest(const char* argv0) {
     pack::Hasher hash;
-    if (auto self = pack::readFile("/proc/self/exe")) hash.add(*self);
-    else if (auto named = pack::readFile(argv0)) hash.add(*named);
+    if (auto self = pack::readFile("/proc/self/exe"))
+        hash.add(*self);
+    else if (auto named = pack::readFile(argv0))
+        hash.add(*named);
     return hash.value();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Turns the asset sources into the game's package. Only what changed is made again; a bad source "
-                 "is reported as file:line and leaves the last good package in place."};
+    CLI::App app{
+        "Turns the asset sources into the game's package. Only what changed is made again; a bad source "
+        "is reported as file:line and leaves the last good package in place."};
     std::string assets, out;
     bool verbose = false;
     app.add_option("--assets", assets, "the asset sources")->required()->check(CLI::ExistingDirectory);
@@ -41,8 +44,13 @@ int main(int argc, char** argv) {
     pack::Package package(out, ownDigest(argv[0]));
 
     catalogue.addFile("package.ini", {"package.ini", 0}, diag);
-    package.add({"files", {"package.ini", 0}, {"package.ini"}, pack::Hasher().add(kPackageInfo).value(),
-                 [](pack::Diagnostics&) { return std::vector<pack::Output>{{"package.ini", std::string(kPackageInfo)}}; }});
+    package.add({"files",
+                 {"package.ini", 0},
+                 {"package.ini"},
+                 pack::Hasher().add(kPackageInfo).value(),
+                 [](pack::Diagnostics&) {
+                     return std::vector<pack::Output>{{"package.ini", std::string(kPackageInfo)}};
+                 }});
     pack::planTables(assets, catalogue, package, diag);
     pack::planFiles(assets, catalogue, package, diag);
     pack::planSounds(assets, catalogue, package, diag);

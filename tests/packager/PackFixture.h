@@ -30,8 +30,8 @@ class PackFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() /
-                (std::string("vodra-pack-") + info->test_suite_name() + "-" + info->name() + "-" + std::to_string(::getpid()));
+        root_ = fs::temp_directory_path() / (std::string("vodra-pack-") + info->test_suite_name() + "-" + info->name() +
+                                             "-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(assets());
     }

@@ -86,9 +86,10 @@ TEST_F(Art, TrimmedFrameKeepsItsPlaceInTheSheet) {
     write("art/ui/a.art", "sheet Art/UI/a\nbands half size=8x4 colours=00000000,ff0000ff\n");
     const PackRun run = pack();
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(slurp(out() / "Art/UI/a.plist")
-                  .find(R"(<frame name="half" x="2" y="2" w="8" h="8" offsetX="2" offsetY="0" sourceW="8" sourceH="4"/>)"),
-              std::string::npos)
+    EXPECT_NE(
+        slurp(out() / "Art/UI/a.plist")
+            .find(R"(<frame name="half" x="2" y="2" w="8" h="8" offsetX="2" offsetY="0" sourceW="8" sourceH="4"/>)"),
+        std::string::npos)
         << slurp(out() / "Art/UI/a.plist");
 }
 
@@ -103,8 +104,10 @@ TEST_F(Art, BadRecipesAreRefusedWithTheirLine) {
     const PackRun run = pack();
     EXPECT_NE(run.code, 0);
     for (const std::string& expected :
-         {place("art/ui/a.art", 2) + " panel takes no option colour", place("art/ui/a.art", 3) + " the option frame lists 2 values for 3 members",
-          place("art/ui/a.art", 4) + " disc needs colour=", place("art/ui/a.art", 5) + " \"Art/../../outside.png\" is no path inside the package",
+         {place("art/ui/a.art", 2) + " panel takes no option colour",
+          place("art/ui/a.art", 3) + " the option frame lists 2 values for 3 members",
+          place("art/ui/a.art", 4) + " disc needs colour=",
+          place("art/ui/a.art", 5) + " \"Art/../../outside.png\" is no path inside the package",
           place("art/ui/a.art", 6) + " the font NotoColorEmoji.ttf has no glyph"})
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
 }

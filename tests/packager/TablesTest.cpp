@@ -60,10 +60,10 @@ TEST_F(Tables, BadRowsAreRefusedWithTheirLine) {
     write("tables/b/t.tsv", "id:int\tvalue:text\n");
     const PackRun run = pack();
     EXPECT_NE(run.code, 0);
-    for (const std::string& expected :
-         {place("tables/a/t.tsv", 3) + " duplicate key 1 in table t", place("tables/a/t.tsv", 4) + " value must be a number",
-          place("tables/a/t.tsv", 5) + " 1 cells where the table t has 2 columns",
-          place("tables/b/t.tsv", 1) + " the columns differ from those of"})
+    for (const std::string& expected : {place("tables/a/t.tsv", 3) + " duplicate key 1 in table t",
+                                        place("tables/a/t.tsv", 4) + " value must be a number",
+                                        place("tables/a/t.tsv", 5) + " 1 cells where the table t has 2 columns",
+                                        place("tables/b/t.tsv", 1) + " the columns differ from those of"})
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
     EXPECT_FALSE(fs::exists(out() / "Nelvar955.db"));
 }

@@ -18,7 +18,8 @@ std::set<std::string> frames(const fs::path& sheet) {
     std::set<std::string> names;
     tinyxml2::XMLDocument document;
     if (document.LoadFile(sheet.c_str()) != tinyxml2::XML_SUCCESS) return names;
-    for (auto* frame = document.RootElement()->FirstChildElement("frame"); frame; frame = frame->NextSiblingElement("frame"))
+    for (auto* frame = document.RootElement()->FirstChildElement("frame"); frame;
+         frame = frame->NextSiblingElement("frame"))
         names.insert(frame->Attribute("name"));
     return names;
 }
@@ -37,8 +38,8 @@ TEST(ShippedPackage, HasTheKitsPicturesSoundsAndFonts) {
     for (const char* path : {"Art/UI/tipBack.png", "Art/UI/player_guide_mask.png", "yuan.ttf", "yuanCN.ttf",
                              "serverCfg2.xml", "package.ini", "Art/UI/MsgBoxUi.ccbi"})
         EXPECT_TRUE(fs::exists(package() / path)) << path;
-    for (const char* sound : {"verse", "chrose", "chou", "logoendef", "UITAB", "miandan", "emoef", "tianshen", "monster",
-                              "z1", "z2", "f1", "f2", "c1", "c2"})
+    for (const char* sound : {"verse", "chrose", "chou", "logoendef", "UITAB", "miandan", "emoef", "tianshen",
+                              "monster", "z1", "z2", "f1", "f2", "c1", "c2"})
         EXPECT_TRUE(fs::exists(package() / "Audio/UISound" / (std::string(sound) + ".ogg"))) << sound;
     // The toast box is 108 x 39 points, drawn at two pixels a point.
     const std::string png = slurp(package() / "Art/UI/tipBack.png");
