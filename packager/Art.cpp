@@ -320,6 +320,26 @@ std::vector<Image> paintBands(const Values& v) {
     return out;
 }
 
+// The wait wheel: spokes round a centre, fading towards the tail, so that turning it reads as motion.
+std::vector<Image> paintWheel(const Values& v) {
+    const double w = v.width(), h = v.height(), r = std::min(w, h) / 2;
+    const int spokes = static_cast<int>(v.number("spokes"));
+    Surface picture = makeSurface(w, h);
+    Context cr = drawOn(picture.get());
+    cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr.get(), r * 0.18);
+    for (int i = 0; i < spokes; ++i) {
+        const double angle = 2 * kPi * i / spokes - kPi / 2;
+        cairo_move_to(cr.get(), w / 2 + r * 0.45 * std::cos(angle), h / 2 + r * 0.45 * std::sin(angle));
+        cairo_line_to(cr.get(), w / 2 + r * 0.85 * std::cos(angle), h / 2 + r * 0.85 * std::sin(angle));
+        setColour(cr.get(), withAlpha(v.colour("colour"), 0.15 + 0.85 * (i + 1) / spokes));
+        cairo_stroke(cr.get());
+    }
+    std::vector<Image> out;
+    out.push_back(single(std::move(picture)));
+    return out;
+}
+
 // Small deterministic random numbers, so that a landscape looks the same on every run.
 class Random {
 public:
@@ -530,6 +550,9 @@ const std::vector<Kind>& kinds() {
         {"gem", {{"size", Type::Size, ""}, {"colour", Type::Colour, ""}}, paintGem},
         {"glow", {{"size", Type::Size, ""}, {"colour", Type::Colour, "ffffff"}}, paintGlow},
         {"bands", {{"size", Type::Size, ""}, {"colours", Type::Colours, ""}}, paintBands},
+        {"wheel",
+         {{"size", Type::Size, ""}, {"colour", Type::Colour, "e8c170"}, {"spokes", Type::Number, "12"}},
+         paintWheel},
         {"landscape",
          {{"size", Type::Size, ""},
           {"sky", Type::Colours, "8fbde6,dff0f4"},
@@ -777,10 +800,11 @@ void planArt(const fs::path& assets, Catalogue& catalogue, Package& package, Dia
                 }
                 const Kind* kind = findKind(recipe.kind);
                 if (!kind) {
-                    diag.error(recipe.place,
-                               "unknown recipe \"{}\" (sheet, panel, button, tile, disc, gem, glow, bands, landscape, "
-                               "effect, font, particle)",
-                               recipe.kind);
+                    diag.error(
+                        recipe.place,
+                        "unknown recipe \"{}\" (sheet, panel, button, tile, disc, gem, glow, bands, wheel, landscape, "
+                        "effect, font, particle)",
+                        recipe.kind);
                     continue;
                 }
                 Drawing drawing{kind, {}, recipe.place, recipe.name};
