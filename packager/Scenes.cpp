@@ -265,12 +265,14 @@ bool Expander::substitute(const std::string& value, const Context& context, cons
             }
             ++end;
         }
-        const auto param = context.params ? context.params->find(name) : decltype(context.params->end()){};
-        if (!context.params || param == context.params->end()) {
+        const std::string* param = nullptr;
+        if (context.params)
+            if (auto found = context.params->find(name); found != context.params->end()) param = &found->second;
+        if (!param) {
             diag_.error(place, "${} is no parameter here{}", name, context.via);
             return false;
         }
-        out += param->second;
+        out += *param;
         i = end;
     }
     // Arithmetic between braces, evaluated once the parameters are in.
