@@ -24,6 +24,8 @@ public:
         lines_.push_back(fmt::format("{}: {}", place.str(), fmt::format(format, std::forward<Args>(args)...)));
     }
 
+    void merge(const Diagnostics& other) { lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end()); }
+
     bool failed() const { return !lines_.empty(); }
     const std::vector<std::string>& lines() const { return lines_; }
     void print(std::FILE* to) const;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 
 namespace pack {
@@ -92,8 +94,14 @@ bool Package::update(Diagnostics& diag, bool verbose, WriteReport& report) {
     const Stamp old = loadStamp(stampFile);
     Stamp next;
 
-    // Build every stale unit in memory first: a failure here leaves the package as it was.
-    std::vector<std::pair<const Unit*, std::vector<Output>>> built;
+    // Build every stale unit in memory first: a failure here leaves the package as it was. Units that may run
+    // on threads do, each with diagnostics of its own, merged in the units' order.
+    struct Built {
+        const Unit* unit;
+        std::future<std::vector<Output>> outputs;
+        std::unique_ptr<Diagnostics> diag;
+    };
+    std::vector<Built> built;
     for (const Unit& unit : units_) {
         const std::uint64_t key = Hasher().add(salt_).add(unit.key).value();
         bool fresh = true;
@@ -104,16 +112,24 @@ bool Package::update(Diagnostics& diag, bool verbose, WriteReport& report) {
         }
         for (const std::string& path : unit.paths) next[path] = key;
         if (fresh) continue;
-        std::vector<Output> outputs = unit.build(diag);
+        Built job{&unit, {}, std::make_unique<Diagnostics>()};
+        job.outputs = std::async(unit.concurrent ? std::launch::async : std::launch::deferred,
+                                 [&unit, jobDiag = job.diag.get()] { return unit.build(*jobDiag); });
+        built.push_back(std::move(job));
+    }
+    std::vector<std::pair<const Unit*, std::vector<Output>>> results;
+    for (Built& job : built) {
+        std::vector<Output> outputs = job.outputs.get();
+        diag.merge(*job.diag);
         for (const Output& output : outputs)
             if (!next.count(output.path))
-                diag.error(unit.place, "internal: {} was not announced by its unit", output.path);
-        built.emplace_back(&unit, std::move(outputs));
+                diag.error(job.unit->place, "internal: {} was not announced by its unit", output.path);
+        results.emplace_back(job.unit, std::move(outputs));
     }
     if (diag.failed()) return false;
 
     bool ok = true;
-    for (auto& [unit, outputs] : built) {
+    for (auto& [unit, outputs] : results) {
         for (const Output& output : outputs) {
             std::string error;
             if (!writeFileAtomically(out_ / output.path, output.bytes, error)) {

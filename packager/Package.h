@@ -26,6 +26,7 @@ struct Unit {
     std::vector<std::string> paths;
     std::uint64_t key = 0;
     std::function<std::vector<Output>(Diagnostics&)> build;
+    bool concurrent = false;  // its build shares nothing (fonts, cairo faces) with others and may run on a thread
 };
 
 // A relative path that stays inside the package: no leading "/", no "." or ".." parts, no backslash.

@@ -379,7 +379,8 @@ void planSound(const Recipe& recipe, Catalogue& catalogue, Package& package, Dia
                      if (!encodeVorbis(synthesise(*sound), out[0].bytes, error))
                          buildDiag.error(sound->place, "cannot encode: {}", error);
                      return out;
-                 }});
+                 },
+                 true});
 }
 
 }  // namespace
