@@ -6,7 +6,7 @@
 namespace packtest {
 namespace {
 
-class Package : public PackFixture {
+class PackOutput : public PackFixture {
 protected:
     void SetUp() override {
         PackFixture::SetUp();
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(Package, FailedRunLeavesThePreviousPackageUntouched) {
+TEST_F(PackOutput, FailedRunLeavesThePreviousPackageUntouched) {
     ASSERT_EQ(pack().code, 0);
     const auto before = files();
     ASSERT_TRUE(before.count("Art/UI/S.ccbi"));
@@ -43,7 +43,7 @@ TEST_F(Package, FailedRunLeavesThePreviousPackageUntouched) {
     EXPECT_NE(slurp(out() / "Art/UI/S.ccbi").find("Hello again"), std::string::npos);
 }
 
-TEST_F(Package, UpToDateRunWritesNothingAndSaysNothing) {
+TEST_F(PackOutput, UpToDateRunWritesNothingAndSaysNothing) {
     const PackRun first = pack();
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_NE(first.out.find("1 scenes"), std::string::npos) << first.out;
@@ -63,7 +63,7 @@ TEST_F(Package, UpToDateRunWritesNothingAndSaysNothing) {
     EXPECT_FALSE(fs::exists(out() / "Art/UI/S.ccbi"));
 }
 
-TEST_F(Package, DuplicateFrameNameNamesBothPlaces) {
+TEST_F(PackOutput, DuplicateFrameNameNamesBothPlaces) {
     write("art/shell/b.art", "sheet Art/UI/b\n\npanel box size=8x8\n");
     const PackRun run = pack();
     EXPECT_NE(run.code, 0);
@@ -79,10 +79,10 @@ TEST_F(Package, DuplicateFrameNameNamesBothPlaces) {
 namespace packtest {
 namespace {
 
-class Art : public PackFixture {};
+class PackArt : public PackFixture {};
 
 // Frames lose their transparent borders; the sheet says where the rest sat in the untrimmed picture.
-TEST_F(Art, TrimmedFrameKeepsItsPlaceInTheSheet) {
+TEST_F(PackArt, TrimmedFrameKeepsItsPlaceInTheSheet) {
     write("art/ui/a.art", "sheet Art/UI/a\nbands half size=8x4 colours=00000000,ff0000ff\n");
     const PackRun run = pack();
     ASSERT_EQ(run.code, 0) << run.err;
@@ -93,7 +93,7 @@ TEST_F(Art, TrimmedFrameKeepsItsPlaceInTheSheet) {
         << slurp(out() / "Art/UI/a.plist");
 }
 
-TEST_F(Art, BadRecipesAreRefusedWithTheirLine) {
+TEST_F(PackArt, BadRecipesAreRefusedWithTheirLine) {
     write("art/ui/a.art",
           "sheet Art/UI/a\n"
           "panel p size=8x8 colour=ff0000\n"

@@ -4,7 +4,7 @@
 namespace packtest {
 namespace {
 
-class Scenes : public PackFixture {
+class PackScenes : public PackFixture {
 protected:
     void SetUp() override {
         PackFixture::SetUp();
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(Scenes, TemplateExpandsWithParametersStylesOverridesAndCaptions) {
+TEST_F(PackScenes, TemplateExpandsWithParametersStylesOverridesAndCaptions) {
     write("scenes/ui/Box.xml", R"(<scene>
   <use template="window" class="BoxUi" height="80" tag="7">
     <use template="button" look="gold" text="uitext:1183" tag="3" pos="50,20"/>
@@ -65,9 +65,9 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.what; }
 
-class SceneRefusals : public Scenes, public ::testing::WithParamInterface<Refusal> {};
+class PackSceneRefusals : public PackScenes, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(SceneRefusals, NameFileAndLine) {
+TEST_P(PackSceneRefusals, NameFileAndLine) {
     const Refusal& c = GetParam();
     write(c.file, c.text);
     const PackRun run = pack();
@@ -77,7 +77,7 @@ TEST_P(SceneRefusals, NameFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Packager, SceneRefusals,
+    Packager, PackSceneRefusals,
     ::testing::Values(
         Refusal{"missing frame", "scenes/ui/A.xml",
                 "<scene>\n  <node kind=\"layer\">\n\n    <node kind=\"sprite\" frame=\"nope\"/>\n  </node>\n</scene>\n",
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A duplicate text id in a second file of the same table names the second place and the first.
-TEST_F(Scenes, DuplicateTextIdAcrossFilesIsRefused) {
+TEST_F(PackScenes, DuplicateTextIdAcrossFilesIsRefused) {
     write("texts/shell/string.tsv", "id:int\tcontext:text\n# the same id as the kit's\n100402\tAgain\n");
     const PackRun run = pack();
     EXPECT_NE(run.code, 0);
@@ -113,7 +113,7 @@ TEST_F(Scenes, DuplicateTextIdAcrossFilesIsRefused) {
         << run.err;
 }
 
-TEST_F(Scenes, DuplicateSceneNameIsRefused) {
+TEST_F(PackScenes, DuplicateSceneNameIsRefused) {
     write("scenes/ui/Box.xml", "<scene><node/></scene>");
     write("scenes/shell/Box.xml", "<scene><node/></scene>");
     const PackRun run = pack();

@@ -40,9 +40,9 @@ float peak(const std::vector<float>& samples) {
     return most;
 }
 
-class Sounds : public PackFixture {};
+class PackSounds : public PackFixture {};
 
-TEST_F(Sounds, NoteListDecodesWithItsLengthInTuneAndUnclipped) {
+TEST_F(PackSounds, NoteListDecodesWithItsLengthInTuneAndUnclipped) {
     write("sounds/ui/test.notes",
           "# one beat of A4 at 60 beats a minute, then the sine's release of 0.12 s\n"
           "sound Audio/T/tone.ogg tempo=60 volume=0.5\n"
@@ -70,7 +70,7 @@ TEST_F(Sounds, NoteListDecodesWithItsLengthInTuneAndUnclipped) {
     EXPECT_LT(std::fabs(loop.samples.back() - loop.samples.front()), 0.1f);
 }
 
-TEST_F(Sounds, BadNotesAreRefusedWithTheirLine) {
+TEST_F(PackSounds, BadNotesAreRefusedWithTheirLine) {
     write("sounds/ui/bad.notes",
           "sound Audio/T/a.ogg\n"
           "  bell: C5 H5\n"

@@ -40,9 +40,9 @@ struct Database {
     }
 };
 
-class Tables : public PackFixture {};
+class PackTables : public PackFixture {};
 
-TEST_F(Tables, RowsOfSeveralFilesReadBackWithTheirTypes) {
+TEST_F(PackTables, RowsOfSeveralFilesReadBackWithTheirTypes) {
     const std::string header = "pos:int:key\ttype:int:key\tname:text\tdefaultv1:real\n";
     write("tables/items/fuwen.tsv", header + "1\t1\tFlame\\nEdge\t2.5\n1\t2\tFrost\t-0.25\n");
     write("tables/shop/fuwen.tsv", header + "# a second file adds to the same table\n2\t1\tStone\t10\n");
@@ -55,7 +55,7 @@ TEST_F(Tables, RowsOfSeveralFilesReadBackWithTheirTypes) {
     EXPECT_EQ(db.rows("SELECT count(*) FROM fuwen"), (std::vector<std::vector<std::string>>{{"3"}}));
 }
 
-TEST_F(Tables, BadRowsAreRefusedWithTheirLine) {
+TEST_F(PackTables, BadRowsAreRefusedWithTheirLine) {
     write("tables/a/t.tsv", "id:int\tvalue:real\n1\t2\n1\t3\n2\tlots\n3\n");
     write("tables/b/t.tsv", "id:int\tvalue:text\n");
     const PackRun run = pack();
@@ -69,7 +69,7 @@ TEST_F(Tables, BadRowsAreRefusedWithTheirLine) {
 }
 
 // The shipped package has every table that the game queries, with exactly the columns it reads by name.
-TEST(ShippedPackage, DatabaseHasEveryTableWithItsColumns) {
+TEST(PackShipped, DatabaseHasEveryTableWithItsColumns) {
     const char* package = std::getenv("VODRA_PACKAGE");
     ASSERT_NE(package, nullptr);
     const Database db(fs::path(package) / "Nelvar955.db");

@@ -24,7 +24,7 @@ std::set<std::string> frames(const fs::path& sheet) {
     return names;
 }
 
-TEST(ShippedPackage, CommonSheetHasTheKitsFrames) {
+TEST(PackShipped, CommonSheetHasTheKitsFrames) {
     const std::set<std::string> common = frames(package() / "Art/UI/common.plist");
     for (const char* name : {"util_itemIconBack_0", "util_itemIconBack_1", "util_itemIconBack_2", "util_itemIconBack_3",
                              "util_itemIconBack_4", "util_itemIconBack_b", "util_itemIconBack_Btn", "util_clock",
@@ -34,7 +34,7 @@ TEST(ShippedPackage, CommonSheetHasTheKitsFrames) {
     EXPECT_TRUE(hand.count("guide_point/01") && hand.count("guide_point/08") && hand.count("guide_point/1"));
 }
 
-TEST(ShippedPackage, HasTheKitsPicturesSoundsAndFonts) {
+TEST(PackShipped, HasTheKitsPicturesSoundsAndFonts) {
     for (const char* path : {"Art/UI/tipBack.png", "Art/UI/player_guide_mask.png", "yuan.ttf", "yuanCN.ttf",
                              "serverCfg2.xml", "package.ini", "Art/UI/MsgBoxUi.ccbi"})
         EXPECT_TRUE(fs::exists(package() / path)) << path;
