@@ -77,17 +77,30 @@ const ParticleSettings* ParticleSettings::load(const std::string& file) {
 }
 
 Ref<ParticleEmitter> ParticleEmitter::create(const std::string& file) {
-    const ParticleSettings* settings = ParticleSettings::load(file);
-    auto emitter = make<ParticleEmitter>(settings ? *settings : ParticleSettings{});
-    if (!settings) emitter->active_ = false;
+    auto emitter = make<ParticleEmitter>();
+    emitter->setFile(file);
     return emitter;
 }
 
-ParticleEmitter::ParticleEmitter(ParticleSettings settings) : settings_(std::move(settings)) {
+ParticleEmitter::ParticleEmitter() : ParticleEmitter(ParticleSettings{}) {}
+
+ParticleEmitter::ParticleEmitter(ParticleSettings settings) {
     setAnchorPoint({0.5f, 0.5f});
-    if (!settings_.texture.empty()) texture_ = TextureCache::instance().get(settings_.texture);
-    particles_.reserve(size_t(settings_.maxParticles));
+    setSettings(std::move(settings));
     scheduleUpdate();
+}
+
+bool ParticleEmitter::setFile(const std::string& file) {
+    const ParticleSettings* settings = ParticleSettings::load(file);
+    setSettings(settings ? *settings : ParticleSettings{});
+    return settings != nullptr;
+}
+
+void ParticleEmitter::setSettings(ParticleSettings settings) {
+    settings_ = std::move(settings);
+    texture_ = settings_.texture.empty() ? nullptr : TextureCache::instance().get(settings_.texture);
+    particles_.reserve(size_t(settings_.maxParticles));
+    restart();
 }
 
 void ParticleEmitter::stop() { active_ = false; }

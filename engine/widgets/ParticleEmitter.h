@@ -31,7 +31,11 @@ class ParticleEmitter : public Node {
 public:
     // An emitter that emits nothing, with a warning, when the file is missing or bad.
     static Ref<ParticleEmitter> create(const std::string& file);
+    ParticleEmitter();
     explicit ParticleEmitter(ParticleSettings settings);
+    // Starts again with the settings of another file; false (emitting nothing) when it is missing or bad.
+    bool setFile(const std::string& file);
+    void setSettings(ParticleSettings settings);
 
     // No new particles; those alive live out their lives.
     void stop();
