@@ -53,12 +53,13 @@ struct Rule {
 };
 
 constexpr Rule kCommonRules[] = {
-    {"kind", Type::Text},     {"class", Type::Text},     {"tag", Type::Integer},  {"pos", Type::Position},
-    {"anchor", Type::Pair},   {"size", Type::Pair},      {"scale", Type::Scale},  {"rotation", Type::Number},
-    {"visible", Type::Flag},  {"color", Type::Rgb},      {"opacity", Type::Opacity}, {"z", Type::Integer},
+    {"kind", Type::Text},    {"class", Type::Text}, {"tag", Type::Integer},     {"pos", Type::Position},
+    {"anchor", Type::Pair},  {"size", Type::Pair},  {"scale", Type::Scale},     {"rotation", Type::Number},
+    {"visible", Type::Flag}, {"color", Type::Rgb},  {"opacity", Type::Opacity}, {"z", Type::Integer},
 };
 
-constexpr Rule kSpriteRules[] = {{"frame", Type::Text}, {"file", Type::Text}, {"flipX", Type::Flag}, {"flipY", Type::Flag}};
+constexpr Rule kSpriteRules[] = {
+    {"frame", Type::Text}, {"file", Type::Text}, {"flipX", Type::Flag}, {"flipY", Type::Flag}};
 constexpr Rule kNineSliceRules[] = {
     {"frame", Type::Text}, {"file", Type::Text}, {"insets", Type::Insets}, {"flipY", Type::Flag}};
 constexpr Rule kLabelRules[] = {{"string", Type::Text},
@@ -83,10 +84,8 @@ constexpr Rule kButtonRules[] = {{"title", Type::Text},
                                  {"selector", Type::Text},
                                  {"enabled", Type::Flag},
                                  {"touchPriority", Type::Integer}};
-constexpr Rule kScrollViewRules[] = {{"viewSize", Type::Pair},
-                                     {"direction", Type::Direction},
-                                     {"clip", Type::Flag},
-                                     {"touchPriority", Type::Integer}};
+constexpr Rule kScrollViewRules[] = {
+    {"viewSize", Type::Pair}, {"direction", Type::Direction}, {"clip", Type::Flag}, {"touchPriority", Type::Integer}};
 constexpr Rule kFileRules[] = {{"file", Type::Text}};
 
 struct KindInfo {
@@ -251,18 +250,30 @@ bool parseValue(Type type, std::string_view text, Value& value) {
 
 const char* describe(Type type) {
     switch (type) {
-        case Type::Number: return "a number";
-        case Type::Integer: return "a whole number";
-        case Type::Opacity: return "an opacity from 0 to 255";
-        case Type::Alignment: return "an alignment 0, 1 or 2";
-        case Type::Flag: return "0 or 1";
-        case Type::Rgb: return "a colour rrggbb";
-        case Type::Pair: return "a pair x,y";
-        case Type::Scale: return "a scale s or sx,sy";
-        case Type::Insets: return "four insets left,top,right,bottom of 0 or more";
-        case Type::Direction: return "horizontal, vertical or both";
-        case Type::Position: return "a position x,y (each may end in %)";
-        case Type::Text: break;
+        case Type::Number:
+            return "a number";
+        case Type::Integer:
+            return "a whole number";
+        case Type::Opacity:
+            return "an opacity from 0 to 255";
+        case Type::Alignment:
+            return "an alignment 0, 1 or 2";
+        case Type::Flag:
+            return "0 or 1";
+        case Type::Rgb:
+            return "a colour rrggbb";
+        case Type::Pair:
+            return "a pair x,y";
+        case Type::Scale:
+            return "a scale s or sx,sy";
+        case Type::Insets:
+            return "four insets left,top,right,bottom of 0 or more";
+        case Type::Direction:
+            return "horizontal, vertical or both";
+        case Type::Position:
+            return "a position x,y (each may end in %)";
+        case Type::Text:
+            break;
     }
     return "text";
 }
@@ -338,7 +349,8 @@ Element parseNode(const tinyxml2::XMLElement& xml) {
     const char* kindName = xml.Attribute("kind");
     const KindInfo* kind = &kKinds[0];
     if (kindName) {
-        auto found = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInfo& k) { return k.name == kindName; });
+        auto found =
+            std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInfo& k) { return k.name == kindName; });
         if (found == std::end(kKinds)) refuse(element.line, fmt::format("unknown kind \"{}\"", kindName));
         kind = &*found;
     }
@@ -381,7 +393,7 @@ Element parseNode(const tinyxml2::XMLElement& xml) {
 std::shared_ptr<const Document> parseDocument(const std::string& file, std::string_view text) {
     tinyxml2::XMLDocument xml;
     if (xml.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        log::warn("{}:{}: {}", file, xml.ErrorLineNum(), xml.ErrorStr());
+        log::warn("{}:{}: {}", file, xml.ErrorLineNum(), xml::describeError(xml));
         return nullptr;
     }
     try {
@@ -496,19 +508,32 @@ Ref<Node> Builder::create(const Element& element) {
         }
     }
     switch (element.kind) {
-        case Kind::Node: return Node::create();
-        case Kind::Layer: return Layer::create();
-        case Kind::ColorLayer: return ColorLayer::create({kOpaque, kOpaque, kOpaque, kOpaque});
-        case Kind::Sprite: return Sprite::create();
-        case Kind::NineSlice: return NineSlice::create();
-        case Kind::Label: return makeEmptyLabel();
-        case Kind::BitmapLabel: return make<BitmapLabel>();
-        case Kind::Menu: return Menu::create();
-        case Kind::MenuItem: return make<MenuItemImage>();
-        case Kind::Button: return ControlButton::create();
-        case Kind::ScrollView: return make<ScrollView>();
-        case Kind::Particles: return make<ParticleEmitter>();
-        case Kind::Embed: break;
+        case Kind::Node:
+            return Node::create();
+        case Kind::Layer:
+            return Layer::create();
+        case Kind::ColorLayer:
+            return ColorLayer::create({kOpaque, kOpaque, kOpaque, kOpaque});
+        case Kind::Sprite:
+            return Sprite::create();
+        case Kind::NineSlice:
+            return NineSlice::create();
+        case Kind::Label:
+            return makeEmptyLabel();
+        case Kind::BitmapLabel:
+            return make<BitmapLabel>();
+        case Kind::Menu:
+            return Menu::create();
+        case Kind::MenuItem:
+            return make<MenuItemImage>();
+        case Kind::Button:
+            return ControlButton::create();
+        case Kind::ScrollView:
+            return make<ScrollView>();
+        case Kind::Particles:
+            return make<ParticleEmitter>();
+        case Kind::Embed:
+            break;
     }
     return Node::create();
 }
@@ -619,11 +644,15 @@ void Builder::configureKind(Node& node, const Element& element) {
 void Builder::configureCommon(Node& node, const Element& element, Size parentSize, bool defaults) {
     if (const Value* v = element.get("size")) {
         Size size{v->pair.x, v->pair.y};
-        if (auto* button = dynamic_cast<ControlButton*>(&node)) button->setPreferredSize(size);
-        else node.setContentSize(size);
+        if (auto* button = dynamic_cast<ControlButton*>(&node))
+            button->setPreferredSize(size);
+        else
+            node.setContentSize(size);
     }
-    if (const Value* v = element.get("anchor")) node.setAnchorPoint(v->pair);
-    else if (defaults) node.setAnchorPoint(info(element.kind).anchor);
+    if (const Value* v = element.get("anchor"))
+        node.setAnchorPoint(v->pair);
+    else if (defaults)
+        node.setAnchorPoint(info(element.kind).anchor);
     if (const Value* v = element.get("pos")) {
         node.setPosition(v->percentX ? v->pair.x * parentSize.width : v->pair.x,
                          v->percentY ? v->pair.y * parentSize.height : v->pair.y);
@@ -661,8 +690,10 @@ void Builder::bindSelector(Node& node, const Element& element) {
         auto callback = [watch = Watch<Node>(owner), handler = std::move(handler)](Node* sender) {
             if (watch) handler(sender);
         };
-        if (auto* item = dynamic_cast<MenuItem*>(&node)) item->setCallback(std::move(callback));
-        else if (auto* button = dynamic_cast<ControlButton*>(&node)) button->setCallback(std::move(callback));
+        if (auto* item = dynamic_cast<MenuItem*>(&node))
+            item->setCallback(std::move(callback));
+        else if (auto* button = dynamic_cast<ControlButton*>(&node))
+            button->setCallback(std::move(callback));
         return;
     }
     warn(element, "no class here knows the selector {}", selector->text);
@@ -675,8 +706,10 @@ void Builder::startAnimations(Node& node, const Element& element) {
         SceneAnimation animation{sprite, a.name, {}, a.delay, a.loop};
         for (const std::string& name : a.frames) {
             SpriteFrame* found = FrameCache::instance().get(name);
-            if (found) animation.frames.emplace_back(found);
-            else log::warn("{}:{}: no sprite frame named {}", file(), a.line, name);
+            if (found)
+                animation.frames.emplace_back(found);
+            else
+                log::warn("{}:{}: no sprite frame named {}", file(), a.line, name);
         }
         if (animation.frames.empty()) continue;
         if (a.autoplay) sprite->runAction(animationAction(animation));

@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -76,6 +78,25 @@ std::optional<std::vector<float>> toFloats(std::string_view text, size_t count) 
     }
     if (values.size() != count) return std::nullopt;
     return values;
+}
+
+std::string describeError(const tinyxml2::XMLDocument& document) {
+    switch (document.ErrorID()) {
+        case tinyxml2::XML_ERROR_EMPTY_DOCUMENT:
+            return "the file is empty";
+        case tinyxml2::XML_ERROR_PARSING_ELEMENT:
+            return "an element that is not well formed or not closed";
+        case tinyxml2::XML_ERROR_PARSING_ATTRIBUTE:
+            return "an attribute that is not well formed";
+        case tinyxml2::XML_ERROR_MISMATCHED_ELEMENT:
+            return "an end tag that does not match its start tag";
+        case tinyxml2::XML_ERROR_PARSING_TEXT:
+            return "text that is not well formed";
+        case tinyxml2::XML_ERROR_PARSING_COMMENT:
+            return "a comment that is not closed";
+        default:
+            return fmt::format("malformed XML ({})", document.ErrorName());
+    }
 }
 
 // ---- attributes

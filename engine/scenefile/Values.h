@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace tinyxml2 {
+class XMLDocument;
 class XMLElement;
-}
+}  // namespace tinyxml2
 
 namespace engine::xml {
 
@@ -21,6 +22,9 @@ std::optional<Color3> toRgb(std::string_view text);   // rrggbb
 std::optional<Color4> toRgba(std::string_view text);  // rrggbbaa
 // Numbers separated by commas; exactly `count` of them.
 std::optional<std::vector<float>> toFloats(std::string_view text, size_t count);
+
+// Why a document did not parse, in words (its line is the document's ErrorLineNum).
+std::string describeError(const tinyxml2::XMLDocument& document);
 
 // Reads the attributes of one element. The first fault is kept, as "attribute: reason", and later reads give their
 // fallbacks; the caller reports it once with the file and the line.

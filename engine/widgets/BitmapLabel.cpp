@@ -57,7 +57,7 @@ Ref<BitmapFont> BitmapFont::load(const std::string& file) {
     }
     tinyxml2::XMLDocument document;
     if (document.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
-        log::warn("{}:{}: {}", file, document.ErrorLineNum(), document.ErrorStr());
+        log::warn("{}:{}: {}", file, document.ErrorLineNum(), xml::describeError(document));
         return nullptr;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement("font");
