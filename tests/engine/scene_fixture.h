@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,20 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    // A picture of columns of colour, one pixel per point unless said otherwise, put straight into the texture cache.
+    // A picture put straight into the texture cache: columns of colour, left to right, or any pattern.
     static Texture* picture(const std::string& name, int width, int height, std::vector<Color4> columns,
                             float pixelsPerPoint = 1) {
+        return picture(
+            name, width, height, [&](int x, int) { return columns[size_t(x) * columns.size() / size_t(width)]; },
+            pixelsPerPoint);
+    }
+    // `colour(x, y)` with y counted from the top row.
+    static Texture* picture(const std::string& name, int width, int height,
+                            const std::function<Color4(int x, int y)>& colour, float pixelsPerPoint = 1) {
         std::vector<uint8_t> rgba(size_t(width) * height * 4);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const Color4& c = columns[size_t(x) * columns.size() / size_t(width)];
+                Color4 c = colour(x, y);
                 uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
                 p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
             }
