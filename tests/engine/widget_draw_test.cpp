@@ -213,12 +213,15 @@ TEST_F(WidgetDrawTest, RenderTextureCapturesWhatIsOnScreen) {
     EXPECT_EQ(drawnAt(50, 50), kGreen);
     EXPECT_EQ(pixel(200, 200), kBlack);
 
-    std::string saved = package_ + "/shot.png";
-    ASSERT_TRUE(capture->save(saved));
-    auto bytes = Files::readFile(saved);
-    ASSERT_TRUE(bytes);
-    DecodedImage image = decodeImage(bytes->data(), bytes->size());
-    EXPECT_EQ(image.width, int(kWidth));
+    for (const char* name : {"/shot.png", "/shot.jpg"}) {
+        std::string saved = package_ + name;
+        ASSERT_TRUE(capture->save(saved)) << name;
+        auto bytes = Files::readFile(saved);
+        ASSERT_TRUE(bytes);
+        DecodedImage image = decodeImage(bytes->data(), bytes->size());
+        EXPECT_EQ(image.width, int(kWidth)) << name;
+        EXPECT_GT(image.rgba[(size_t(kHeight - 50) * size_t(kWidth) + 50) * 4 + 1], 200) << name << " keeps the green";
+    }
     testing_support::ExpectWarning refused("shot.bmp: a picture is saved as .png or .jpg");
     EXPECT_FALSE(capture->save(package_ + "/shot.bmp"));
 }
