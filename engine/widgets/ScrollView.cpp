@@ -14,7 +14,7 @@ constexpr float kGlideStopSpeed = 0.5f;  // points per frame
 ScrollView::ScrollView() {
     setTouchHandler(kScrollViewTouchPriority, false,
                     {[this](Touch& t) { return began(t); }, [this](Touch& t) { moved(t); },
-                     [this](Touch& t) { ended(t); }, [this](Touch& t) { ended(t); }});
+                     [this](Touch& t) { ended(t); }, [this](Touch& t) { cancelled(t); }});
     setContainer(nullptr);
 }
 
@@ -101,6 +101,12 @@ void ScrollView::ended(Touch& touch) {
         gliding_ = true;
         scheduleUpdate();
     }
+}
+
+// A touch taken away (a scene change, the background) leaves the container where it is.
+void ScrollView::cancelled(Touch& touch) {
+    if (!tracking_ || touch.id != touchId_) return;
+    tracking_ = dragging_ = false;
 }
 
 void ScrollView::update(float dt) {

@@ -47,6 +47,7 @@ private:
     bool began(Touch& touch);
     void moved(Touch& touch);
     void ended(Touch& touch);
+    void cancelled(Touch& touch);
     Vec2 alongDirection(Vec2 delta) const;
 
     Node* container_ = nullptr;
