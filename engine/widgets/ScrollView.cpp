@@ -31,6 +31,8 @@ void ScrollView::setContainer(Ref<Node> container) {
     stopGliding();
     if (container_) container_->removeFromParent(true);
     container->setAnchorPoint({0, 0});
+    // A long list draws only the rows in sight.
+    container->setCullsChildren(true);
     container_ = addChild(std::move(container));
 }
 

@@ -18,7 +18,8 @@ public:
     // The view is the node's content size.
     void setViewSize(Size size) { setContentSize(size); }
     Size viewSize() const { return contentSize(); }
-    // Replaces the container (a new empty one for null); the old one is removed with clean-up.
+    // Replaces the container (a new empty one for null); the old one is removed with clean-up. Children of the
+    // container that lie wholly outside the view by their content size are not visited.
     void setContainer(Ref<Node> container);
     Node* container() const { return container_; }
     void setDirection(ScrollDirection direction) { direction_ = direction; }

@@ -6,6 +6,7 @@
 #include "engine/widgets/ParticleEmitter.h"
 #include "engine/widgets/RenderTexture.h"
 #include "engine/widgets/ScissorClip.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TexturedQuads.h"
 #include "scene_fixture.h"
 
@@ -104,6 +105,46 @@ TEST_F(WidgetDrawTest, ScissorClipCutsItsChildren) {
     EXPECT_EQ(drawnAt(200, 200), kGreen);
     clip->setClipping(false);
     EXPECT_EQ(drawnAt(320, 320), kGreen);
+}
+
+TEST_F(WidgetDrawTest, ScrollViewsDrawOnlyTheRowsInSight) {
+    struct Row : ColorLayer {
+        explicit Row(Color4 c) : ColorLayer(c) {}
+        void draw(DrawContext& context, const Transform& toWorld) override {
+            ++*draws;
+            ColorLayer::draw(context, toWorld);
+        }
+        int* draws = nullptr;
+    };
+    int draws = 0;
+    auto view = ScrollView::create({200, 200});
+    constexpr int kRows = 100;
+    for (int i = 0; i < kRows; ++i) {
+        auto row = engine::make<Row>(i % 2 ? kRed : kGreen);
+        row->setContentSize({200, 40});
+        row->setPosition(0, float(40 * (kRows - 1 - i)));  // row 0 at the top
+        row->draws = &draws;
+        view->container()->addChild(row);
+    }
+    view->container()->setContentSize({200, 40 * kRows});
+    view->setContentOffset(view->minContainerOffset());
+    scene->addChild(view);
+    EXPECT_EQ(drawnAt(100, 180), kGreen);  // row 0
+    EXPECT_EQ(pixel(100, 140), kRed);      // row 1
+    EXPECT_LE(draws, 6);
+
+    view->setContentOffset(view->minContainerOffset() + Vec2{0, 40 * 51});
+    EXPECT_EQ(drawnAt(100, 180), kRed);  // row 51
+    EXPECT_EQ(pixel(100, 140), kGreen);
+
+    // A row skipped while the list moved comes back where it belongs, here when the view stops clipping.
+    view->setContentOffset(view->minContainerOffset());
+    frames();
+    view->setContentOffset(view->minContainerOffset() + Vec2{0, 80});
+    EXPECT_EQ(drawnAt(100, 180), kGreen);  // row 2 on top, rows 0 and 1 out of sight
+    view->setClipping(false);
+    EXPECT_EQ(drawnAt(100, 260), kGreen);  // row 0
+    EXPECT_EQ(pixel(100, 220), kRed);
 }
 
 TEST_F(WidgetDrawTest, TexturedQuadsTakeTheirOwnCoordinates) {
