@@ -5,6 +5,7 @@
 #include "engine/res/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/Values.h"
+#include "engine/text/RichLabel.h"
 #include "engine/widgets/BitmapLabel.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
@@ -359,8 +360,7 @@ Element parseNode(const tinyxml2::XMLElement& xml) {
         std::string_view name = a->Name();
         const Rule* rule = findRule(kind->rules, name);
         if (!rule) rule = findRule(kCommonRules, name);
-        if (!rule || (kind->kind == Kind::Embed && name == "class"))
-            refuse(element.line, fmt::format("attribute {} means nothing on a {}", name, kind->name));
+        if (!rule) refuse(element.line, fmt::format("attribute {} means nothing on a {}", name, kind->name));
         if (name == "kind") continue;
         if (name == "class") {
             element.className = a->Value();
@@ -460,10 +460,11 @@ struct Builder {
         log::warn("{}:{}: {}", file(), element.line, fmt::format(format, std::forward<Args>(args)...));
     }
 
-    Ref<Node> build(const Document& document, Node* parent, Size parentSize);
-    Ref<Node> instantiate(const Element& element, Node* parent, Size parentSize);
+    // `rootClass`, when not empty, replaces the class of the document's root.
+    Ref<Node> build(const Document& document, Node* parent, Size parentSize, std::string_view rootClass = {});
+    Ref<Node> instantiate(const Element& element, Node* parent, Size parentSize, std::string_view className = {});
     Ref<Node> embed(const Element& element, Node* parent, Size parentSize);
-    Ref<Node> create(const Element& element);
+    Ref<Node> create(const Element& element, std::string_view className);
     void configureKind(Node& node, const Element& element);
     void configureCommon(Node& node, const Element& element, Size parentSize, bool defaults);
     void deliverProperties(Node& node, const Element& element);
@@ -479,13 +480,13 @@ ActionRef animationAction(const SceneAnimation& animation) {
     return action;
 }
 
-Ref<Node> Builder::build(const Document& document, Node* parent, Size parentSize) {
+Ref<Node> Builder::build(const Document& document, Node* parent, Size parentSize, std::string_view rootClass) {
     for (const std::string& sheet : document.sheets) {
         if (!FrameCache::instance().addSheet(sheet)) continue;
         if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
     }
     files.push_back(&document);
-    Ref<Node> root = instantiate(document.root, parent, parentSize);
+    Ref<Node> root = instantiate(document.root, parent, parentSize, rootClass);
     files.pop_back();
     return root;
 }
@@ -496,15 +497,15 @@ SpriteFrame* Builder::frame(const Element& element, const std::string& name) {
     return found;
 }
 
-Ref<Node> Builder::create(const Element& element) {
-    if (!element.className.empty()) {
-        auto loader = loaders.find(element.className);
+Ref<Node> Builder::create(const Element& element, std::string_view className) {
+    if (!className.empty()) {
+        auto loader = loaders.find(className);
         if (loader != loaders.end() && loader->second) {
             if (Ref<Node> node = loader->second()) return node;
-            warn(element, "the loader of class {} made no node; a plain {} stands in", element.className,
+            warn(element, "the loader of class {} made no node; a plain {} stands in", className,
                  info(element.kind).name);
         } else {
-            warn(element, "no loader for class {}; a plain {} stands in", element.className, info(element.kind).name);
+            warn(element, "no loader for class {}; a plain {} stands in", className, info(element.kind).name);
         }
     }
     switch (element.kind) {
@@ -717,9 +718,9 @@ void Builder::startAnimations(Node& node, const Element& element) {
     }
 }
 
-Ref<Node> Builder::instantiate(const Element& element, Node* parent, Size parentSize) {
+Ref<Node> Builder::instantiate(const Element& element, Node* parent, Size parentSize, std::string_view className) {
     if (element.kind == Kind::Embed) return embed(element, parent, parentSize);
-    Ref<Node> node = create(element);
+    Ref<Node> node = create(element, className.empty() ? std::string_view(element.className) : className);
     if (parent) parent->addChild(node);
     configureKind(*node, element);
     configureCommon(*node, element, parentSize, true);
@@ -754,11 +755,14 @@ Ref<Node> Builder::embed(const Element& element, Node* parent, Size parentSize) 
     }
     auto document = loadDocument(file);
     if (!document) return nullptr;
-    Ref<Node> root = build(*document, parent, parentSize);
+    Ref<Node> root = build(*document, parent, parentSize, element.className);
+    if (!root) return nullptr;
     // The embedding element places the embedded root and may give it a tag, a size and the rest.
     configureCommon(*root, element, parentSize, false);
     return root;
 }
+
+[[maybe_unused]] const bool kRichTextReadsScenes = (SceneReader::serveRichText(), true);
 
 }  // namespace
 
@@ -791,5 +795,14 @@ void SceneReader::play(std::string_view name) {
 }
 
 void SceneReader::clearCache() { documents().clear(); }
+
+void SceneReader::serveRichText() {
+    RichLabel::setSceneFactory([](const std::string& src, const std::string& animation) {
+        SceneReader reader;
+        Ref<Node> node = reader.read(src);
+        if (node && !animation.empty()) reader.play(animation);
+        return node;
+    });
+}
 
 }  // namespace engine

@@ -78,6 +78,9 @@ public:
     static void setLabelFactory(LabelFactory factory) { engine::setLabelFactory(std::move(factory)); }
     // Forgets the parsed files, for a package that changed underneath.
     static void clearCache();
+    // Lets rich-text labels show the scene files that their "ccb" elements name (read with no loaders, the
+    // animation named by the element playing). Done when the program starts; again after the hook was replaced.
+    static void serveRichText();
 
 private:
     Loaders loaders_;

@@ -1,38 +1,45 @@
 #include "engine/widgets/LabelFactory.h"
 
-#include <algorithm>
+#include "engine/text/RichLabel.h"
 
 namespace engine {
 namespace {
-
-// Rough glyph proportions of the stand-in: half as wide as tall.
-constexpr float kPlainAdvance = 0.5f;
 
 LabelFactory& factory() {
     static LabelFactory hooks;
     return hooks;
 }
 
-}  // namespace
-
-PlainLabel::PlainLabel() { setAnchorPoint({0.5f, 0.5f}); }
-
-void PlainLabel::setStyle(const LabelStyle& style) {
-    style_ = style;
-    size_t lines = 1, longest = 0, current = 0;
-    for (char c : style.text) {
-        if (c == '\n') {
-            ++lines;
-            current = 0;
-        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // count characters, not UTF-8 bytes
-            longest = std::max(longest, ++current);
-        }
+// The text is shown as it stands: markup characters in it are not markup.
+std::string escapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '\n')
+            out += "<br/>";
+        else
+            out += c;
     }
-    float width = style.dimensions.width > 0 ? style.dimensions.width : float(longest) * style.fontSize * kPlainAdvance;
-    float height = std::max(style.dimensions.height, float(lines) * style.fontSize);
-    setContentSize({width, height});
-    if (style.color) setColor(*style.color);
+    return out;
 }
+
+void applyToRichLabel(Node& node, const LabelStyle& style) {
+    auto* label = dynamic_cast<RichLabel*>(&node);
+    if (!label) return;
+    if (!style.font.empty()) label->setFont(style.font);
+    label->setPreferredSize(style.dimensions);
+    label->setAlignment(static_cast<int>(style.align));
+    if (style.color) label->setDefaultColor(*style.color);
+    label->setMarkup(escapeMarkup(style.text));
+}
+
+}  // namespace
 
 void setLabelFactory(LabelFactory hooks) { factory() = std::move(hooks); }
 
@@ -40,15 +47,16 @@ Ref<Node> makeEmptyLabel() {
     if (factory().create) {
         if (Ref<Node> label = factory().create()) return label;
     }
-    return PlainLabel::create();
+    auto label = RichLabel::create();
+    label->setAnchorPoint({0.5f, 0.5f});
+    return label;
 }
 
 void applyLabelStyle(Node& label, const LabelStyle& style) {
-    if (auto* plain = dynamic_cast<PlainLabel*>(&label)) {
-        plain->setStyle(style);
-    } else if (factory().apply) {
+    if (factory().apply)
         factory().apply(label, style);
-    }
+    else
+        applyToRichLabel(label, style);
 }
 
 Ref<Node> makeLabel(const LabelStyle& style) {

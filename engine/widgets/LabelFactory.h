@@ -1,7 +1,7 @@
 #pragma once
 // Every text label that the engine makes (the labels of scene files, the titles of control buttons) comes from one
-// hook, so that the game decides what a label is. Until the game installs one, a plain stand-in keeps the text and
-// its style and draws nothing.
+// hook, so that the game decides what a label is. Without one, labels are the engine's rich-text labels showing the
+// text as it stands.
 #include "engine/scene/Node.h"
 
 #include <functional>
@@ -31,22 +31,10 @@ struct LabelFactory {
     std::function<void(Node& label, const LabelStyle& style)> apply;
 };
 
-// An empty member keeps the stand-in for that job.
+// An empty member restores the engine's own for that job.
 void setLabelFactory(LabelFactory factory);
 Ref<Node> makeLabel(const LabelStyle& style);
 Ref<Node> makeEmptyLabel();
 void applyLabelStyle(Node& label, const LabelStyle& style);
-
-// The stand-in: a node as large as the text would roughly be, holding the style.
-class PlainLabel : public Node {
-public:
-    static Ref<PlainLabel> create() { return make<PlainLabel>(); }
-    PlainLabel();
-    void setStyle(const LabelStyle& style);
-    const LabelStyle& style() const { return style_; }
-
-private:
-    LabelStyle style_;
-};
 
 }  // namespace engine

@@ -8,10 +8,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/widgets/BitmapLabel.h"
+#include "engine/widgets/LabelFactory.h"
 #include "support/Warnings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,32 @@ constexpr float kFrame = 1.f / 30;
 constexpr Color4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 constexpr Color4 kBlack{0, 0, 0, 255};
 
+// A label that only keeps its text and style, as large as the text would roughly be: the tests read what the
+// reader and the widgets asked of their labels without laying out any text.
+class PlainLabel : public Node {
+public:
+    static Ref<PlainLabel> create() { return make<PlainLabel>(); }
+    PlainLabel() { setAnchorPoint({0.5f, 0.5f}); }
+    void setStyle(const LabelStyle& style) {
+        style_ = style;
+        constexpr float kAdvance = 0.5f;  // of the font size, for every character
+        float width =
+            style.dimensions.width > 0 ? style.dimensions.width : float(style.text.size()) * style.fontSize * kAdvance;
+        setContentSize({width, std::max(style.dimensions.height, style.fontSize)});
+    }
+    const LabelStyle& style() const { return style_; }
+
+    static LabelFactory factory() {
+        return {[] { return Ref<Node>(create()); },
+                [](Node& label, const LabelStyle& style) {
+                    if (auto* plain = dynamic_cast<PlainLabel*>(&label)) plain->setStyle(style);
+                }};
+    }
+
+private:
+    LabelStyle style_;
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +66,7 @@ protected:
         previousRoot_ = Files::instance().packageRoot();
         Files::instance().setPackageRoot(package_);
         forgetEverything();
+        setLabelFactory(PlainLabel::factory());
         director().reset();
         director().setDesignResolution(kWidth, kHeight);
         director().setFrameSize(int(kWidth), int(kHeight));

@@ -1,5 +1,6 @@
 // The scene-file reader: trees built from fixture files and drawn, loaders, properties, selectors, embedded files,
 // the parse cache, and bad files refused with a line that names file, line and reason.
+#include "engine/text/RichLabel.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/NineSlice.h"
@@ -315,11 +316,12 @@ TEST_F(SceneReaderTest, TheAnimationNamedAnimPlaysByItself) {
 
 TEST_F(SceneReaderTest, ControlButtonsTakeTheirLooksAndTheGamesLabels) {
     int made = 0;
-    setLabelFactory({[&] {
-                         ++made;
-                         return Ref<Node>(PlainLabel::create());
-                     },
-                     nullptr});
+    LabelFactory counted = PlainLabel::factory();
+    counted.create = [&] {
+        ++made;
+        return Ref<Node>(PlainLabel::create());
+    };
+    setLabelFactory(counted);
     write("Art/UI/box.ccbi", R"(<scene>
   <sheet file="Art/UI/ui.plist"/>
   <node class="Box">
@@ -347,6 +349,32 @@ TEST_F(SceneReaderTest, ControlButtonsTakeTheirLooksAndTheGamesLabels) {
     release(240, 425);
     EXPECT_EQ(drawnAt(200, 425), kRed);
     EXPECT_EQ(box->calls.size(), 1u);
+}
+
+TEST_F(SceneReaderTest, LabelsAreRichTextByDefaultAndRichTextShowsSceneFiles) {
+    setLabelFactory({});  // the engine's own labels
+    SceneReader::serveRichText();
+    write("Art/UI/note.ccbi", R"(<scene>
+  <node><node kind="label" tag="1" string="1 &lt; 2 &amp; 3" dimensions="200,0" horizontalAlignment="2"/></node>
+</scene>)");
+    write("Art/UI/face.ccbi", R"(<scene>
+  <sheet file="Art/UI/ui.plist"/>
+  <node size="24,24"><node kind="sprite" tag="1"><anim name="blink" frames="red,blue" autoplay="0"/></node></node>
+</scene>)");
+    Ref<Node> note = SceneReader().read("Art/UI/note.ccbi");
+    auto* label = note->childAs<RichLabel>(1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->markup(), "1 &lt; 2 &amp; 3") << "the text is shown as it stands";
+    EXPECT_EQ(label->preferredSize().width, 200);
+    EXPECT_EQ(label->alignment(), 2);
+
+    auto text = RichLabel::create(R"(<ccb src="Art/UI/face.ccbi" play="auto" anim="blink"/>)");
+    ASSERT_EQ(text->children().size(), 1u);
+    auto* face = text->children()[0]->childAs<Sprite>(1);
+    ASSERT_NE(face, nullptr);
+    scene->addChild(text);
+    frames(1);
+    EXPECT_EQ(face->frame(), FrameCache::instance().get("red")) << "the element's animation plays";
 }
 
 }  // namespace
