@@ -207,6 +207,14 @@ TEST_F(SceneReaderTest, OneFileUnderDifferentRootClassesIsParsedOnce) {
     for (int i = 0; i < 200; ++i) rows.push_back(first.read("Art/UI/huodongui_0.ccbi"));
     EXPECT_EQ(reads, 1);
     EXPECT_NE(rows[0]->getChildByTag(1), rows[199]->getChildByTag(1));
+
+    // An embedding element may name another class for the embedded root.
+    write("Art/UI/host.ccbi", R"(<scene>
+  <node><node kind="embed" class="firstthreeDaysItem" tag="2" file="Art/UI/huodongui_0.ccbi"/></node>
+</scene>)");
+    first.addLoader("firstthreeDaysItem", [] { return Ref<Node>(engine::make<OtherRecorder>()); });
+    EXPECT_TRUE(first.read("Art/UI/host.ccbi")->getChildByTag(2)->is<OtherRecorder>());
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(SceneReaderTest, MalformedFilesAreRefusedWithFileLineAndReason) {
