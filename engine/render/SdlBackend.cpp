@@ -132,7 +132,8 @@ bool SdlBackend::readPixels(std::vector<uint8_t>& rgba) {
 
 bool SdlBackend::beginOffscreen(int pixelWidth, int pixelHeight, Color4 clear) {
     if (offscreen_ || pixelWidth <= 0 || pixelHeight <= 0) return false;
-    offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, pixelWidth, pixelHeight);
+    offscreen_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, pixelWidth, pixelHeight);
     if (!offscreen_ || SDL_SetRenderTarget(renderer_, offscreen_) != 0) {
         log::warn("cannot draw into a {}x{} picture: {}", pixelWidth, pixelHeight, SDL_GetError());
         if (offscreen_) SDL_DestroyTexture(offscreen_);

@@ -243,7 +243,8 @@ Rect Sprite::drawnRect() const {
     Vec2 offset = frame_->offset();
     if (flipX_) offset.x = -offset.x;
     if (flipY_) offset.y = -offset.y;
-    return {{(original.width / 2 + offset.x - trimmed.width / 2) * sx, (original.height / 2 + offset.y - trimmed.height / 2) * sy},
+    return {{(original.width / 2 + offset.x - trimmed.width / 2) * sx,
+             (original.height / 2 + offset.y - trimmed.height / 2) * sy},
             {trimmed.width * sx, trimmed.height * sy}};
 }
 
@@ -252,7 +253,8 @@ void Sprite::draw(DrawContext& context, const Transform& toWorld) {
     Color3 c = color();
     Blend previous = context.blend();
     context.setBlend(blend_);
-    context.quad(frame_->texture(), frame_->rect(), toWorld, drawnRect(), {c.r, c.g, c.b, displayedOpacity()}, flipX_, flipY_);
+    context.quad(frame_->texture(), frame_->rect(), toWorld, drawnRect(), {c.r, c.g, c.b, displayedOpacity()}, flipX_,
+                 flipY_);
     context.setBlend(previous);
 }
 
