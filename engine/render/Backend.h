@@ -41,6 +41,11 @@ public:
     virtual int pixelHeight() const = 0;
     // The last finished frame as RGBA rows, top row first.
     virtual bool readPixels(std::vector<uint8_t>& rgba) = 0;
+
+    // Draws into a picture of its own, cleared to `clear`, instead of the frame, until endOffscreen hands back its
+    // pixels (RGBA rows, top row first). A back end that cannot returns false.
+    virtual bool beginOffscreen(int /*pixelWidth*/, int /*pixelHeight*/, Color4 /*clear*/) { return false; }
+    virtual bool endOffscreen(std::vector<uint8_t>& /*rgba*/) { return false; }
 };
 
 }  // namespace engine

@@ -29,6 +29,8 @@ std::unique_ptr<SdlBackend> SdlBackend::offscreen(int pixelWidth, int pixelHeigh
 
 void SdlBackend::resize(int pixelWidth, int pixelHeight) {
     if (window_) return;
+    if (offscreen_) SDL_DestroyTexture(offscreen_);
+    offscreen_ = nullptr;
     // Textures uploaded to the old renderer are uploaded again on their next draw.
     Texture::forgetUploads();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -39,6 +41,7 @@ void SdlBackend::resize(int pixelWidth, int pixelHeight) {
 }
 
 SdlBackend::~SdlBackend() {
+    if (offscreen_) SDL_DestroyTexture(offscreen_);
     // The renderer takes its textures with it; nothing may hand a handle back to it later.
     Texture::forgetUploads();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -125,6 +128,36 @@ bool SdlBackend::readPixels(std::vector<uint8_t>& rgba) {
         return true;
     }
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+}
+
+bool SdlBackend::beginOffscreen(int pixelWidth, int pixelHeight, Color4 clear) {
+    if (offscreen_ || pixelWidth <= 0 || pixelHeight <= 0) return false;
+    offscreen_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, pixelWidth, pixelHeight);
+    if (!offscreen_ || SDL_SetRenderTarget(renderer_, offscreen_) != 0) {
+        log::warn("cannot draw into a {}x{} picture: {}", pixelWidth, pixelHeight, SDL_GetError());
+        if (offscreen_) SDL_DestroyTexture(offscreen_);
+        offscreen_ = nullptr;
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+bool SdlBackend::endOffscreen(std::vector<uint8_t>& rgba) {
+    if (!offscreen_) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(offscreen_, nullptr, nullptr, &w, &h);
+    rgba.resize(size_t(w) * h * 4);
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+    // Back to the frame, whose viewport and clip SDL restores.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(offscreen_);
+    offscreen_ = nullptr;
+    return read;
 }
 
 }  // namespace engine

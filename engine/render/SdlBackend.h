@@ -7,6 +7,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -28,6 +29,8 @@ public:
     int pixelWidth() const override;
     int pixelHeight() const override;
     bool readPixels(std::vector<uint8_t>& rgba) override;
+    bool beginOffscreen(int pixelWidth, int pixelHeight, Color4 clear) override;
+    bool endOffscreen(std::vector<uint8_t>& rgba) override;
 
     // Resizes an offscreen back end.
     void resize(int pixelWidth, int pixelHeight);
@@ -39,6 +42,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* offscreen_ = nullptr;
     std::vector<float> xy_, uv_;
     std::vector<uint8_t> colors_;
 };

@@ -260,11 +260,24 @@ void Node::visit(DrawContext& context, const Transform& parentToWorld, bool pare
         return;
     }
     sortChildren();
+    auto visitChild = [&](Node& child) {
+        if (cullsChildren_ && child.isOutside(context, world_)) {
+            // Its cached transform is stale once this node has moved: it is worked out again when it comes back.
+            child.worldDirty_ = child.worldDirty_ || moved;
+            return;
+        }
+        child.visit(context, world_, moved);
+    };
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(context, world_, moved);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) visitChild(*children_[i]);
     draw(context, world_);
-    for (; i < children_.size(); ++i) children_[i]->visit(context, world_, moved);
+    for (; i < children_.size(); ++i) visitChild(*children_[i]);
     if (clip) context.popClip();
+}
+
+bool Node::isOutside(const DrawContext& context, const Transform& parentToWorld) const {
+    if (size_.width <= 0 || size_.height <= 0) return false;
+    return !(parentToWorld * nodeToParentTransform()).bounds({{0, 0}, size_}).intersects(context.visibleRect());
 }
 
 void Node::draw(DrawContext&, const Transform&) {}

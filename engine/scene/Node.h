@@ -107,6 +107,9 @@ public:
     virtual void draw(DrawContext& context, const Transform& toWorld);
     // A clip in node space that applies to the children (and the node itself), or none.
     virtual const Rect* clipRect() const { return nullptr; }
+    // Skips the children that lie wholly outside what is visible, as the rows of a long list do. A child counts by
+    // its content rectangle; one without a size is always visited.
+    void setCullsChildren(bool culls) { cullsChildren_ = culls; }
 
     // Actions
     Action* runAction(ActionRef action);
@@ -142,6 +145,7 @@ protected:
 
 private:
     void registerTouch();
+    bool isOutside(const DrawContext& context, const Transform& parentToWorld) const;
     void unregisterTouch();
 
     Vec2 position_, anchor_;
@@ -156,7 +160,7 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<Ref<Node>> children_;
-    bool childrenSorted_ = true;
+    bool childrenSorted_ = true, cullsChildren_ = false;
     unsigned nextArrival_ = 0;
 
     mutable Transform local_;

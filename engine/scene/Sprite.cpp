@@ -232,8 +232,8 @@ void Sprite::setTexture(Texture* texture) {
     setFrame(SpriteFrame::whole(texture));
 }
 
-void Sprite::draw(DrawContext& context, const Transform& toWorld) {
-    if (!frame_) return;
+Rect Sprite::drawnRect() const {
+    if (!frame_) return {};
     Size trimmed = frame_->trimmedSize();
     Size size = contentSize();
     // Scale the frame to the content size, so that a sprite given another size stretches.
@@ -243,13 +243,17 @@ void Sprite::draw(DrawContext& context, const Transform& toWorld) {
     Vec2 offset = frame_->offset();
     if (flipX_) offset.x = -offset.x;
     if (flipY_) offset.y = -offset.y;
-    Rect local{{(original.width / 2 + offset.x - trimmed.width / 2) * sx,
-                (original.height / 2 + offset.y - trimmed.height / 2) * sy},
-               {trimmed.width * sx, trimmed.height * sy}};
+    return {{(original.width / 2 + offset.x - trimmed.width / 2) * sx,
+             (original.height / 2 + offset.y - trimmed.height / 2) * sy},
+            {trimmed.width * sx, trimmed.height * sy}};
+}
+
+void Sprite::draw(DrawContext& context, const Transform& toWorld) {
+    if (!frame_) return;
     Color3 c = color();
     Blend previous = context.blend();
     context.setBlend(blend_);
-    context.quad(frame_->texture(), frame_->rect(), toWorld, local, {c.r, c.g, c.b, displayedOpacity()}, flipX_,
+    context.quad(frame_->texture(), frame_->rect(), toWorld, drawnRect(), {c.r, c.g, c.b, displayedOpacity()}, flipX_,
                  flipY_);
     context.setBlend(previous);
 }

@@ -96,6 +96,9 @@ public:
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
     void setBlend(Blend blend) { blend_ = blend; }
+    Blend blend() const { return blend_; }
+    // Where the frame's picture lands in node space (a trimmed frame covers only part of the content size).
+    Rect drawnRect() const;
 
     void draw(DrawContext& context, const Transform& toWorld) override;
 
