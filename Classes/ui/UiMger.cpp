@@ -1,0 +1,140 @@
+#include "ui/UiMger.h"
+
+#include "foundation/CFGReader.h"
+#include "ui/UiResourceMgr.h"
+
+#include "engine/app/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr float kParkedX = 960;  // off the right edge of the 480-point design width
+constexpr float kShortScreenY = -80;
+constexpr float kShortScreenMin = 1.45f, kShortScreenMax = 1.5f;
+
+}  // namespace
+
+UiMger& UiMger::getInstance() {
+    static UiMger manager;
+    return manager;
+}
+
+void UiMger::init() {}
+
+void UiMger::addUi(int tag, std::unique_ptr<UiInterface> ui) {
+    if (ui && !registry_.count(tag)) registry_.emplace(tag, std::move(ui));
+}
+
+UiInterface* UiMger::getUI(int tag) const {
+    auto found = registry_.find(tag);
+    return found == registry_.end() ? nullptr : found->second.get();
+}
+
+bool UiMger::isopenui(int tag) const {
+    UiInterface* ui = getUI(tag);
+    return ui && ui->open_;
+}
+
+engine::Node* UiMger::getCurScene() const { return engine::Director::instance().runningScene(); }
+
+engine::Node* UiMger::getUInode(int tag) const {
+    engine::Node* scene = getCurScene();
+    return scene ? scene->getChildByTag(tag) : nullptr;
+}
+
+engine::Size UiMger::getFrameSize() const { return engine::Director::instance().frameSize(); }
+
+void UiMger::openui(int tag, bool) {
+    engine::Node* scene = getCurScene();
+    UiInterface* ui = getUI(tag);
+    if (!scene || !ui || ui->open_) return;
+    engine::Node* layer = scene->getChildByTag(tag);
+    if (!layer) {
+        engine::Ref<engine::Node> built = ui->openUi();
+        if (!built) {
+            // A screen whose file cannot be read stays closed, so that it can be tried again.
+            engine::log::warn("screen {} could not be built", tag);
+            return;
+        }
+        ui->open_ = true;
+        UiResourceMgr::getInstance().retainPlistFile(ui->sheets_);
+        layer = scene->addChild(built, ui->getZOrder(), tag);
+        if (ui->isSetPos()) {
+            layer->setAnchorPoint({0, 0});
+            layer->setPosition(offset_.width * 0.5f, offset_.height * 0.5f);
+        }
+    } else {
+        ui->open_ = true;
+        if (!ui->canClose() && ui->isSetPos()) layer->setPosition(offset_.width * 0.5f, offset_.height * 0.5f);
+    }
+    open_.insert(tag);
+    place(*ui, tag, *layer);
+}
+
+void UiMger::place(UiInterface& ui, int tag, engine::Node& layer) {
+    if (!ui.isSetPos()) return;
+    engine::Size frame = getFrameSize();
+    float ratio = frame.height / frame.width;
+    if (ratio >= kShortScreenMin && ratio <= kShortScreenMax && tag != kTagCreateUi && tag != kTagServerListUi) {
+        layer.setPosition(offset_.width * 0.5f, kShortScreenY);
+    }
+}
+
+void UiMger::closeui(int tag) {
+    UiInterface* ui = getUI(tag);
+    if (!ui || !ui->open_) return;
+    open_.erase(tag);
+    ui->open_ = false;
+    engine::Node* layer = getUInode(tag);
+    if (ui->canClose()) {
+        UiResourceMgr::getInstance().releasePlistFile(ui->sheets_);
+        if (layer) {
+            layer->removeAllChildren(true);
+            layer->removeFromParent(true);
+        }
+        ui->sheets_.clear();
+        engine::TextureCache::instance().purgeUnused();
+    } else if (layer) {
+        layer->setPosition(kParkedX, layer->position().y);
+    }
+}
+
+void UiMger::closeArrUi() {
+    for (auto tag = open_.rbegin(); tag != open_.rend(); ++tag) {
+        if (engine::Node* layer = getUInode(*tag)) layer->removeFromParent(true);
+        if (UiInterface* ui = getUI(*tag)) {
+            UiResourceMgr::getInstance().releasePlistFile(ui->sheets_);
+            ui->open_ = false;
+        }
+    }
+    open_.clear();
+}
+
+void UiMger::closeTGuideUi() {
+    // Walks a copy: closing a screen changes the open set. The world-state test, the chat that is hidden rather
+    // than closed and the message boxes closed after each tag come with the driver, the battle screen and the boxes.
+    std::set<int> tags = open_;
+    for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
+        UiInterface* ui = getUI(*tag);
+        if (ui && ui->getType() != 1) closeui(*tag);
+    }
+}
+
+// The bottom menu makes the screen the current one of the main area; until it exists the screen simply opens.
+void UiMger::OpenUiToMianUi(int tag) { openui(tag); }
+
+engine::Ref<engine::Node> UiMger::readUiFromCCBI(const std::string& name, engine::SceneReader::Loaders loaders,
+                                                 std::set<std::string>& sheets) {
+    engine::SceneReader reader(std::move(loaders));
+    std::string path = CFGReader::instance().get_profile_string("Art", "UI", "") + name + ".ccbi";
+    engine::Ref<engine::Node> root = reader.read(path);
+    sheets = std::set<std::string>(reader.sheets().begin(), reader.sheets().end());
+    return root;
+}
+
+void UiMger::destroy() {
+    registry_.clear();
+    open_.clear();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The screen manager: every screen's facade under its tag, which screens are open, and how a screen's layer is
+// built from its scene file, added to the scene, positioned for the device's shape, parked or destroyed.
+#include "ui/UiInterface.h"
+#include "ui/UiTags.h"
+
+#include "engine/scenefile/SceneReader.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+// Creates a layer or row class from a scene file: the factory that a loader map holds under the class's name.
+template <class Layer>
+struct zunoLoader {
+    static engine::SceneReader::Factory loader() {
+        return [] { return engine::Ref<engine::Node>(Layer::create()); };
+    }
+};
+
+class UiMger {
+public:
+    static UiMger& getInstance();
+
+    // Registers every screen that exists; a screen not built yet is simply not registered.
+    void init();
+    void addUi(int tag, std::unique_ptr<UiInterface> ui);
+    UiInterface* getUI(int tag) const;
+    template <class T>
+    T* getUi(int tag) const {
+        return dynamic_cast<T*>(getUI(tag));
+    }
+    bool isopenui(int tag) const;
+
+    engine::Node* getCurScene() const;
+    engine::Node* getUInode(int tag) const;
+    template <class T>
+    T* getUiNode(int tag) const {
+        return dynamic_cast<T*>(getUInode(tag));
+    }
+    engine::Size getFrameSize() const;
+
+    void openui(int tag, bool = false);
+    void closeui(int tag);
+    void closeArrUi();
+    void closeTGuideUi();
+    void OpenUiToMianUi(int tag);
+
+    engine::Ref<engine::Node> readUiFromCCBI(const std::string& name, engine::SceneReader::Loaders loaders,
+                                             std::set<std::string>& sheets);
+    void destroy();
+
+    // Written once at launch: 0 wide, and as tall as the design height less 850 (0, or negative).
+    void setScreenOffset(engine::Size offset) { offset_ = offset; }
+    engine::Size screenOffset() const { return offset_; }
+    const std::set<int>& openTags() const { return open_; }
+
+private:
+    void place(UiInterface& ui, int tag, engine::Node& layer);
+
+    std::map<int, std::unique_ptr<UiInterface>> registry_;
+    std::set<int> open_;
+    engine::Size offset_;
+};

@@ -1,0 +1,123 @@
+// The screen pattern: a layer from its scene file, opened and closed by tag, answering its selectors and hearing its
+// replies only while it is on stage.
+#include "support/GameFixture.h"
+#include "support/Warnings.h"
+
+#include "net/NetClient.h"
+#include "net/Stream.h"
+#include "server/core/Reply.h"
+#include "ui/Screen.h"
+#include "ui/TipUi.h"
+#include "ui/UiMger.h"
+#include "ui/UiResourceMgr.h"
+
+#include "engine/scene/Sprite.h"
+#include "engine/widgets/ControlButton.h"
+
+namespace {
+
+constexpr int kCommand = 9901;
+enum Child { kBody = 1, kCancel = 3, kOk = 4 };
+
+class ProbeLayer : public ui::Screen<ProbeLayer> {
+public:
+    int oks = 0, replies = 0;
+
+protected:
+    void onLoaded() override {
+        onSelector("onQueDingBtn", &ProbeLayer::onOk);
+        onSelector("onQuXiaoBtn", &ProbeLayer::onCancel);
+        listen(kCommand, &ProbeLayer::onReply);
+    }
+
+private:
+    void onOk(engine::Node*) { ++oks; }
+    void onCancel(engine::Node*) { UiMger::getInstance().closeui(kTagHelpUi); }
+    int onReply(CMemoryStream*) {
+        ++replies;
+        return 0;
+    }
+};
+
+class ProbeUi : public UiInterface {
+public:
+    engine::Ref<engine::Node> openUi() override {
+        return UiMger::getInstance().readUiFromCCBI("MsgBoxUi", {{"MsgBoxUi", zunoLoader<ProbeLayer>::loader()}},
+                                                    sheets());
+    }
+};
+
+class Screens : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        UiMger::getInstance().addUi(kTagHelpUi, std::make_unique<ProbeUi>());
+    }
+    void TearDown() override {
+        UiMger::getInstance().closeArrUi();
+        UiMger::getInstance().destroy();
+        GameFixture::TearDown();
+    }
+    static ProbeLayer* layer() { return UiMger::getInstance().getUiNode<ProbeLayer>(kTagHelpUi); }
+    static void reply() {
+        CMemoryStream empty;
+        NetClient::getInstance()->insert(kCommand, &empty);
+        NetClient::getInstance()->update();
+    }
+};
+
+TEST_F(Screens, OpenTapAndClose) {
+    auto& screens = UiMger::getInstance();
+    screens.openui(kTagHelpUi);
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_TRUE(screens.isopenui(kTagHelpUi));
+    EXPECT_EQ(UiResourceMgr::getInstance().count("Art/UI/common.plist"), 1);
+    screens.openui(kTagHelpUi);  // already open: no second layer, no second count
+    EXPECT_EQ(UiResourceMgr::getInstance().count("Art/UI/common.plist"), 1);
+
+    frames(1);
+    auto* ok = ui::findByTag(layer(), kOk);
+    ASSERT_NE(ok, nullptr);
+    tap(centreOf(*ok));
+    EXPECT_EQ(layer()->oks, 1);
+
+    reply();
+    EXPECT_EQ(layer()->replies, 1);
+
+    // The cancel button closes the screen from inside its own handler.
+    tap(centreOf(*ui::findByTag(layer(), kCancel)));
+    EXPECT_EQ(layer(), nullptr);
+    EXPECT_FALSE(screens.isopenui(kTagHelpUi));
+    EXPECT_EQ(UiResourceMgr::getInstance().count("Art/UI/common.plist"), 0);
+    frames(1);
+    reply();  // nobody listens any more
+}
+
+TEST_F(Screens, AMissingSceneFileLeavesTheScreenClosed) {
+    class Broken : public UiInterface {
+        engine::Ref<engine::Node> openUi() override {
+            return UiMger::getInstance().readUiFromCCBI("noSuchScreen", {}, sheets());
+        }
+    };
+    UiMger::getInstance().addUi(kTagMailUi, std::make_unique<Broken>());
+    testing_support::ExpectWarning missing("noSuchScreen");
+    testing_support::ExpectWarning screen("could not be built");
+    UiMger::getInstance().openui(kTagMailUi);
+    EXPECT_FALSE(UiMger::getInstance().isopenui(kTagMailUi));
+}
+
+TEST_F(Screens, RefusedRepliesBecomeToasts) {
+    // A refusal as the server writes it: result 5 and a text.
+    server::Reply reply;
+    reply.fail(5, "Not enough coins");
+    std::string body = reply.finish(kCommand);
+    CMemoryStream refusal;
+    refusal.Write(body.data(), int(body.size()));
+    refusal.Seek(0, soFromBeginning);
+    EXPECT_EQ(ui::acceptReply(&refusal), nullptr);
+    EXPECT_TRUE(TipUi::getInstance()->isShowing());
+    TipUi::getInstance()->updataData(2.1f);  // the game driver ticks it every frame
+    EXPECT_FALSE(TipUi::getInstance()->isShowing());
+}
+
+}  // namespace
