@@ -1,0 +1,16 @@
+#pragma once
+// A stand-in for the game's application object until the game has one: a panel on the night-blue ground that
+// follows taps. The window and the journey driver run whatever application they are given; this one shows that
+// the window, touches and drawing work end to end.
+#include "engine/app/Director.h"
+
+namespace desktop {
+
+class DemoApp final : public engine::AppDelegate {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+}  // namespace desktop
