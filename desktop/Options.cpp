@@ -34,10 +34,13 @@ std::optional<engine::Size> parseFrameSize(std::string_view text) {
 }
 
 engine::Size fitInto(engine::Size wanted, engine::Size room) {
-    if (wanted.width <= 0 || wanted.height <= 0) return wanted;
-    float scale = std::min({1.f, room.width / wanted.width, room.height / wanted.height});
-    if (scale <= 0) return wanted;
-    return {std::floor(wanted.width * scale), std::floor(wanted.height * scale)};
+    if (wanted.width <= 0 || wanted.height <= 0 || room.width <= 0 || room.height <= 0) return wanted;
+    if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
+    // The tighter side takes the room exactly; the other follows, rounded down so that it fits too.
+    if (room.width / wanted.width < room.height / wanted.height) {
+        return {room.width, std::floor(wanted.height * room.width / wanted.width)};
+    }
+    return {std::floor(wanted.width * room.height / wanted.height), room.height};
 }
 
 std::filesystem::path defaultDataFolder() {
