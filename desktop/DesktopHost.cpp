@@ -64,6 +64,8 @@ struct DesktopHost::Impl {
     bool fingerDown = false;
 
     ~Impl() {
+        // Pictures that outlive the renderer must not hand their handles back to it.
+        engine::Texture::forgetUploads();
         backend.reset();
         if (window) SDL_DestroyWindow(window);
         // The mixer must let go of the device before SDL shuts down.
