@@ -9,7 +9,9 @@ if(VODRA_WERROR)
   target_compile_options(vodra_flags INTERFACE -Werror)
 endif()
 if(VODRA_SANITIZE)
-  target_compile_options(vodra_flags INTERFACE -fsanitize=${VODRA_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # GCC's maybe-uninitialized analysis gives false alarms on instrumented code (std::variant, std::optional).
+  target_compile_options(vodra_flags INTERFACE -fsanitize=${VODRA_SANITIZE} -fno-omit-frame-pointer
+    -fno-sanitize-recover=all -Wno-maybe-uninitialized)
   target_link_options(vodra_flags INTERFACE -fsanitize=${VODRA_SANITIZE})
 endif()
 

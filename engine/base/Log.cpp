@@ -41,8 +41,8 @@ void write(Level level, std::string_view line) {
 int warningCount() { return warnings.load(); }
 void resetWarningCount() { warnings = 0; }
 
-void assertionFailed(std::string_view what, std::source_location where) {
-    error("assertion failed: {} ({}, {}, line {})", what, where.file_name(), where.function_name(), where.line());
+void assertionFailed(std::string_view what, const char* file, const char* function, int line) {
+    error("assertion failed: {} ({}, {}, line {})", what, file, function, line);
 }
 
 }  // namespace engine::log

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -37,11 +36,11 @@ void error(fmt::format_string<Args...> format, Args&&... args) {
 }
 
 // An assertion logs one error line naming the real file, function and line of the caller, and the game goes on.
-void assertionFailed(std::string_view what, std::source_location where);
+void assertionFailed(std::string_view what, const char* file, const char* function, int line);
 
 }  // namespace engine::log
 
-#define VODRA_ASSERT(condition, what)                                                            \
-    do {                                                                                         \
-        if (!(condition)) ::engine::log::assertionFailed(what, std::source_location::current()); \
+#define VODRA_ASSERT(condition, what)                                                         \
+    do {                                                                                      \
+        if (!(condition)) ::engine::log::assertionFailed(what, __FILE__, __func__, __LINE__); \
     } while (false)

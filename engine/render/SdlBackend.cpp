@@ -39,6 +39,8 @@ void SdlBackend::resize(int pixelWidth, int pixelHeight) {
 }
 
 SdlBackend::~SdlBackend() {
+    // The renderer takes its textures with it; nothing may hand a handle back to it later.
+    Texture::forgetUploads();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }

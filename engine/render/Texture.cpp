@@ -6,9 +6,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: textures held by other static caches may go after it at exit.
 std::unordered_set<Texture*>& allTextures() {
-    static std::unordered_set<Texture*> textures;
-    return textures;
+    static auto* textures = new std::unordered_set<Texture*>;
+    return *textures;
 }
 }  // namespace
 

@@ -89,26 +89,39 @@ std::optional<Bytes> Files::readFile(const std::string& path) {
 
 bool Files::writeFileAtomically(const std::string& path, std::string_view content, bool ownerOnly) {
     std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+    // A stale temporary from an earlier crash goes first, so the new file gets the mode asked for. Whatever stands
+    // there and cannot be removed (a folder) makes the exclusive create fail, and the old file stays as it is.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0644);
     if (fd < 0) {
         log::warn("cannot write {}: {}", path, std::strerror(errno));
         return false;
     }
-    bool ok = true;
-    for (size_t done = 0; ok && done < content.size();) {
+    int failure = 0;
+    for (size_t done = 0; failure == 0 && done < content.size();) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
+        if (n <= 0)
+            failure = n < 0 ? errno : EIO;
+        else
+            done += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        log::warn("cannot write {}: {}", path, std::strerror(errno));
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        log::warn("cannot write {}: {}", path, std::strerror(failure));
         ::unlink(temporary.c_str());
+        return false;
     }
-    return ok;
+    // The rename itself is only durable once the folder is synced.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool Files::fileExists(const std::string& path) {

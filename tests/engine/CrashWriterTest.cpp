@@ -52,6 +52,8 @@ struct Crash {
     bool sanitizerOwnsIt;  // the address sanitizer reports these itself and exits
 };
 
+void PrintTo(const Crash& crash, std::ostream* out) { *out << crash.name; }
+
 const Crash kCrashes[] = {
     {"segv", SIGSEGV, faultOnProtectedPage, true},
     {"stack_overflow", SIGSEGV, [] { std::exit(overflowStack()); }, true},

@@ -1,0 +1,31 @@
+# Fails unless the library exports exactly the load hook and the native methods.
+set(allowed JNI_OnLoad)
+foreach(name refServerList getServerId gotoLogin onLoginSuccess onLoginSuccess2 onLoginSuccess3 getVersion
+             refreshMoney HasFirstPay onlogin setMusicEnabled gameShowLogin onGameLogin onGameReg onGameBinding)
+  list(APPEND allowed Java_quorvel1_vodra_vodraJni_${name})
+endforeach()
+foreach(name nativeSetPaths nativeInit nativeRender nativeTouchesBegin nativeTouchesMove nativeTouchesEnd
+             nativeTouchesCancel nativeKeyBack nativeOnPause nativeOnResume)
+  list(APPEND allowed Java_quorvel1_vodra_VodraRenderer_${name})
+endforeach()
+
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(exported)
+foreach(line ${lines})
+  string(REGEX REPLACE "^.* " "" symbol "${line}")
+  list(APPEND exported ${symbol})
+endforeach()
+
+set(extra ${exported})
+list(REMOVE_ITEM extra ${allowed})
+set(missing ${allowed})
+list(REMOVE_ITEM missing ${exported})
+if(extra OR missing)
+  message(FATAL_ERROR "exports of ${LIBRARY}:\n  not allowed: ${extra}\n  missing: ${missing}")
+endif()
+list(LENGTH exported count)
+message(STATUS "${count} symbols exported, all of them allowed")

@@ -1,0 +1,96 @@
+// The game's label and text field: the markup they write and how the field edits its text.
+#include "ui/HtmlLabel.h"
+
+#include "engine/app/Director.h"
+#include "engine/text/Fonts.h"
+#include "engine/text/RichLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class Labels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool ready = false;
+        if (ready) return;
+        const char* package = std::getenv("VODRA_PACKAGE");
+        ASSERT_NE(package, nullptr) << "the tests read the built package";
+        auto& fonts = engine::text::Fonts::instance();
+        std::string root = std::string(package) + "/";
+        ASSERT_TRUE(fonts.setDefaultFont(root + "yuan.ttf"));
+        for (int size : {14, 16}) {
+            fonts.createFont("fontEN" + std::to_string(size), {root + "yuan.ttf", float(size)});
+            fonts.createFont("fontCN" + std::to_string(size), {root + "yuanCN.ttf", float(size)});
+        }
+        ready = true;
+    }
+};
+
+TEST_F(Labels, MarkupFollowsTheText) {
+    EXPECT_EQ(HtmlLabel::getHtmlString("", {1, 2, 3}, 255, 16, 0), "");
+    EXPECT_EQ(HtmlLabel::getHtmlString("a<b>&c\nd", {255, 0, 16}, 128, 14, 2),
+              "<p style=\"text-align:right;margin:3px; padding:3px\">\n"
+              "<font face=\"fontEN14\" color=\"#ff001080\">a&lt;b>&c<br/>d</font></p>");
+    // Any byte from 0x80 to 0xEF picks the Chinese face.
+    EXPECT_NE(HtmlLabel::getHtmlString("剑", {}, 255, 16, 1).find("face=\"fontCN16\""), std::string::npos);
+    EXPECT_NE(HtmlLabel::getHtmlString("x", {}, 255, 16, 1).find("text-align:center"), std::string::npos);
+}
+
+TEST_F(Labels, SizeIsKnownAtOnceAndSameValuesDoNotRebuild) {
+    auto label = HtmlLabel::create("Moonsteel Blade", "", 16);
+    float width = label->contentSize().width;
+    EXPECT_GT(width, 60);
+    std::string before = label->markup();
+    label->setColor({255, 255, 255});
+    label->setFontSize(16);
+    EXPECT_EQ(label->markup(), before);
+    label->setString("Moonsteel Blade of the North");
+    EXPECT_GT(label->contentSize().width, width);
+    EXPECT_EQ(label->getString(), "Moonsteel Blade of the North");
+}
+
+TEST_F(Labels, TextFieldEditsAndSecureMode) {
+    auto field = HtmlTextField::textFieldWithPlaceHolder("Name", "", 16);
+    EXPECT_EQ(field->markup().find("Name") != std::string::npos, true);
+    field->insertText("剑士", 6);
+    EXPECT_EQ(field->getCharCount(), 2);
+    field->setSecureTextEntry(true);
+    EXPECT_NE(field->markup().find("******"), std::string::npos);  // one star per byte
+    field->deleteBackward();
+    EXPECT_EQ(field->getString(), "剑");
+    field->deleteBackward();
+    EXPECT_EQ(field->getString(), "");
+    EXPECT_EQ(field->getCharCount(), 0);
+    EXPECT_NE(field->markup().find("Name"), std::string::npos);
+    EXPECT_NE(field->markup().find("#7f7f7f"), std::string::npos);  // the placeholder's colour
+
+    struct Refuse : HtmlTextFieldDelegate {
+        bool onTextFieldInsertText(HtmlTextField*, const char*, int) override { return true; }
+    } refuse;
+    field->setDelegate(&refuse);
+    field->insertText("abc", 3);
+    EXPECT_EQ(field->getString(), "");
+    field->setDelegate(nullptr);
+    field->insertText("abc", 3);
+    field->insertText("abc", 0);  // the whole text is handed over: length 0 empties it
+    EXPECT_EQ(field->getString(), "");
+}
+
+TEST_F(Labels, TypingReachesTheAttachedField) {
+    auto field = HtmlTextField::textFieldWithPlaceHolder("", "", 16);
+    auto& input = engine::Director::instance().textInput();
+    ASSERT_TRUE(field->attachWithIME());
+    input.typeCharacters("Al");
+    input.typeCharacters("dric");
+    input.pressBackspace();
+    EXPECT_EQ(field->getString(), "Aldri");
+    input.pressEnter();
+    EXPECT_EQ(field->getString(), "Aldri\n");
+    EXPECT_TRUE(field->detachWithIME());
+}
+
+}  // namespace
