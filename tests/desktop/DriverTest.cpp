@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextHolder.h"
+#include "engine/text/RichLabel.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -225,6 +226,22 @@ TEST_F(JourneySession, TextsAreFoundExactlyFirstAndOnTop) {
     EXPECT_TRUE(s.findText("Moonsteel Blade"));
     EXPECT_FALSE(s.findText("Sword"));
     EXPECT_FALSE(s.findText(" "));
+}
+
+TEST_F(JourneySession, RichLabelsShowTheirTextWithoutMarkup) {
+    const char* lato = "/usr/share/fonts/truetype/lato/Lato-Regular.ttf";
+    if (!fs::exists(lato)) GTEST_SKIP() << "the Lato font is not installed";
+    engine::text::Fonts::instance().setDefaultFont(lato, 14);
+    drive::Session& s = start([](engine::Scene& scene) {
+        auto label = engine::RichLabel::create("<font color='#ff0000'>Moonsteel</font> Blade<br/>+3 &lt;rare&gt;");
+        label->setPosition(100, 400);
+        scene.addChild(label);
+    });
+    auto found = s.findText("Moonsteel Blade +3 <rare>");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text, "Moonsteel Blade\n+3 <rare>");
+    EXPECT_GT(found->rect.size.width, 0);
+    engine::text::Fonts::instance().clear();
 }
 
 TEST_F(JourneySession, ATapTouchesTheCentreOfTheTextEvenWithBars) {
