@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "foundation/PlatformCallbacks.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -75,6 +76,11 @@ bool DemoApp::applicationDidFinishLaunching() {
     scene->setTouchHandler(0, true, std::move(follow));
     director.runWithScene(scene);
     return true;
+}
+
+std::unique_ptr<engine::AppDelegate> gameOrDemo() {
+    if (auto game = platform_callbacks::createApplication()) return game;
+    return std::make_unique<DemoApp>();
 }
 
 void DemoApp::applicationDidEnterBackground() {

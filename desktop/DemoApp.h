@@ -4,6 +4,8 @@
 // the window, touches and drawing work end to end.
 #include "engine/app/Director.h"
 
+#include <memory>
+
 namespace desktop {
 
 class DemoApp final : public engine::AppDelegate {
@@ -12,5 +14,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 };
+
+// The game's application object, or the demo while the game makes none.
+std::unique_ptr<engine::AppDelegate> gameOrDemo();
 
 }  // namespace desktop

@@ -1,9 +1,14 @@
 #pragma once
 // The platform side on the desktop: what a phone's own services do for the game (the account service, payment, the
 // zone and server lists, the device language, screenshots). The game reaches it only through the engine's bridge;
-// the desktop's answers are installed here, before the game starts, and removed when it ends.
+// a Platform installs the desktop's table of answers for as long as it lives.
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace engine::platform {
+class Handlers;
+}
 
 namespace desktop {
 
@@ -23,6 +28,7 @@ public:
 
 private:
     PlatformSettings settings_;
+    std::shared_ptr<engine::platform::Handlers> handlers_;
 };
 
 }  // namespace desktop

@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
     desktop::LocalServer server;
     if (keys) server.start(dataFolder, *keys);
     desktop::Platform platform({dataFolder, zonesUrl});
-    // The game's application object takes this place once the game has one.
-    desktop::DemoApp app;
-    return host->run(app);
+    auto app = desktop::gameOrDemo();
+    return host->run(*app);
 }

@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
         return kCannotRun;
     }
-    // The game's application object takes this place once the game has one.
-    session.setAppFactory([] { return std::make_unique<desktop::DemoApp>(); });
+    session.setAppFactory(desktop::gameOrDemo);
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
