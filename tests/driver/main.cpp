@@ -1,7 +1,9 @@
 // vodra-drive: plays one journey script against the game, without a window and on a stepped clock. Exits non-zero,
 // naming the line and saving a picture of the screen, on a failed step or a warning that the script did not expect.
 #include "desktop/DemoApp.h"
+#include "desktop/LocalServer.h"
 #include "desktop/Options.h"
+#include "desktop/Platform.h"
 #include "driver/Script.h"
 #include "driver/Session.h"
 #include "driver/Verbs.h"
@@ -95,12 +97,20 @@ int main(int argc, char** argv) {
     // Without a sound card the dummy device still decodes every sound, so that a broken one warns.
     ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
 
-    drive::Session session({data.empty() ? scratch.path() : std::filesystem::path(data), package, gallery,
-                            *desktop::parseFrameSize(frame)});
+    const std::filesystem::path dataFolder = data.empty() ? scratch.path() : std::filesystem::path(data);
+    if (!desktop::makeDataFolder(dataFolder)) return kCannotRun;
+    auto keys = desktop::localKeys(dataFolder);
+    if (!keys) return kCannotRun;
+
+    drive::Session session({dataFolder, package, gallery, *desktop::parseFrameSize(frame)});
     if (!session.ready()) {
         std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
         return kCannotRun;
     }
+    // As in the window: the stand-in server in this process, and the desktop's platform side.
+    desktop::LocalServer server;
+    server.start(dataFolder, *keys);
+    desktop::Platform platform({dataFolder, {}});
     session.setAppFactory(desktop::gameOrDemo);
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
