@@ -25,6 +25,8 @@ constexpr float kFollowSeconds = 0.25f;
 constexpr float kPulseScale = 1.15f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr int kFollowAction = 1;
+constexpr const char* kMusic = "Audio/UISound/verse.ogg";
+constexpr const char* kTapSound = "Audio/UISound/UITAB.ogg";
 
 uint8_t mix(uint8_t from, uint8_t to, float t) { return uint8_t(float(from) + (float(to) - float(from)) * t); }
 
@@ -72,9 +74,11 @@ bool DemoApp::applicationDidFinishLaunching() {
             engine::sequence(engine::scaleTo(kPulseSeconds, kPulseScale), engine::scaleTo(kPulseSeconds, 1)));
         move->setTag(kFollowAction);
         shown->runAction(move);
+        engine::Audio::instance().playEffect(kTapSound);
     };
     scene->setTouchHandler(0, true, std::move(follow));
     director.runWithScene(scene);
+    engine::Audio::instance().playMusic(kMusic, /*loop=*/true);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the game's application object until the game has one: a panel on the night-blue ground that
-// follows taps. The window and the journey driver run whatever application they are given; this one shows that
-// the window, touches and drawing work end to end.
+// follows taps, with the package's music and tap sound. It shows that the window, touches, drawing and sound work
+// end to end.
 #include "engine/app/Director.h"
 
 #include <memory>
