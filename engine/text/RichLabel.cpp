@@ -4,6 +4,7 @@
 #include "engine/render/DrawContext.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +123,18 @@ Ref<RichLabel> RichLabel::create(std::string_view markup, Size preferredSize, st
 
 RichLabel::RichLabel() = default;
 RichLabel::~RichLabel() = default;
+
+std::string RichLabel::visibleText() const {
+    std::string text;
+    for (const text::Span& span : document_.spans) {
+        if (span.kind == text::Span::Kind::Text) {
+            for (char32_t c : span.text) text::appendUtf8(text, c);
+        } else if (span.kind == text::Span::Kind::LineBreak || span.kind == text::Span::Kind::ParagraphClose) {
+            text += '\n';
+        }
+    }
+    return text;
+}
 
 void RichLabel::setSceneFactory(SceneFactory factory) { sceneFactory() = std::move(factory); }
 

@@ -4,6 +4,7 @@
 // new width) until the next change lays the text out again. Layout happens in the setters; drawing repeats quads
 // built once, so a frame in which nothing changed neither lays out nor allocates.
 #include "engine/scene/Node.h"
+#include "engine/scene/TextHolder.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/Layout.h"
 #include "engine/text/Markup.h"
@@ -17,7 +18,7 @@ namespace engine {
 
 class Texture;
 
-class RichLabel : public Node {
+class RichLabel : public Node, public TextHolder {
 public:
     // Called for a tap on a button element, with its id.
     using ClickHandler = std::function<void(Touch& touch, int id)>;
@@ -60,6 +61,9 @@ public:
 
     void setContentSize(Size size) override;
     void draw(DrawContext& context, const Transform& toWorld) override;
+
+    // The text as a reader sees it: no markup, a line feed for each break.
+    std::string visibleText() const override;
 
     // What the last layout produced, for hit tests and for tests.
     const text::TextLayout& textLayout() const { return layout_; }

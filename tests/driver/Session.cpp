@@ -1,0 +1,223 @@
+#include "driver/Session.h"
+
+#include "desktop/Screenshot.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/render/Texture.h"
+#include "engine/res/Files.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TextHolder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+namespace drive {
+namespace {
+
+constexpr int kFinger = 0;
+constexpr int kDragMoves = 10;  // one a frame: a third of a second, as a quick swipe
+
+bool isEmpty(const engine::Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+// Blanks of any kind and length read as one space; none at the ends.
+std::string normalised(std::string_view text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+struct Session::Log {
+    std::mutex mutex;
+    std::vector<std::string> pending;
+    engine::log::Sink previous;
+};
+
+Session::Session(SessionOptions options) : options_(std::move(options)), log_(std::make_shared<Log>()) {
+    std::weak_ptr<Log> weak = log_;
+    log_->previous = engine::log::setSink([weak](engine::log::Level level, std::string_view line) {
+        static constexpr const char* kNames[] = {"debug", "info", "warning", "error"};
+        if (level == engine::log::Level::Debug) return;
+        std::fprintf(stderr, "[%s] %.*s\n", kNames[int(level)], int(line.size()), line.data());
+        if (level < engine::log::Level::Warning) return;
+        if (auto log = weak.lock()) {
+            std::lock_guard lock(log->mutex);
+            log->pending.emplace_back(line);
+        }
+    });
+
+    engine::Files::instance().setPackageRoot(options_.package.string());
+    engine::Files::instance().setWritablePath(options_.data.string());
+    backend_ = engine::SdlBackend::offscreen(int(options_.frame.width), int(options_.frame.height));
+    engine::Director& director = engine::Director::instance();
+    director.reset();
+    director.setBackend(backend_.get());
+    director.setFrameSize(int(options_.frame.width), int(options_.frame.height));
+}
+
+Session::~Session() {
+    engine::Director& director = engine::Director::instance();
+    if (app_) director.exit();
+    director.reset();
+    director.setAppDelegate(nullptr);
+    director.setBackend(nullptr);
+    app_.reset();
+    engine::Audio::instance().close();
+    // Pictures that outlive this back end must not hand their handles back to it.
+    engine::Texture::forgetUploads();
+    backend_.reset();
+    engine::log::setSink(std::move(log_->previous));
+}
+
+bool Session::launch() {
+    if (app_ || !factory_) return false;
+    app_ = factory_();
+    if (!app_) return false;
+    engine::Director::instance().setAppDelegate(app_.get());
+    engine::Director::instance().launch();
+    frames(1);
+    return true;
+}
+
+// ---- the clock
+
+void Session::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (beforeFrame_) beforeFrame_();
+        engine::Director::instance().tick(kFrameSeconds);
+    }
+}
+
+void Session::advance(float seconds) {
+    // A little slack, so that 1.5 s is 45 frames and not 46 by rounding.
+    constexpr float kSlack = 1e-3f;
+    frames(int(std::ceil(seconds / kFrameSeconds - kSlack)));
+}
+
+// ---- the screen
+
+std::vector<VisibleText> Session::visibleTexts() const {
+    std::vector<VisibleText> texts;
+    const engine::Director& director = engine::Director::instance();
+    if (const engine::Scene* scene = director.runningScene()) {
+        collect(*scene, {{0, 0}, director.winSize()}, texts);
+    }
+    return texts;
+}
+
+void Session::collect(const engine::Node& node, const engine::Rect& clip, std::vector<VisibleText>& out) const {
+    if (!node.isVisible() || node.opacity() == 0) return;
+    const engine::Transform world = node.nodeToWorldTransform();
+    engine::Rect inner = clip;
+    if (const engine::Rect* own = node.clipRect()) {
+        inner = inner.intersection(world.bounds(*own));
+        if (isEmpty(inner)) return;
+    }
+    // The order of drawing: children below zero, the node, the rest; equal z in the order of adding.
+    std::vector<const engine::Node*> children;
+    children.reserve(node.children().size());
+    for (const auto& child : node.children()) children.push_back(child.get());
+    std::stable_sort(children.begin(), children.end(),
+                     [](const engine::Node* a, const engine::Node* b) { return a->zOrder() < b->zOrder(); });
+    auto child = children.begin();
+    for (; child != children.end() && (*child)->zOrder() < 0; ++child) collect(**child, inner, out);
+    if (const auto* holder = dynamic_cast<const engine::TextHolder*>(&node)) {
+        std::string text = holder->visibleText();
+        engine::Rect seen = world.bounds({{0, 0}, node.contentSize()}).intersection(inner);
+        if (!normalised(text).empty() && !isEmpty(seen)) out.push_back({std::move(text), seen});
+    }
+    for (; child != children.end(); ++child) collect(**child, inner, out);
+}
+
+std::optional<VisibleText> Session::findText(std::string_view wanted) const {
+    const std::string target = normalised(wanted);
+    if (target.empty()) return std::nullopt;
+    std::vector<VisibleText> texts = visibleTexts();
+    std::optional<VisibleText> containing;
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+        std::string seen = normalised(it->text);
+        if (seen == target) return *it;
+        if (!containing && seen.find(target) != std::string::npos) containing = *it;
+    }
+    return containing;
+}
+
+// ---- the finger
+
+engine::Vec2 Session::toFramePixels(engine::Vec2 point) const {
+    const engine::Director& director = engine::Director::instance();
+    const engine::PixelRect viewport = director.viewport();
+    const float scale = director.scaleX();
+    return {float(viewport.x) + point.x * scale, float(viewport.y) + (director.winSize().height - point.y) * scale};
+}
+
+void Session::tap(engine::Vec2 point) {
+    engine::Director& director = engine::Director::instance();
+    engine::Vec2 at = toFramePixels(point);
+    director.touchesBegan({kFinger}, {at.x}, {at.y});
+    frames(1);
+    director.touchesEnded({kFinger}, {at.x}, {at.y});
+    frames(1);
+}
+
+void Session::drag(engine::Vec2 from, engine::Vec2 to) {
+    engine::Director& director = engine::Director::instance();
+    engine::Vec2 at = toFramePixels(from);
+    director.touchesBegan({kFinger}, {at.x}, {at.y});
+    frames(1);
+    for (int i = 1; i <= kDragMoves; ++i) {
+        at = toFramePixels(from + (to - from) * (float(i) / kDragMoves));
+        director.touchesMoved({kFinger}, {at.x}, {at.y});
+        frames(1);
+    }
+    director.touchesEnded({kFinger}, {at.x}, {at.y});
+    frames(1);
+}
+
+// ---- pictures and the log
+
+std::filesystem::path Session::galleryPath(std::string_view name) const {
+    std::filesystem::path file = std::filesystem::path(name).filename();
+    if (!file.has_extension()) file += ".png";
+    return options_.gallery / file;
+}
+
+std::optional<std::filesystem::path> Session::shot(std::string_view name) {
+    std::filesystem::path path = galleryPath(name);
+    if (!backend_ || !desktop::saveFrame(*backend_, path)) return std::nullopt;
+    return path;
+}
+
+std::vector<std::string> Session::takeWarnings() {
+    std::lock_guard lock(log_->mutex);
+    return std::exchange(log_->pending, {});
+}
+
+bool Session::acceptExpectedWarning(std::string_view warning) {
+    auto it = std::find_if(expected_.begin(), expected_.end(), [&](const ExpectedWarning& e) {
+        return warning.find(e.fragment) != std::string_view::npos;
+    });
+    if (it == expected_.end()) return false;
+    expected_.erase(it);
+    return true;
+}
+
+std::optional<std::pair<int, std::string>> Session::unmetWarning() const {
+    if (expected_.empty()) return std::nullopt;
+    return std::make_pair(expected_.front().line, expected_.front().fragment);
+}
+
+}  // namespace drive

@@ -1,0 +1,102 @@
+#pragma once
+// What a journey plays against: the game in the real engine, drawn by the software renderer into memory (no window),
+// on a clock that moves only when the script says so, 1/30 s a frame.
+#include "engine/app/Director.h"
+#include "engine/base/Geometry.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class SdlBackend;
+}
+
+namespace drive {
+
+struct SessionOptions {
+    std::filesystem::path data;     // the game's writable folder
+    std::filesystem::path package;  // the package folder
+    std::filesystem::path gallery;  // where shots and pictures of failures go
+    engine::Size frame{480, 850};   // pixels
+};
+
+// A text as a person sees it: the part of its node's box that is not clipped away, in design points.
+struct VisibleText {
+    std::string text;
+    engine::Rect rect;
+};
+
+class Session {
+public:
+    static constexpr float kFrameSeconds = 1.f / 30;
+
+    explicit Session(SessionOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool ready() const { return backend_ != nullptr; }
+    const SessionOptions& options() const { return options_; }
+
+    // The application: made and launched by "start".
+    using AppFactory = std::function<std::unique_ptr<engine::AppDelegate>()>;
+    void setAppFactory(AppFactory factory) { factory_ = std::move(factory); }
+    bool launch();
+    bool launched() const { return app_ != nullptr; }
+
+    // The clock. beforeFrame runs ahead of every frame: it lets the replies that are due arrive.
+    void frames(int count);
+    void advance(float seconds);
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+
+    // The screen, in drawing order (what is drawn last lies on top).
+    std::vector<VisibleText> visibleTexts() const;
+    // The topmost text that reads as wanted, or else the topmost that contains it; blanks count as one space.
+    std::optional<VisibleText> findText(std::string_view wanted) const;
+
+    // The finger, in design points (origin at the lower left).
+    void tap(engine::Vec2 point);
+    void drag(engine::Vec2 from, engine::Vec2 to);
+    engine::Vec2 toFramePixels(engine::Vec2 point) const;
+
+    // Pictures. A shot keeps only the file name of what it is given and lands in the gallery.
+    std::optional<std::filesystem::path> shot(std::string_view name);
+    std::filesystem::path galleryPath(std::string_view name) const;
+
+    // The requests sent so far, one line each; the game's network layer provides them.
+    void setRequestLister(std::function<std::vector<std::string>()> lister) { requests_ = std::move(lister); }
+    std::vector<std::string> requests() const { return requests_ ? requests_() : std::vector<std::string>{}; }
+
+    // Warnings and errors logged since the last call.
+    std::vector<std::string> takeWarnings();
+    // A warning that the script announced: the next one that contains fragment is no failure.
+    void expectWarning(std::string fragment, int line) { expected_.push_back({std::move(fragment), line}); }
+    bool acceptExpectedWarning(std::string_view warning);
+    // The line of the first announced warning that never came, if any, and its fragment.
+    std::optional<std::pair<int, std::string>> unmetWarning() const;
+
+private:
+    void collect(const engine::Node& node, const engine::Rect& clip, std::vector<VisibleText>& out) const;
+
+    SessionOptions options_;
+    std::unique_ptr<engine::SdlBackend> backend_;
+    AppFactory factory_;
+    std::unique_ptr<engine::AppDelegate> app_;
+    std::function<void()> beforeFrame_;
+    std::function<std::vector<std::string>()> requests_;
+    struct Log;
+    std::shared_ptr<Log> log_;
+    struct ExpectedWarning {
+        std::string fragment;
+        int line;
+    };
+    std::vector<ExpectedWarning> expected_;
+};
+
+}  // namespace drive

@@ -1,0 +1,46 @@
+#pragma once
+// The verbs that a journey may use. Each checks its words before anything runs, so that a typo fails at once and
+// names its line, and then runs against the session. The game adds or replaces verbs (start with a prepared role,
+// open a screen by its tag, expect a request) through the same table.
+#include "driver/Script.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drive {
+
+class Session;
+
+struct Verb {
+    std::string usage;  // for instance: tap "Text" | tap X Y
+    // An empty text when the step's words fit the verb, else what is wrong.
+    std::function<std::string(const Step&)> check;
+    // An empty text when the step succeeded, else why it failed.
+    std::function<std::string(Session&, const Step&)> run;
+};
+
+class Verbs {
+public:
+    void add(std::string name, Verb verb);  // replaces a verb of that name
+    const Verb* find(std::string_view name) const;
+    // The first step that no verb takes, or whose words do not fit, as "line N: ...".
+    std::string check(const std::vector<Step>& steps) const;
+    std::string usage() const;
+
+private:
+    std::map<std::string, Verb, std::less<>> verbs_;
+};
+
+// tap, drag, type, key, wait, expect, expect-warning, shot, dump, and start (without a role).
+void addScreenVerbs(Verbs& verbs);
+// The verbs that need the game and the stand-in server: start fresh|veteran, open TAG, expect-request.
+void addGameVerbs(Verbs& verbs);
+
+// Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
+// the line and why, saves a picture of the screen, and returns false.
+bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName);
+
+}  // namespace drive

@@ -1,0 +1,121 @@
+// vodra-drive: plays one journey script against the game, without a window and on a stepped clock. Exits non-zero,
+// naming the line and saving a picture of the screen, on a failed step or a warning that the script did not expect.
+#include "desktop/DemoApp.h"
+#include "desktop/LocalServer.h"
+#include "desktop/Options.h"
+#include "desktop/Platform.h"
+#include "driver/Script.h"
+#include "driver/Session.h"
+#include "driver/Verbs.h"
+#include "engine/res/Files.h"
+
+// The command-line library's string splitting trips a false null-dereference warning of GCC 12.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#include <CLI/CLI.hpp>
+#pragma GCC diagnostic pop
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kStepFailed = 1;
+constexpr int kCannotRun = 2;
+
+// A fresh folder for the game's files, removed again when the journey passed.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vodra-drive-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty() && !keep_) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void keep() { keep_ = true; }
+
+private:
+    std::filesystem::path path_;
+    bool keep_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Plays a journey script against the game without a window, on a clock stepped 1/30 s a frame.",
+                 "vodra-drive"};
+    std::string data, frame = "480x850", script;
+    std::string package = desktop::packageBesideProgram().string();
+    std::string gallery = "build/gallery";
+    cli.add_option("--data", data, "Folder for the game's files (default: a new scratch folder)");
+    cli.add_option("--frame", frame, "Frame size in pixels")->capture_default_str()->check([](const std::string& text) {
+        return desktop::parseFrameSize(text) ? std::string() : "expected WIDTHxHEIGHT, for example 480x850";
+    });
+    cli.add_option("--package", package, "Folder of the game's package")->capture_default_str();
+    cli.add_option("--gallery", gallery, "Folder for shots and pictures of failures")->capture_default_str();
+    cli.add_option("SCRIPT", script, "The journey script")->required();
+    cli.footer("Verbs:\n" + [] {
+        drive::Verbs verbs;
+        drive::addScreenVerbs(verbs);
+        drive::addGameVerbs(verbs);
+        return verbs.usage();
+    }());
+    CLI11_PARSE(cli, argc, argv);
+
+    auto text = engine::Files::readFile(script);
+    if (!text) {
+        std::fprintf(stderr, "cannot read the script %s\n", script.c_str());
+        return kCannotRun;
+    }
+    drive::ParsedScript parsed =
+        drive::parseScript(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+    drive::Verbs verbs;
+    drive::addScreenVerbs(verbs);
+    drive::addGameVerbs(verbs);
+    std::string error = parsed.ok() ? verbs.check(parsed.steps) : parsed.error;
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", script.c_str(), error.c_str());
+        return kCannotRun;
+    }
+
+    ScratchFolder scratch;
+    if (data.empty() && scratch.path().empty()) {
+        std::fprintf(stderr, "cannot make a scratch folder for the game's files\n");
+        return kCannotRun;
+    }
+    if (!std::filesystem::is_directory(package)) {
+        std::fprintf(stderr, "no package in %s: build it, or name it with --package DIR\n", package.c_str());
+        return kCannotRun;
+    }
+    // Without a sound card the dummy device still decodes every sound, so that a broken one warns.
+    ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
+
+    const std::filesystem::path dataFolder = data.empty() ? scratch.path() : std::filesystem::path(data);
+    if (!desktop::makeDataFolder(dataFolder)) return kCannotRun;
+    auto keys = desktop::localKeys(dataFolder);
+    if (!keys) return kCannotRun;
+
+    drive::Session session({dataFolder, package, gallery, *desktop::parseFrameSize(frame)});
+    if (!session.ready()) {
+        std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
+        return kCannotRun;
+    }
+    // As in the window: the stand-in server in this process, and the desktop's platform side.
+    desktop::LocalServer server;
+    server.start(dataFolder, *keys);
+    desktop::Platform platform({dataFolder, {}});
+    session.setAppFactory(desktop::gameOrDemo);
+    if (!drive::play(session, verbs, parsed.steps, script)) {
+        scratch.keep();
+        if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
+        return kStepFailed;
+    }
+    return 0;
+}
