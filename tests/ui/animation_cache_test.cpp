@@ -97,6 +97,55 @@ TEST_F(Effects, AFileIsPlayedThroughTheCacheAndReleasedAtTheEnd) {
     EXPECT_FALSE(watched) << "the sprite is gone";
 }
 
+TEST_F(Effects, FramesComeFromTheTables) {
+    // A frame with two placements (only the first counts), shown three times; the first entry is offset and carries
+    // the flag of the first z order.
+    Bsprite file = squaresFixture({kRed, kGreen}, {5});
+    file.frames = {{7, {{1, 10, -2}, {0}}}};
+    file.animations = {{0x3000, {{7, 2, 3, 4, 1}, {7, 2}, {7, 6}}}};
+    file.pictures[0].id = 3;
+    files.set(kPath, writeBsprite(file));
+    auto a = BSAnimate::create();
+    {
+        ExpectWarning assertion("should have the id 0");
+        cache().createAnisFromFile(kPath, kName, kAnimsSpecialEffect, {a.get()}, 5, 9);
+        ASSERT_TRUE(tickUntil([&] { return a->animation() != nullptr; }));
+    }
+    const BSAnimation& animation = *a->animation();
+    EXPECT_FLOAT_EQ(animation.totalTime(), 1.0f);
+    ASSERT_EQ(animation.splitTimes().size(), 3u);
+    EXPECT_FLOAT_EQ(animation.splitTimes()[1], 0.2f);
+    EXPECT_FLOAT_EQ(animation.splitTimes()[2], 0.4f);
+    const BSAnimation::Frame& first = animation.frames()[0];
+    EXPECT_EQ(first.zOrder, 5);
+    EXPECT_EQ(animation.frames()[1].zOrder, 9);
+    EXPECT_FLOAT_EQ(first.delay, 0.2f);
+    EXPECT_EQ(first.spriteFrame->rect(), (engine::Rect{{4, 0}, {4, 4}})) << "module 1, the green square";
+    // (10 + 3, -(-2 + 4)) pixels, at 2 pixels a point.
+    EXPECT_EQ(first.spriteFrame->offset(), engine::Vec2(6.5f, -1));
+    EXPECT_EQ(first.spriteFrame->originalSize(), engine::Size(2, 2));
+}
+
+TEST_F(Effects, ACachedEffectShowsOnTheNextFrame) {
+    auto& player = AnimationPlayer::getInstance();
+    auto a = BSAnimate::create();
+    cache().getSpecialEffect(0, kName, {a.get()});
+    ASSERT_TRUE(tickUntil([&] { return entry() != nullptr; }));
+    player.runAnimation(scene(), kName, {0, 0}, -1, 0, 0.5f, false);
+    engine::Sprite* sprite = effectSprite(scene());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(entry()->useCount, 2);
+    tick();
+    EXPECT_EQ(colourOf(*sprite), kRed);
+    for (int i = 0; i < 15; ++i) tick();  // its own duration of 0.5 s, not the animation's 1 s
+    EXPECT_EQ(player.spriteAnimationCount(), 0u);
+    EXPECT_EQ(entry()->useCount, 1);
+
+    ExpectWarning assertion("a looping effect needs a duration");
+    player.runAnimation(scene(), kName, {0, 0}, -1, 0, 0, true);
+    EXPECT_EQ(player.spriteAnimationCount(), 1u);
+}
+
 TEST_F(Effects, TwoRequestsInFlightReadTheFileOnce) {
     auto a = BSAnimate::create(), b = BSAnimate::create();
     EXPECT_EQ(cache().getSpecialEffect(0, kName, {a.get()}), 0);
