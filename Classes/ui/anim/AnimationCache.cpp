@@ -196,7 +196,7 @@ int AnimationCache::addSpecialEffect(int, const std::string& name, const std::ve
         return 1;
     }
     std::string path = CFGReader::instance().get_profile_string("Art", "SkillEf", "") + name + ".bsprite";
-    createAnisFromFile(path, name, kAnimsSpecialEffect, actions, -1, -1);
+    createAnisFromFile(path, name, kAnimsSpecialEffect, actions, BSAnimation::kKeepZOrder, BSAnimation::kKeepZOrder);
     return 0;
 }
 

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kSheetFrameSeconds = 0.1f;
-constexpr int kNoZOrder = -1;
 const engine::Vec2 kTopLeft{0, 1};
 
 std::string sheetFile(const std::string& folder, const std::string& name) { return folder + name + ".plist"; }
@@ -93,7 +92,7 @@ void AnimationPlayer::runAnimation(engine::Node* parent, const std::string& name
     if (duration <= 0) duration = action->duration();
     sprite->runAction(action);
     sprite->setPosition(position);
-    if (zOrder != kNoZOrder) parent->reorderChild(sprite, zOrder);
+    if (zOrder != BSAnimation::kKeepZOrder) parent->reorderChild(sprite, zOrder);
     animations_.push_back({sprite, name, duration, loop});
 }
 

@@ -46,7 +46,7 @@ void BSAnimate::update(float t) {
     while (nextFrame_ < frames.size() && t >= splits[nextFrame_]) {
         const BSAnimation::Frame& frame = frames[nextFrame_++];
         sprite->setFrame(frame.spriteFrame);
-        if (frame.zOrder == -1 || frame.zOrder == sprite->zOrder()) continue;
+        if (frame.zOrder == BSAnimation::kKeepZOrder || frame.zOrder == sprite->zOrder()) continue;
         VODRA_ASSERT(sprite->parent(), "an animated sprite with a z order needs a parent");
         if (engine::Node* parent = sprite->parent()) parent->reorderChild(sprite, frame.zOrder);
     }

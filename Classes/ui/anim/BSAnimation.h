@@ -8,9 +8,11 @@
 
 class BSAnimation : public engine::Object {
 public:
+    static constexpr int kKeepZOrder = -1;  // a frame that leaves the sprite's z order alone
+
     struct Frame {
         float delay = 0;  // seconds
-        int zOrder = -1;  // -1: leave the sprite's own
+        int zOrder = kKeepZOrder;
         engine::Ref<engine::SpriteFrame> spriteFrame;
     };
 

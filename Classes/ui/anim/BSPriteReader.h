@@ -3,6 +3,8 @@
 // list frames with display times and offsets, and the encoded pictures. The whole file is read and checked at once;
 // a file that is cut short or refers to something it does not define is rejected with one log line and reads as
 // empty. Beside its tables the reader keeps the actions that wait for its picture to be decoded.
+#include "ui/anim/BSAnimation.h"
+
 #include "engine/base/Object.h"
 
 #include <cstdint>
@@ -59,7 +61,7 @@ public:
         firstZ_ = first;
         secondZ_ = second;
     }
-    // The z order of an animation entry by its flags (-1: leave the sprite's own).
+    // The z order of an animation entry by its flags (BSAnimation::kKeepZOrder: leave the sprite's own).
     int zOrderFor(const AnimFrame& entry) const { return entry.flags == kFirstZFlag ? firstZ_ : secondZ_; }
 
     const std::string& path() const { return path_; }
@@ -85,6 +87,6 @@ private:
     std::map<int, Anima> animations_;
     std::map<int, Image> pictures_;
     std::vector<std::vector<engine::Ref<BSAnimate>>> waiting_;
-    int firstZ_ = -1, secondZ_ = -1;
+    int firstZ_ = BSAnimation::kKeepZOrder, secondZ_ = BSAnimation::kKeepZOrder;
     bool valid_ = false;
 };
