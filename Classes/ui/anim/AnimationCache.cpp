@@ -96,6 +96,7 @@ void AnimationCache::State::_decode_thread_func(c_thread<State>& thread) {
         std::lock_guard lock(state->decodedMutex);
         state->decoded.push_back(std::move(next));
     }
+    engine::endDecodingThread();
 }
 
 void AnimationCache::State::build(Decoded next) {
