@@ -129,11 +129,14 @@ void SdlBackend::drawTriangles(TextureHandle handle, Blend blend, const PixelVer
         pending = 0;
         float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
         float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
-        SDL_FRect target{x0, y0, x1 - x0, y1 - y0};
+        // Both edges snap to whole pixels, so that pieces which meet (a nine-slice's) leave no gap between them.
+        int left = int(std::lround(x0)), top = int(std::lround(y0));
+        SDL_Rect target{left, top, int(std::lround(x1)) - left, int(std::lround(y1)) - top};
+        if (target.w <= 0 || target.h <= 0) continue;
         const Color4& c = v[0].color;
         if (!texture) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &target);
+            SDL_RenderFillRect(renderer_, &target);
             continue;
         }
         // Texture coordinates back to pixels; a reversed pair is a mirror.
@@ -148,9 +151,9 @@ void SdlBackend::drawTriangles(TextureHandle handle, Blend blend, const PixelVer
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         if (flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer_, texture, &source, &target);
+            SDL_RenderCopy(renderer_, texture, &source, &target);
         } else {
-            SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+            SDL_RenderCopyEx(renderer_, texture, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
         }
     }
     geometry(vertices + count - pending - count % 6, pending + count % 6);
