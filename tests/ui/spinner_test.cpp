@@ -2,6 +2,10 @@
 // (from any thread) or the end of the wait closes it.
 #include "KitScreens.h"
 
+#include "support/Warnings.h"
+
+#include "net/HttpUrl.h"
+#include "net/NetClient.h"
 #include "ui/RefreshUi.h"
 
 #include <thread>
@@ -19,6 +23,16 @@ protected:
         }
     }
 };
+
+TEST_F(Spinner, TheRequestServiceOpensItAndItsOutcomeClosesIt) {
+    // The screen table installs the spinner. A request that cannot be signed fails at once, as a lost reply would.
+    testing_support::ExpectWarning unsigned_("not sent");
+    HttpUrl::getInstance()->sendMesg(9901, 15);
+    EXPECT_TRUE(spinner()->isOpen());
+    step(1);
+    EXPECT_FALSE(spinner()->isOpen());
+    NetClient::getInstance()->update();  // nobody listens: the failure is dropped
+}
 
 TEST_F(Spinner, AQuickReplyNeverShowsIt) {
     spinner()->open(15);
