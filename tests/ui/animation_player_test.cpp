@@ -107,7 +107,7 @@ TEST_F(SheetEffects, ALoopingSheetEffectRunsUncounted) {
     EXPECT_EQ(sprite->parent(), scene());
 }
 
-TEST_F(SheetEffects, AMissingSheetShowsNothingAndNeitherSpinsNorStops) {
+TEST_F(SheetEffects, AMissingSheetShowsNothingAndRepeatsNothing) {
     {
         ExpectWarning missing("no such sprite sheet");
         player().runAnimInfoLp(scene(), "no-such-effect", {0, 0}, 0, 0.1f, 1);
@@ -116,7 +116,7 @@ TEST_F(SheetEffects, AMissingSheetShowsNothingAndNeitherSpinsNorStops) {
     ASSERT_NE(sprite, nullptr);
     for (int i = 0; i < 5; ++i) tick();
     EXPECT_EQ(sprite->frame(), nullptr);
-    EXPECT_EQ(sprite->numberOfRunningActions(), 1);
+    EXPECT_EQ(sprite->numberOfRunningActions(), 0) << "nothing to repeat";
 
     ExpectWarning missing("no such sprite sheet");
     player().runAnimInfo(scene(), "no-such-effect", {0, 0}, 0);

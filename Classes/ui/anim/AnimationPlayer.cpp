@@ -1,6 +1,7 @@
 #include "ui/anim/AnimationPlayer.h"
 
 #include "foundation/CFGReader.h"
+#include "ui/UiTools.h"
 #include "ui/anim/AnimationCache.h"
 
 #include "engine/base/Log.h"
@@ -10,17 +11,14 @@ namespace {
 constexpr float kSheetFrameSeconds = 0.1f;
 const engine::Vec2 kTopLeft{0, 1};
 
-std::string sheetFile(const std::string& folder, const std::string& name) { return folder + name + ".plist"; }
-std::string frameName(const std::string& prefix, int number) { return fmt::format("{}{:02d}", prefix, number); }
+constexpr int kFirstFrame = 1;
 
-// The frames <prefix>01, <prefix>02, ... up to the first number that is missing.
-std::vector<engine::Ref<engine::SpriteFrame>> numberedFrames(const std::string& prefix) {
-    std::vector<engine::Ref<engine::SpriteFrame>> frames;
-    auto& cache = engine::FrameCache::instance();
-    for (int number = 1; engine::SpriteFrame* frame = cache.get(frameName(prefix, number)); ++number) {
-        frames.emplace_back(frame);
-    }
-    return frames;
+std::string sheetFile(const std::string& folder, const std::string& name) { return folder + name + ".plist"; }
+std::string pictureFile(const std::string& folder, const std::string& name) { return folder + name + ".png"; }
+
+// The frames <name>01, <name>02, ... of the sheet <name>, which is loaded when its first frame is missing.
+engine::ActionRef sheetAnimation(const std::string& folder, const std::string& name, float delay) {
+    return UiTools::createAnima(sheetFile(folder, name), pictureFile(folder, name), name, kFirstFrame, 0, delay);
 }
 
 }  // namespace
@@ -47,27 +45,26 @@ engine::ActionRef AnimationPlayer::addAnim(const std::string& folder, const std:
     if (auto found = sheets_.find(name); found != sheets_.end()) {
         ++found->second.useCount;
     } else {
-        auto& frames = engine::FrameCache::instance();
-        bool loaded = frames.get(frameName(name, 1)) != nullptr;
-        VODRA_ASSERT(!loaded, fmt::format("the frames of {} are loaded already", name));
-        if (!loaded) frames.addSheet(sheetFile(folder, name));
+        // Loaded by someone else, it is counted all the same, and unloaded with the last of these effects.
+        VODRA_ASSERT(!engine::FrameCache::instance().get(fmt::format("{}{:02d}", name, kFirstFrame)),
+                     fmt::format("the frames of {} are loaded already", name));
         sheets_.emplace(name, AnimMapInfo{name, folder, 1});
     }
-    auto frames = numberedFrames(name);
-    if (length) *length = float(frames.size()) * kSheetFrameSeconds;
-    return engine::animate(std::move(frames), kSheetFrameSeconds);
+    engine::ActionRef animation = sheetAnimation(folder, name, kSheetFrameSeconds);
+    if (length) *length = animation->duration();
+    return animation;
 }
 
 void AnimationPlayer::runAnimInfoLp(engine::Node* parent, const std::string& name, engine::Vec2 position, int zOrder,
                                     float delay, float scale) {
     if (!parent) return;
-    auto& frames = engine::FrameCache::instance();
-    if (!frames.get(frameName(name, 1))) frames.addSheet(sheetFile(folder(), name));
-    // A missing sheet gives an empty animation, which the repeat runs once a frame: it shows nothing and costs nothing.
+    engine::ActionRef animation = sheetAnimation(folder(), name, delay);
+    // A missing sheet gives an animation without frames: it ends at once rather than repeating nothing.
+    if (animation->duration() > 0) animation = engine::repeatForever(animation);
     engine::Ref<engine::Sprite> sprite = engine::Sprite::create();
     sprite->setPosition(position);
     sprite->setScale(scale);
-    sprite->runAction(engine::repeatForever(engine::animate(numberedFrames(name), delay)));
+    sprite->runAction(animation);
     parent->addChild(sprite, zOrder);
 }
 
