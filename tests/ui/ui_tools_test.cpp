@@ -4,6 +4,7 @@
 #include "support/Warnings.h"
 
 #include "foundation/Database.h"
+#include "ui/CheckButton.h"
 #include "ui/Screen.h"
 #include "ui/SpriteButton.h"
 #include "ui/UiMger.h"
@@ -200,6 +201,14 @@ TEST_F(Tools, PrioritiesForEveryDescendantOfAClass) {
     EXPECT_EQ(outer->getTouchPriority(), -7);
     EXPECT_EQ(inner->getTouchPriority(), -7);
     EXPECT_EQ(menu->touchPriority(), engine::kMenuTouchPriority);
+    auto check = CheckButton::create();
+    auto label = TouchLabel::create();
+    inner->addChild(check);
+    menu->addChild(label);
+    UiTools::setAllChildernPriority<CheckButton>(root.get(), -9);
+    UiTools::setAllChildernPriority<TouchLabel>(root.get(), -11);
+    EXPECT_EQ(check->getTouchPriority(), -9);
+    EXPECT_EQ(label->getTouchPriority(), -11);
     UiTools::setAllChildernPriority<engine::Menu>(outer.get(), 3);  // the node itself is not changed
     UiTools::setAllChildernPriority<SpriteButton>(nullptr, 1);
 }
