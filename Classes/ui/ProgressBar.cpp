@@ -12,6 +12,8 @@ constexpr int kLabelFontSize = 16;
 constexpr int kFlashZ = 100000;
 constexpr float kFlashSeconds = 1.0f;
 constexpr float kNoBar = 1e-8f;
+constexpr float kOutlineWidth = 1.5f;
+constexpr engine::Color4 kOutline{26, 29, 48, 255};
 }  // namespace
 
 void ProgressBar::initWithSprite(engine::Sprite* sprite, bool forward, bool withLabel) {
@@ -23,6 +25,7 @@ void ProgressBar::initWithSprite(engine::Sprite* sprite, bool forward, bool with
     if (withLabel) {
         label_ = HtmlLabel::create("", "", kLabelFontSize);
         label_->setPosition(sprite->position());
+        label_->setOutline(kOutlineWidth, kOutline);  // it stands over the bar's picture
     }
 }
 
