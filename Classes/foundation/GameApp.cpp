@@ -169,7 +169,8 @@ GameApp::~GameApp() { exitGame(); }
 bool GameApp::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::instance();
     const std::string folder = engine::Files::instance().writablePath();
-    engine::crash::install(folder + kDumpFolder, dumpCallback);
+    static const bool crashWriter = engine::crash::install(folder + kDumpFolder, dumpCallback);  // once a process
+    (void)crashWriter;
 
     const DesignResolution resolution = designResolutionFor(director.frameSize());
     director.setDesignResolution(resolution.design.width, resolution.design.height);
