@@ -40,8 +40,7 @@ constexpr const char* kDumpFolder = "log";
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr int kFontSizes[] = {16, 14};
 constexpr float kFontStroke = 1.0f;
-constexpr int kEnglish = 2;
-constexpr int kChinese = 1;
+constexpr int kEnglish = 2;  // the platform's answer; 1, and anything else, is Chinese
 constexpr int kPlatformDoesNotDecide = -1;
 constexpr int kMusicOn = 1;
 constexpr float kLogoMusicVolume = 0.5f;
@@ -74,7 +73,6 @@ void registerFonts(const std::string& folder) {
 
 void useLanguage(int language) {
     const char* tag = language == kEnglish ? "EN" : "CN";
-    static_assert(kChinese != kEnglish);  // 1, and every other answer, is Chinese
     engine::text::Fonts::instance().setLanguage(tag);
     StringMgr::getInstance().setLanguageTag(tag);
 }
