@@ -18,6 +18,8 @@
 #include "ui/Kit.h"
 #include "ui/UiMger.h"
 #include "ui/UiResourceMgr.h"
+#include "ui/anim/AnimationCache.h"
+#include "ui/anim/AnimationPlayer.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -122,6 +124,8 @@ void madeBeforeTheGame() {
     c_db_manager::getSingleton();
     UiResourceMgr::getInstance();
     UiMger::getInstance();
+    AnimationCache::getInstance();
+    AnimationPlayer::getInstance();
     MyHandler::getInstance();
     NewsBackOff::getInstance();
     AudioPlayer::getSigletonPtr();

@@ -11,9 +11,13 @@
 #include "net/NetReader.h"
 #include "shell/SceneControllers.h"
 #include "shell/jniManager.h"
+#include "ui/MsgBoxUi.h"
+#include "ui/RefreshUi.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiResourceMgr.h"
+#include "ui/anim/AnimationCache.h"
+#include "ui/anim/AnimationPlayer.h"
 
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
@@ -52,10 +56,11 @@ void clientUpdata::update(float dt) {
     if (!gotoLogin_) {
         NetClient::getInstance()->update();
         TipUi::getInstance()->updataData(dt);
-        // The wait spinner ticks here.
+        RefreshUi::getInstance()->updata(dt);
         UiResourceMgr::getInstance().update(dt);
         AudioPlayer::getSigletonPtr()->update(dt);
-        // The animation cache and the scrolling message strip tick here.
+        AnimationCache::getInstance().update(dt);
+        // The scrolling message strip ticks here.
         NewsBackOff::getInstance()->newsUpdate(dt);
         MyHandler::getInstance()->updata(dt);
     }
@@ -63,6 +68,8 @@ void clientUpdata::update(float dt) {
     SceneControllers& controllers = sceneControllers();
     if (scene_ == kSceneWorld) {
         controllers.updateWorld(dt);
+        AnimationPlayer::getInstance().update(dt);
+        controllers.updateSocial();
         if (relogin_) {
             if (!gotoLogin_) controllers.reLogin();
             relogin_ = false;
@@ -122,8 +129,10 @@ void exitGame() {
     if (done) return;
     done = true;
     NetClient::getInstance()->close();
-    // Workers call into the dispatch and the singletons: every transfer ends before anything is freed.
+    // Workers call into the dispatch and the singletons: every transfer ends, and the decode thread, before anything
+    // is freed.
     HttpUrl::getInstance()->shutdown();
+    AnimationCache::getInstance().close();
     SceneControllers& controllers = sceneControllers();
     switch (clientUpdata::getInstance()->getCurScene()) {
         case kSceneLogin:
@@ -142,5 +151,5 @@ void exitGame() {
     ClientCfg::getInstance().flush();
     c_db_manager::getSingleton().destroy_a_connection(kDatabaseName);
     UiMger::getInstance().destroy();
-    // The message boxes' manager is torn down here, and the animation cache's decode thread joined.
+    MsgBoxUiMger::destroy();
 }

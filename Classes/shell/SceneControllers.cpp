@@ -23,6 +23,7 @@ public:
     void closeWorld() override {}
     void reLogin() override {}
     void updateWorld(float) override {}
+    void updateSocial() override {}
     void pauseBattle() override {}
     void resumeBattle() override {}
 };

@@ -18,9 +18,10 @@ public:
     virtual void closeWorld() = 0;
     // Sends the login again after the server said that the session has expired.
     virtual void reLogin() = 0;
-    // The world's services, in this order: the battle state machine, the world controller, the effect player, the
-    // guild manager and the manager of team battles.
+    // The world's per-frame services: the battle state machine, then the world controller; after the effect player,
+    // the guild manager and the manager of team battles.
     virtual void updateWorld(float dt) = 0;
+    virtual void updateSocial() = 0;
     virtual void pauseBattle() = 0;
     virtual void resumeBattle() = 0;
 };

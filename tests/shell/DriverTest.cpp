@@ -44,6 +44,7 @@ public:
     }
     void reLogin() override { log.push_back("relogin"); }
     void updateWorld(float) override { log.push_back("world"); }
+    void updateSocial() override { log.push_back("social"); }
     void pauseBattle() override { log.push_back("pause battle"); }
     void resumeBattle() override { log.push_back("resume battle"); }
 };
@@ -114,9 +115,9 @@ TEST_F(Driver, RepliesComeFirstThenTheDeferredCallsThenTheWorld) {
     queueReply();
     tick();
     // The second queue ticks before the first: what a news call defers runs in the same frame.
-    EXPECT_EQ(take(), (std::vector<std::string>{"reply", "news", "deferred", "deferred", "world"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"reply", "news", "deferred", "deferred", "world", "social"}));
     tick();
-    EXPECT_EQ(take(), (std::vector<std::string>{"world"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"world", "social"}));
 }
 
 TEST_F(Driver, TheWorldStateAloneTicksTheWorld) {
@@ -134,9 +135,9 @@ TEST_F(Driver, ReturningToLoginClosesTheWorldOrRoleCreationAndSkipsThatFramesRep
         queueReply();
         driver().gotoLogin();
         tick();
-        const std::vector<std::string> expected = state == kSceneWorld
-                                                      ? std::vector<std::string>{"world", "close world", "open login"}
-                                                      : std::vector<std::string>{"close role", "open login"};
+        const std::vector<std::string> expected =
+            state == kSceneWorld ? std::vector<std::string>{"world", "social", "close world", "open login"}
+                                 : std::vector<std::string>{"close role", "open login"};
         EXPECT_EQ(take(), expected);
         EXPECT_EQ(driver().getCurScene(), kSceneLogin);
         EXPECT_FALSE(driver().getGotoLogin());
@@ -167,7 +168,7 @@ TEST_F(Driver, AnExpiredLoginWaitsForTheWorldAndLogsInOnce) {
     driver().setCurScene(kSceneWorld);
     tick();
     tick();
-    EXPECT_EQ(take(), (std::vector<std::string>{"world", "relogin", "world"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"world", "social", "relogin", "world", "social"}));
     EXPECT_FALSE(driver().reloginPending());
 }
 
@@ -176,7 +177,7 @@ TEST_F(Driver, AnExpiredLoginDuringAReturnToLoginIsDropped) {
     driver().relogin();
     driver().gotoLogin();
     tick();
-    EXPECT_EQ(take(), (std::vector<std::string>{"world", "close world", "open login"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"world", "social", "close world", "open login"}));
     EXPECT_FALSE(driver().reloginPending());
 }
 
