@@ -64,11 +64,11 @@ void registerFonts(const std::string& folder) {
         fonts.setLanguage(tag);
         fonts.setDefaultFont(folder + file);
         for (int size : kFontSizes) {
-            engine::text::FontSpec spec;
-            spec.file = folder + file;
-            spec.size = float(size);
-            spec.strokeWidth = kFontStroke;
-            fonts.createFont(std::string("font") + tag + std::to_string(size), spec);
+            engine::text::FontSpec details;
+            details.file = folder + file;
+            details.size = float(size);
+            details.strokeWidth = kFontStroke;
+            fonts.createFont(std::string("font") + tag + std::to_string(size), details);
         }
     }
 }
