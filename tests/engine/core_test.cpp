@@ -219,6 +219,41 @@ TEST_F(EngineCore, HandlersChangedDuringDispatch) {
     frames(1);
 }
 
+TEST_F(EngineCore, ATouchEndedByAHandlerGoesNoFurther) {
+    // A handler that changes the scene ends every touch in progress, the one it is handling too.
+    TouchDispatcher& touches = director().touchDispatcher();
+    std::vector<std::string> events;
+    auto record = [&](std::string event) { return [&events, event](Touch&) { events.push_back(event); }; };
+    touches.add(nullptr, -10, false,
+                {[&](Touch&) {
+                     events.push_back("closer began");
+                     touches.cancelAll();
+                     return true;
+                 },
+                 nullptr, record("closer ended"), record("closer cancelled")});
+    touches.add(nullptr, 0, false,
+                {[&](Touch&) {
+                     events.push_back("later began");
+                     return true;
+                 },
+                 nullptr, record("later ended"), nullptr});
+    tap(10, 10);
+    EXPECT_EQ(events, std::vector<std::string>{"closer began"});
+
+    touches.clear();
+    events.clear();
+    touches.add(
+        nullptr, -10, false,
+        {[](Touch&) { return true; }, [&](Touch&) { touches.cancelAll(); }, nullptr, record("first cancelled")});
+    touches.add(
+        nullptr, 0, false,
+        {[](Touch&) { return true; }, record("second moved"), record("second ended"), record("second cancelled")});
+    director().touchesBegan({1}, {10}, {840});
+    director().touchesMoved({1}, {20}, {840});
+    director().touchesEnded({1}, {20}, {840});
+    EXPECT_EQ(events, (std::vector<std::string>{"first cancelled", "second cancelled"}));
+}
+
 TEST_F(EngineCore, TouchesInTheBarsAreIgnored) {
     director().setFrameSize(1000, 850);  // wider than the design: bars left and right
     int began = 0;
