@@ -1,8 +1,10 @@
 // The scene graph, actions, timers and touch dispatch, on a clock stepped by hand.
+#include "allocation_count.h"
 #include "engine/app/Director.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/ScissorClip.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,42 @@ TEST_F(EngineCore, TimersEndWithTheirTargetAndMayUnscheduleThemselves) {
     }
     frames(30);
     EXPECT_EQ(late, 0);
+}
+
+TEST_F(EngineCore, AFrameInWhichNothingChangedAllocatesNothing) {
+    auto backend = SdlBackend::offscreen(48, 85);
+    ASSERT_TRUE(backend);
+    director().setBackend(backend.get());
+    // A clipped list with a picture, a timer and a per-frame update, as nearly every screen has.
+    auto clip = ScissorClip::create();
+    clip->setContentSize({200, 200});
+    scene->addChild(clip);
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    auto picture = Texture::fromPixels(4, 4, white.data());
+    auto sprite = Sprite::createWithTexture(picture.get());
+    sprite->setPosition(50, 50);
+    clip->addChild(sprite);
+    struct Counter : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    auto counter = make<Counter>();
+    scene->addChild(counter);
+    counter->scheduleUpdate();
+    int ticks = 0;
+    clip->schedule([&](float) { ++ticks; }, 0.1f);
+    frames(3);  // uploads the picture, settles the transforms and the buffers
+
+    long before = alloctest::allocations();
+    frames(30);
+    if (alloctest::kCounts) {
+        EXPECT_EQ(alloctest::allocations() - before, 0);
+    }
+    EXPECT_EQ(counter->updates, 33);
+    EXPECT_GE(ticks, 9);
+    director().setBackend(nullptr);
+    backend.reset();
+    Texture::forgetUploads();
 }
 
 struct TouchLog {
