@@ -309,6 +309,69 @@ TEST_F(EngineCore, TouchesInTheBarsAreIgnored) {
     EXPECT_EQ(began, 1);
 }
 
+TEST_F(EngineCore, TheDesignAreaScalesUniformlyBetweenBars) {
+    // A frame of 1080 x 1700 pixels shows the 480 x 850 points at 2 pixels a point, with 60 pixels of bar each side.
+    director().setFrameSize(1080, 1700);
+    EXPECT_EQ(director().winSize(), (Size{480, 850}));
+    EXPECT_EQ(director().frameSize(), (Size{1080, 1700}));
+    EXPECT_FLOAT_EQ(director().scaleX(), 2);
+    EXPECT_FLOAT_EQ(director().scaleY(), 2);
+    EXPECT_EQ(director().viewportOrigin(), (Vec2{60, 0}));
+    // The lower left corner of the design area is the origin; y grows upwards.
+    EXPECT_EQ(director().framePixelsToPoints(60, 1700), (Vec2{0, 0}));
+    EXPECT_EQ(director().framePixelsToPoints(1020, 0), (Vec2{480, 850}));
+
+    auto backend = SdlBackend::offscreen(1080, 1700);
+    ASSERT_TRUE(backend);
+    director().setBackend(backend.get());
+    scene->addChild(ColorLayer::create({255, 0, 0, 255}));
+    frames(1);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(backend->readPixels(rgba));
+    auto red = [&](int x, int y) { return rgba[(size_t(y) * 1080 + size_t(x)) * 4]; };
+    EXPECT_EQ(red(30, 850), 0) << "nothing is drawn in the bars";
+    EXPECT_EQ(red(1050, 850), 0);
+    EXPECT_EQ(red(61, 850), 255);
+    EXPECT_EQ(red(1018, 850), 255);
+    director().setBackend(nullptr);
+}
+
+TEST_F(EngineCore, ThePausedLoopDrawsAndTheStoppedOneDoesNot) {
+    auto backend = SdlBackend::offscreen(48, 85);
+    ASSERT_TRUE(backend);
+    director().setBackend(backend.get());
+    auto node = Node::create();
+    scene->addChild(node);
+    node->runAction(moveBy(1, {30, 0}));
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, 0);
+
+    director().pause();
+    frames(5);
+    EXPECT_EQ(node->position().x, 0);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(director().frameCount(), 5u);
+
+    director().resume();
+    frames(15);
+    EXPECT_NEAR(node->position().x, 15, 1e-3);
+    EXPECT_EQ(ticks, 15);
+
+    // A stopped loop keeps time but draws nothing: the frame keeps the last picture.
+    scene->addChild(ColorLayer::create({255, 0, 0, 255}));
+    director().stopAnimation();
+    frames(1);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(backend->readPixels(rgba));
+    EXPECT_EQ(rgba[0], 0);
+    EXPECT_EQ(ticks, 16);
+    director().startAnimation();
+    frames(1);
+    ASSERT_TRUE(backend->readPixels(rgba));
+    EXPECT_EQ(rgba[0], 255);
+    director().setBackend(nullptr);
+}
+
 TEST_F(EngineCore, SceneReplacementFadesAndKeepsOldSceneUntilTheEnd) {
     auto next = Scene::create();
     director().replaceScene(next, 1.2f);
