@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,53 @@ TEST_F(EngineCore, ATouchEndedByAHandlerGoesNoFurther) {
     director().touchesMoved({1}, {20}, {840});
     director().touchesEnded({1}, {20}, {840});
     EXPECT_EQ(events, (std::vector<std::string>{"first cancelled", "second cancelled"}));
+}
+
+TEST_F(EngineCore, TextInputServesOneFieldWithTheWholeText) {
+    struct Field : TextInputDelegate {
+        std::string text;
+        bool refuseAttach = false, refuseDetach = false, attached = false;
+        bool canAttachWithIME() override { return !refuseAttach; }
+        bool canDetachWithIME() override { return !refuseDetach; }
+        void didAttachWithIME() override { attached = true; }
+        void didDetachWithIME() override { attached = false; }
+        void insertText(std::string_view whole) override { text = whole; }
+        void deleteBackward() override {
+            if (!text.empty()) text.pop_back();
+        }
+        std::string contentText() const override { return text; }
+    };
+    TextInput& input = director().textInput();
+    std::vector<bool> keyboard;
+    input.setKeyboardHandler([&](bool open) { keyboard.push_back(open); });
+    Field name;
+    auto other = std::make_unique<Field>();
+    ASSERT_TRUE(input.attach(&name));
+    other->refuseAttach = true;
+    EXPECT_FALSE(input.attach(other.get()));
+    other->refuseAttach = false;
+    name.refuseDetach = true;
+    EXPECT_FALSE(input.attach(other.get()));
+    EXPECT_FALSE(input.detach(&name));
+    EXPECT_EQ(input.attached(), &name);
+
+    input.typeCharacters("Al");
+    input.typeCharacters("dric");
+    input.pressBackspace();
+    input.pressEnter();
+    EXPECT_EQ(name.text, "Aldri\n");
+
+    name.refuseDetach = false;
+    ASSERT_TRUE(input.attach(other.get()));
+    EXPECT_FALSE(name.attached);
+    EXPECT_TRUE(other->attached);
+    input.typeCharacters("x");
+    EXPECT_EQ(name.text, "Aldri\n");
+    EXPECT_EQ(other->text, "x");
+    other.reset();  // a field that goes away closes the keyboard
+    EXPECT_EQ(input.attached(), nullptr);
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, true, false}));
+    input.setKeyboardHandler(nullptr);
 }
 
 TEST_F(EngineCore, TouchesInTheBarsAreIgnored) {
