@@ -244,6 +244,38 @@ TEST_F(SceneReaderTest, MalformedFilesAreRefusedWithFileLineAndReason) {
     EXPECT_EQ(testing_support::loggedWarnings().size(), std::size(cases)) << "one line each";
 }
 
+TEST_F(SceneReaderTest, SheetsComeAndGoWhileSpritesKeepTheirFrames) {
+    FrameCache& cache = FrameCache::instance();
+    ASSERT_TRUE(cache.addSheet("Art/UI/ui.plist"));
+    ASSERT_NE(cache.get("red"), nullptr);
+    EXPECT_EQ(cache.get("red")->rect(), (Rect{{0, 0}, {40, 40}}));
+    auto sprite = Sprite::createWithFrameName("red");
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+
+    // A removed sheet takes its frames from the cache, not from the sprites that show them.
+    cache.removeSheet("Art/UI/ui.plist");
+    EXPECT_FALSE(cache.hasSheet("Art/UI/ui.plist"));
+    EXPECT_EQ(cache.get("blue"), nullptr);
+    EXPECT_EQ(drawnAt(100, 100), kRed);
+    TextureCache::instance().purgeUnused();
+    EXPECT_NE(TextureCache::instance().find("Art/UI/ui.png"), nullptr) << "a sprite still shows it";
+
+    ASSERT_TRUE(cache.addSheet("Art/UI/ui.plist"));
+    ASSERT_NE(cache.get("blue"), nullptr);
+    cache.remove("blue");
+    EXPECT_EQ(cache.get("blue"), nullptr);
+    cache.add("blue", SpriteFrame::whole(picture("Art/UI/alone.png", 8, 8, {kBlue})));
+    EXPECT_EQ(cache.get("blue")->texture()->pixelWidth(), 8);
+
+    sprite->removeFromParent();
+    sprite = nullptr;
+    cache.clear();
+    frames();  // what was removed during the frame goes at its end
+    TextureCache::instance().purgeUnused();
+    EXPECT_EQ(TextureCache::instance().find("Art/UI/ui.png"), nullptr);
+}
+
 TEST_F(SceneReaderTest, BadSheetsAreRefusedWithFileLineAndReason) {
     struct Case {
         const char* body;
