@@ -57,9 +57,9 @@ struct ObjectSpec {
 struct Span {
     enum class Kind : uint8_t { Text, LineBreak, ParagraphOpen, ParagraphClose, CellOpen, CellClose, Object };
     Kind kind = Kind::Text;
-    int style = 0;     // index into Document::styles: the style in effect
-    int button = -1;   // index into Document::buttons, or -1 outside a button
-    int details = -1;  // ParagraphOpen: paragraphs; CellOpen: cells; Object: objects
+    int style = 0;    // index into Document::styles: the style in effect
+    int button = -1;  // index into Document::buttons, or -1 outside a button
+    int detail = -1;  // ParagraphOpen: paragraphs; CellOpen: cells; Object: objects
     std::u32string text;
 };
 
