@@ -152,6 +152,12 @@ TEST_F(EngineCore, TimersEndWithTheirTargetAndMayUnscheduleThemselves) {
     frames(30);
     EXPECT_EQ(ticks, 3);
 
+    // A timer hears the time since it last ran, not the length of the frame.
+    float heard = 0;
+    node->schedule([&](float since) { heard = since; }, 0.5f, 0);
+    frames(16);
+    EXPECT_NEAR(heard, 16 * kFrame, 1e-4);
+
     int late = 0;
     {
         auto doomed = Node::create();
