@@ -7,13 +7,15 @@
 
 namespace items {
 
-// The catalogue's main value ("desc1", a decimal text) weighed by the slot: the slots whose values run large or small
-// are brought to one scale. An empty or unreadable text is 0.
+// The catalogue's main value ("desc1", read as a decimal number from its start) weighed by the slot: the slots whose
+// values run large or small are brought to one scale. An empty or unreadable text is 0.
 inline int itemScore(std::string_view desc1, int position) {
-    long long value = 0;
+    double value = 0;
     const char* first = desc1.data();
-    while (first != desc1.data() + desc1.size() && *first == ' ') ++first;
-    std::from_chars(first, desc1.data() + desc1.size(), value);
+    const char* last = desc1.data() + desc1.size();
+    while (first != last && (*first == ' ' || *first == '\t')) ++first;
+    if (first != last && *first == '+') ++first;
+    std::from_chars(first, last, value, std::chars_format::fixed);
     double weight = 1;
     switch (position) {
         case 1:
@@ -31,7 +33,7 @@ inline int itemScore(std::string_view desc1, int position) {
         default:
             break;
     }
-    return static_cast<int>(static_cast<double>(value) * weight);
+    return static_cast<int>(value * weight);
 }
 
 // Two points for each point of the extra stats, plus the item's own score.
