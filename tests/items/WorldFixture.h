@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,11 @@ protected:
             ASSERT_NE(entry, nullptr) << command;
             server::CommandHandler inner = entry->handler;
             stand->commands().add(command, [this, command, inner](server::Context& c) {
+                if (command == 1403) {
+                    std::lock_guard lock(logMutex);
+                    detailLog.push_back(std::to_string(c.request.getInt("GeneralID", 0)) + "/" +
+                                        c.request.getString("ToUserID", ""));
+                }
                 ++requests[command];
                 inner(c);
             });
@@ -145,6 +151,8 @@ protected:
     std::unique_ptr<server::StandInServer> stand;
     std::string session;
     std::map<int, std::atomic<int>> requests;  // requests the server answered, written by its workers
+    std::mutex logMutex;
+    std::vector<std::string> detailLog;  // "GeneralID/ToUserID" of each role detail request, in arrival order
 
 private:
     struct Listener : Trackable {
