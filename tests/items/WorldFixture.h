@@ -98,8 +98,13 @@ protected:
 
     // A prepared role for the player, and the player logged in with it.
     void prepare(server::items::RolePreset preset, int profession = 1, const std::string& name = "Aldric") {
+        stand->transact(
+            [&](server::Database& db) { server::items::prepareRole(db, kPlayer, preset, name, profession, 0); });
+        logIn();
+    }
+    // A new session for the player.
+    void logIn() {
         stand->transact([&](server::Database& db) {
-            server::items::prepareRole(db, kPlayer, preset, name, profession, 0);
             server::Sessions sessions(db, stand->clock());
             session = sessions.open(kPlayer);
         });
