@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "engine/app/Director.h"
+#include "foundation/GameApp.h"
 #include "foundation/PlatformCallbacksRecord.h"
+#include "shell/jniManager.h"
 
 namespace platform_callbacks {
 namespace {
@@ -25,10 +27,7 @@ std::vector<ReceivedCall> takeReceivedCalls() {
     return std::exchange(received, {});
 }
 
-std::unique_ptr<engine::AppDelegate> createApplication() {
-    record("createApplication");
-    return nullptr;
-}
+std::unique_ptr<engine::AppDelegate> createApplication() { return makeGameApp(); }
 
 int refServerList(int flag) {
     record("refServerList", {std::to_string(flag)});
@@ -40,7 +39,7 @@ int getServerId() {
     return 0;
 }
 
-void gotoLogin() { record("gotoLogin"); }
+void gotoLogin() { jniManager::gotoLogin(); }
 
 void onLoginSuccess(const std::string& retailUser, const std::string& token, const std::string& retailId) {
     record("onLoginSuccess", {retailUser, token, retailId});
@@ -69,7 +68,7 @@ int hasFirstPay() {
 
 void onLogin() { record("onLogin"); }
 
-void setMusicEnabled(int enabled) { record("setMusicEnabled", {std::to_string(enabled)}); }
+void setMusicEnabled(int enabled) { jniManager::setMusicEnabled(enabled); }
 
 void gameShowLogin() { record("gameShowLogin"); }
 

@@ -12,6 +12,7 @@
 #include "engine/platform/Bridge.h"
 #include "foundation/PlatformCallbacksRecord.h"
 #include "jni/JavaStrings.h"
+#include "shell/ClientUpdata.h"
 #include "support/Warnings.h"
 
 extern "C" {
@@ -174,7 +175,6 @@ TEST_F(JavaBridgeTest, NativeMethodsHandTheirTextsToTheGame) {
         {"refServerList", {"0"}},
         {"refServerList", {"2"}},
         {"getServerId", {}},
-        {"gotoLogin", {}},
         {"onLoginSuccess", {kText, "token-" + kText, "7"}},
         {"onLoginSuccess2", {"user-" + kText, "channel", "product"}},
         {"onLoginSuccess3", {kText, "token", "game-" + kText, "9"}},
@@ -182,13 +182,15 @@ TEST_F(JavaBridgeTest, NativeMethodsHandTheirTextsToTheGame) {
         {"refreshMoney", {}},
         {"hasFirstPay", {}},
         {"onLogin", {}},
-        {"setMusicEnabled", {"1"}},
         {"gameShowLogin", {}},
         {"onGameLogin", {kText, "pässword"}},
         {"onGameReg", {"", kText}},
         {"onGameBinding", {kText, ""}},
     };
     EXPECT_EQ(platform_callbacks::takeReceivedCalls(), expected);
+    // gotoLogin reached the driver, which acts on it at its next tick.
+    EXPECT_TRUE(clientUpdata::getInstance()->getGotoLogin());
+    clientUpdata::getInstance()->setGotoLogin(false);
 }
 
 TEST_F(JavaBridgeTest, CallsReachThePlatformClassWithTheirTextsAndBringItsAnswersBack) {

@@ -1,0 +1,51 @@
+#include "shell/jniManager.h"
+
+#include "battle/CombatSetData.h"
+#include "foundation/PlatformCalls.h"
+#include "shell/ClientUpdata.h"
+
+#include "engine/app/Director.h"
+#include "engine/res/Files.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/RenderTexture.h"
+
+namespace {
+constexpr int kMusicOn = 1;
+}
+
+void jniManager::DowServerList(const std::string& zoneHost) { platform_calls::downloadServerList(zoneHost); }
+void jniManager::dowZoneList() { platform_calls::AND_dowZoneList(); }
+void jniManager::Login() { platform_calls::showLogin(); }
+void jniManager::Login(int kind) { platform_calls::showLogin2(kind); }
+void jniManager::userLogOut() { platform_calls::logout(); }
+void jniManager::pay(int item, int) { platform_calls::showPay(item); }
+std::string jniManager::getPriceList() { return platform_calls::getPriceListAND(); }
+void jniManager::onPurchase(const std::string& report) { platform_calls::AND_onPurchase(report); }
+int jniManager::isMunsc() { return platform_calls::AND_isMunsc(); }
+void jniManager::setMusicEnabled(int enabled) { CombatSetData::getInstance()->setMusicEnabled(enabled == kMusicOn); }
+int jniManager::getPlatform() { return platform_calls::AND_getPlatform(); }
+int jniManager::getLanguage() { return platform_calls::AND_getLanguage(); }
+void jniManager::showPlatformMsgBox(const std::string& text) { platform_calls::And_showPlatformMsgBox(text); }
+
+void jniManager::gameLogin(const std::string& user, const std::string& password) {
+    platform_calls::AND_gameLogin(user, password);
+}
+
+void jniManager::gameReg(const std::string& user, const std::string& password, const std::string& confirmation) {
+    platform_calls::AND_gameReg(user, password, confirmation);
+}
+
+void jniManager::gameBinding(const std::string& user, const std::string& password, const std::string& guest,
+                             int serverId) {
+    platform_calls::AND_gameBinding(user, password, guest, serverId);
+}
+
+void jniManager::gotoLogin() { clientUpdata::getInstance()->gotoLogin(); }
+
+std::string jniManager::Screenshot(const std::string& name) {
+    const std::string path = engine::Files::instance().writablePath() + name;
+    if (auto picture = engine::RenderTexture::create()) {
+        if (picture->render(engine::Director::instance().runningScene())) picture->save(path);
+    }
+    return path;
+}
