@@ -56,11 +56,3 @@ struct roleData {
     std::string guildId;
     std::array<int, kRoleAttrCount> attr{};
 };
-
-// The string-table id of an attribute's display name, 0 for the attributes that have none (only 13-16, 19, 20 and
-// 22-30 have one).
-inline constexpr int attrNameText(int attribute) {
-    constexpr std::array<int, 18> kNames = {100499, 100496, 100497, 100498, 0,      0,      100508, 100509, 0,
-                                            100510, 100511, 100523, 100500, 100504, 100502, 100501, 100503, 100507};
-    return attribute >= kAttrBaseStat1 && attribute <= kAttrStat30 ? kNames[attribute - kAttrBaseStat1] : 0;
-}

@@ -11,6 +11,7 @@
 #include "net/NetWriter.h"
 #include "skills/SkillMger.h"
 #include "ui/TipUi.h"
+#include "ui/UiTools.h"
 
 #include <fmt/format.h>
 
@@ -28,7 +29,6 @@ constexpr roleArrT kAnnounced[] = {kAttrBaseStat2, kAttrBaseStat3, kAttrBaseStat
 constexpr const char* kGain = "00ff00";
 constexpr const char* kLoss = "ff0000";
 constexpr int kTipSize = 16;
-constexpr std::size_t kFaceProbeBytes = 1024;
 
 bool isValidAttr(int index) { return index >= 0 && index < kRoleAttrCount; }
 
@@ -36,22 +36,12 @@ BagPosType mercenaryBagPos(unsigned generalId) {
     return static_cast<BagPosType>(kPosMercenary1 + static_cast<int>(generalId) - items::kMercenaryFirst);
 }
 
-// One rich-text font element; the face follows the text (a byte of 0x80-0xEF among its first 1024 bytes: CN).
-std::string fontElement(const std::string& text, int size, const char* colour) {
-    const std::size_t probe = std::min(text.size(), kFaceProbeBytes);
-    const bool cn = std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(probe), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x80 && byte <= 0xEF;
-    });
-    return fmt::format("<font face='font{}{}' color='#{}'>{}</font>", cn ? "CN" : "EN", size, colour, text);
-}
-
 void pushTip(roleArrT index, const roleData& now, const roleData& before) {
     const int change = now.attr[index] - before.attr[index];
     if (change == 0) return;
-    const std::string name = StringMgr::getInstance().getString(attrNameText(index));
+    const std::string name = gettext(index);
     const std::string line = change > 0 ? fmt::format("{}+{}", name, change) : fmt::format("{}{}", name, change);
-    DisplayTipsUi::getInstance()->push(fontElement(line, kTipSize, change > 0 ? kGain : kLoss));
+    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(line, kTipSize, change > 0 ? kGain : kLoss));
 }
 
 // ---- the role detail's parts ----

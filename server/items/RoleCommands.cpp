@@ -38,8 +38,8 @@ void putSheet(Reply& reply, int exp, int level, int profession, int klass, bool 
     reply.putInt(profession);
     reply.putShort(static_cast<std::int16_t>(klass));
     reply.putString("");
-    reply.putInt(sheet.hitPoints);
-    reply.putInt(sheet.defence);
+    reply.putInt(sheet.life);
+    reply.putInt(sheet.mana);
     reply.putShort(static_cast<std::int16_t>(level));
     reply.putString("");
     for (int stat : sheet.combat) reply.putInt(stat);

@@ -8,7 +8,17 @@ namespace server::items {
 namespace {
 
 // The combat entries by their attribute number.
-enum Combat { kMinAttack = 0, kMaxAttack, kCritical, kDodge, kAccuracy, kBlock, kToughness, kHaste, kLifeSteal };
+enum Combat {
+    kMinDamage = 0,
+    kMaxDamage,
+    kArmour,
+    kBlock,
+    kResistance,
+    kCritical,
+    kToughness,
+    kAccuracy,
+    kRegeneration
+};
 
 // Gem bonus by grade 1-15, as the game shows it.
 constexpr std::array<int, 15> kGemBonus = {10, 15, 20, 30, 50, 80, 120, 170, 230, 300, 390, 500, 650, 850, 1100};
@@ -31,7 +41,7 @@ CombatSheet combatSheet(int profession, int level, int klass, const std::vector<
     const int transfers = klass >= 7 ? 2 : klass >= 1 ? 1 : 0;
     for (int i = 0; i < 4; ++i) s.base[i] = kStart[i] + kGrowth[p][i] * level + 10 * transfers * kGrowth[p][i];
 
-    int attack = 0;
+    int damage = 0;
     for (const ItemRow& piece : worn) {
         const ItemType* type = itemType(piece.type);
         if (!type) continue;
@@ -39,30 +49,30 @@ CombatSheet combatSheet(int profession, int level, int klass, const std::vector<
         const int value = grownMainValue(type->mainValue, piece.quality, piece.strengthen);
         switch (type->position) {
             case 1:
-                attack += value;
+                damage += value;
                 break;
             case 2:
-                (type->pro == 1 ? s.defence : type->pro == 2 ? s.combat[kHaste] : s.combat[kCritical]) += value;
+                (type->pro == 1 ? s.mana : type->pro == 2 ? s.combat[kAccuracy] : s.combat[kArmour]) += value;
                 break;
             case 3:
-                s.hitPoints += value;
+                s.life += value;
                 break;
             case 4:
-            case 6:
-                s.defence += value;
-                break;
             case 5:
             case 10:
-                s.combat[kCritical] += value;
+                s.combat[kArmour] += value;
+                break;
+            case 6:
+                s.mana += value;
                 break;
             case 7:
-                s.combat[kAccuracy] += value;
+                s.combat[kResistance] += value;
                 break;
             case 8:
-                s.combat[kDodge] += value;
+                s.combat[kCritical] += value;
                 break;
             case 9:
-                s.combat[kHaste] += value;
+                s.combat[kAccuracy] += value;
                 break;
             default:
                 break;
@@ -72,13 +82,13 @@ CombatSheet combatSheet(int profession, int level, int klass, const std::vector<
             const int bonus = kGemBonus[gemLevel(gem) - 1];
             switch (gemKind(gem) - kGemKindFirst) {
                 case 0:
-                    attack += bonus;
+                    damage += bonus;
                     break;
                 case 1:
-                    s.hitPoints += bonus;
+                    s.life += bonus;
                     break;
                 case 2:
-                    s.defence += bonus;
+                    s.combat[kArmour] += bonus;
                     break;
                 default:
                     s.combat[kCritical] += bonus;
@@ -87,21 +97,22 @@ CombatSheet combatSheet(int profession, int level, int klass, const std::vector<
         }
     }
 
-    const int stamina = s.base[0], primary = s.base[p == 0 ? 1 : p == 1 ? 3 : 2];
-    s.hitPoints += 100 + 10 * stamina;
-    s.defence += stamina / 2;
-    attack += 2 * primary;
-    s.combat[kMinAttack] = attack * 9 / 10;
-    s.combat[kMaxAttack] = attack * 11 / 10;
-    s.combat[kCritical] += s.base[2] / 5;
-    s.combat[kDodge] += s.base[2] / 6;
-    s.combat[kAccuracy] += s.base[2] / 4 + level;
-    s.combat[kBlock] += s.base[1] / 6;
+    const int stamina = s.base[0], strength = s.base[1], agility = s.base[2], intellect = s.base[3];
+    const int primary = p == 0 ? strength : p == 1 ? intellect : agility;
+    s.life += 100 + 10 * stamina;
+    s.mana += 50 + 5 * intellect;
+    damage += 2 * primary;
+    s.combat[kMinDamage] = damage * 9 / 10;
+    s.combat[kMaxDamage] = damage * 11 / 10;
+    s.combat[kArmour] += stamina / 2;
+    s.combat[kBlock] += strength / 6;
+    s.combat[kResistance] += intellect / 5;
+    s.combat[kCritical] += agility / 5;
     s.combat[kToughness] += stamina / 5;
-    s.combat[kHaste] += s.base[3] / 8;
-    s.combat[kLifeSteal] += level / 10;
-    long long power = 3LL * attack + s.hitPoints / 4 + 2LL * s.defence;
-    for (int i = kCritical; i <= kLifeSteal; ++i) power += s.combat[i];
+    s.combat[kAccuracy] += agility / 4 + level;
+    s.combat[kRegeneration] += level / 5 + stamina / 20;
+    long long power = 3LL * damage + s.life / 4 + s.mana / 10;
+    for (int i = kArmour; i <= kRegeneration; ++i) power += s.combat[i];
     s.power = static_cast<int>(power);
     return s;
 }

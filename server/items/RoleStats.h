@@ -12,10 +12,10 @@ namespace server::items {
 struct CombatSheet {
     int power = 0;                // attribute 12
     std::array<int, 4> base{};    // attributes 13-16: stamina, strength, agility, intellect
-    int hitPoints = 0;            // 19
-    int defence = 0;              // 20
-    std::array<int, 9> combat{};  // 22-30: min attack, max attack, critical, dodge, accuracy, block, toughness,
-                                  // haste, life steal
+    int life = 0;                 // 19
+    int mana = 0;                 // 20
+    std::array<int, 9> combat{};  // 22-30: min and max damage, armour, block, resistance, critical, toughness,
+                                  // accuracy, regeneration
 };
 
 // A worn piece's main value once its quality and strengthen level are counted.

@@ -120,9 +120,9 @@ TEST_F(Bag, OnlyPiecesNewToTheBagAreOfferedToTheReminders) {
     ASSERT_EQ(seen.tips.size(), 1u);
     EXPECT_EQ(seen.tips[0].size(), 2u);  // the two starter pieces in the bag; the worn weapon is no bag piece
     stand->transact([](server::Database& db) {
-        server::items::ItemRow boots;
-        boots.type = 9209105;
-        server::items::addItem(db, items_test::kPlayer, boots);
+        server::items::ItemRow ring;
+        ring.type = 9209105;
+        server::items::addItem(db, items_test::kPlayer, ring);
     });
     loadBag(kBagEquip, true);
     ASSERT_EQ(seen.tips.size(), 2u);

@@ -520,7 +520,7 @@ TEST_F(Roles, TheTipsShowWhatTheNewDetailChanged) {
     EXPECT_EQ(floatingTips()[0], "<font face='fontEN16' color='#00ff00'>Strength+12</font>");
     seconds(0.2f);
     ASSERT_EQ(floatingTips().size(), 2u);
-    EXPECT_EQ(floatingTips()[1], "<font face='fontEN16' color='#ff0000'>Hit points-3</font>");
+    EXPECT_EQ(floatingTips()[1], "<font face='fontEN16' color='#ff0000'>Life-3</font>");
 
     // A role with no stored record has nothing to compare against: no tips.
     DisplayTipsUi::getInstance()->closeStr();
