@@ -1,8 +1,13 @@
 // Every area of the stand-in server registers its commands and tables here, one line each.
 #include "server/core/Commands.h"
+#include "server/items/ItemsArea.h"
+#include "server/skills/SkillsArea.h"
 
 namespace server {
 
-void registerAreas(ServerSetup&) {}
+void registerAreas(ServerSetup& setup) {
+    items::registerItemsArea(setup);
+    skills::registerSkillsArea(setup);
+}
 
 }  // namespace server
