@@ -7,6 +7,14 @@
 
 namespace items {
 
+// Truncated toward zero and kept within an int, whatever a catalogue text holds.
+inline int clampScore(double value) {
+    constexpr double kLow = -2147483648.0, kHigh = 2147483647.0;
+    if (!(value == value)) return 0;
+    value = value < kLow ? kLow : value > kHigh ? kHigh : value;
+    return static_cast<int>(value);
+}
+
 // The catalogue's main value ("desc1", read as a decimal number from its start) weighed by the slot: the slots whose
 // values run large or small are brought to one scale. An empty or unreadable text is 0.
 inline int itemScore(std::string_view desc1, int position) {
@@ -33,12 +41,13 @@ inline int itemScore(std::string_view desc1, int position) {
         default:
             break;
     }
-    return static_cast<int>(value * weight);
+    return clampScore(value * weight);
 }
 
 // Two points for each point of the extra stats, plus the item's own score.
 inline int equipScore(const std::array<int, 4>& extraStats, int ownScore) {
-    return 2 * (extraStats[0] + extraStats[1] + extraStats[2] + extraStats[3]) + ownScore;
+    double sum = double(extraStats[0]) + extraStats[1] + extraStats[2] + extraStats[3];
+    return clampScore(2 * sum + ownScore);
 }
 
 }  // namespace items
