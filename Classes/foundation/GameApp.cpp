@@ -185,10 +185,8 @@ bool GameApp::applicationDidFinishLaunching() {
     startLogoMusic();
     HttpUrl::init();
 
-    if (!backKey_) {
-        backKey_ = BackKeyDelegate::create();
-        director.setBackKeyHandler([key = backKey_] { key->keyBackClicked(); });
-    }
+    if (!backKey_) backKey_ = BackKeyDelegate::create();
+    director.setBackKeyHandler([key = backKey_] { key->keyBackClicked(); });
     return true;
 }
 
