@@ -1,6 +1,7 @@
 #include "shell/MainUi.h"
 
 #include "foundation/StringMgr.h"
+#include "items/BackpackMager.h"
 #include "items/RoleMger.h"
 #include "shell/jniManager.h"
 #include "ui/HtmlLabel.h"
@@ -88,6 +89,7 @@ void mainUiLayer::onLoaded() {
     updataData();
     roleMger::getInstance()->news.summaryRead.connect(this, &mainUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &mainUiLayer::updataData);
+    BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
     // The friend list, the friend applications and the mail list are asked for by their own managers' senders.
     setShengLv(float(attr(kAttrWinRate)) / 100);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
@@ -130,6 +132,8 @@ void mainUiLayer::setVip(int vip) {
 void mainUiLayer::setGoldNum(unsigned diamonds) {
     UiTools::setLableStr(field(kDiamonds), UiTools::detail::toText(diamonds));
 }
+
+void mainUiLayer::onDiamondsChanged() { setGoldNum(unsigned(attr(kAttrDiamonds))); }
 
 void mainUiLayer::setGameCoin(unsigned coins) { UiTools::setLableStr(field(kCoins), UiTools::detail::toText(coins)); }
 

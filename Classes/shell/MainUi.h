@@ -45,6 +45,7 @@ protected:
 private:
     engine::Node* field(int tag) const;
     void onaddGodBtn(SpriteButton*);
+    void onDiamondsChanged();
 
     ProgressBar exp_;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
+#include "items/BackpackMager.h"
 #include "items/RoleMger.h"
 #include "shell/MainUi.h"
 #include "ui/UiMger.h"
@@ -9,7 +10,6 @@
 
 #include "engine/action/Action.h"
 #include "engine/app/Director.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Menu.h"
 
@@ -112,15 +112,17 @@ void systemUiLayer::onLoaded() {
     firstBattleTab_ = true;
     UiTools::setAllChildernPriority<engine::Menu>(this, kMenuPriority);
     strip_ = child<HtmlLabel>(kStrip);
-    background_ = child<engine::Sprite>(kBackground);
-    if (!background_) engine::log::warn("the bottom menu has no background: its badges and buttons are skipped");
+    background_ = child<engine::Sprite>(kBackground);  // a missing one has been reported; its uses are skipped
     if (background_) {
         if (engine::Node* effect = background_->getChildByTag(kBagEffect)) effect->setVisible(false);
         if (engine::Node* badge = background_->getChildByTag(kFriendBadge)) badge->setVisible(false);
     }
+    BackpackMager::getInstance()->news.bagFullChanged.connect(this, &systemUiLayer::onBagFull);
     if (auto* caption = child<HtmlLabel>(kCaption))
         caption->setString(StringMgr::getInstance().getString(kTextCaption));
 }
+
+void systemUiLayer::onBagFull(bool full) { systemUi::showBagEff(full); }
 
 void systemUiLayer::openUI(int tag) {
     if (tag == 0 || tag == curTab_) return;

@@ -57,6 +57,7 @@ protected:
 private:
     void moveStr(const std::string& text, int colour);
     void onRunMoveStr();
+    void onBagFull(bool full);
     void onMainHomeBtn(engine::Node*);
     void onAttackBtn(engine::Node*);
     void onPackageBtn(engine::Node*);

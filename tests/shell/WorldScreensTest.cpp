@@ -185,6 +185,14 @@ TEST_F(WorldScreens, TheBadgesAndTheStripsFollowTheirCallers) {
     EXPECT_TRUE(background.getChildByTag(11)->isVisible());
     tapTab(kFriendTab);
     EXPECT_FALSE(background.getChildByTag(11)->isVisible());
+    // The bag button glows while the bag is full.
+    EXPECT_FALSE(must(background.getChildByTag(2), "glow").isVisible());
+    BackpackMager::getInstance()->news.bagFullChanged.emit(true);
+    EXPECT_TRUE(background.getChildByTag(2)->isVisible());
+    // The help button opens the help screen.
+    tap(centreOf(statusLabel(9)));
+    EXPECT_TRUE(UiMger::getInstance().isopenui(kTagHelpUi));
+    UiMger::getInstance().closeui(kTagHelpUi);
 
     // Two messages scroll one after the other, each from just off the right edge at 50 points a second.
     systemUi::pushStr("The arena opens at nine.", 0xffd070);
