@@ -18,9 +18,12 @@
 namespace {
 
 enum Child { kBackground = 0, kStrip = 1, kCaption = 2 };
-enum BackgroundChild { kMenu = 0, kBagEffect = 2, kFriendBadge = 11 };
+enum BackgroundChild { kMenu = 0, kBagEffect = 2, kFriendBadge = 11, kChosenTab = 12 };
 enum Item { kHomeItem = 0, kBattleItem = 1, kBagItem = 2, kSkillItem = 3, kFriendItem = 4, kMallItem = 5 };
 constexpr int kTextCaption = 100571;
+// The tab that lights up for each screen of the main area.
+constexpr std::pair<int, int> kTabOfScreen[] = {{kTagRoleUi, 0},  {kTagFightingUi, 1}, {kTagBackpackUi, 2},
+                                                {kTagSkillUi, 3}, {kTagFriendUi, 4},   {kTagMallUi, 5}};
 constexpr int kMenuPriority = -2;
 constexpr float kStripSpeed = 50;  // points a second
 constexpr float kLanternPeriod = 30;
@@ -116,10 +119,24 @@ void systemUiLayer::onLoaded() {
     if (background_) {
         if (engine::Node* effect = background_->getChildByTag(kBagEffect)) effect->setVisible(false);
         if (engine::Node* badge = background_->getChildByTag(kFriendBadge)) badge->setVisible(false);
+        if (engine::Node* light = background_->getChildByTag(kChosenTab)) light->setVisible(false);
     }
     BackpackMager::getInstance()->news.bagFullChanged.connect(this, &systemUiLayer::onBagFull);
     if (auto* caption = child<HtmlLabel>(kCaption))
         caption->setString(StringMgr::getInstance().getString(kTextCaption));
+}
+
+void systemUiLayer::lightTab(int tag) {
+    engine::Node* light = background_ ? background_->getChildByTag(kChosenTab) : nullptr;
+    engine::Node* menu = background_ ? background_->getChildByTag(kMenu) : nullptr;
+    if (!light || !menu) return;
+    light->setVisible(false);
+    for (auto [screen, item] : kTabOfScreen) {
+        engine::Node* tab = menu->getChildByTag(item);
+        if (screen != tag || !tab) continue;
+        light->setPosition(tab->position());
+        light->setVisible(true);
+    }
 }
 
 void systemUiLayer::onBagFull(bool full) { systemUi::showBagEff(full); }
@@ -131,6 +148,7 @@ void systemUiLayer::openUI(int tag) {
     curTab_ = tag;
     if (systemUi* ui = facade()) ui->curTab_ = tag;
     screens.openui(tag);
+    lightTab(tag);
     if (UiInterface* opened = screens.getUI(tag)) opened->setType(1);
 
     engine::Node* statusBar = screens.getUInode(kTagMainUi);

@@ -58,6 +58,7 @@ private:
     void moveStr(const std::string& text, int colour);
     void onRunMoveStr();
     void onBagFull(bool full);
+    void lightTab(int tag);
     void onMainHomeBtn(engine::Node*);
     void onAttackBtn(engine::Node*);
     void onPackageBtn(engine::Node*);

@@ -144,6 +144,10 @@ TEST_F(WorldScreens, TabsSwitchTheMainAreaAndParkTheStatusBar) {
 
     tapTab(kBagTab);
     EXPECT_EQ(systemUi::getCurUI(), kTagBackpackUi);
+    // The chosen tab is lit.
+    engine::Node& light = must(tab(kBagTab).parent()->parent()->getChildByTag(12), "light");
+    EXPECT_TRUE(light.isVisible());
+    EXPECT_EQ(light.position(), tab(kBagTab).position());
     GameFixture::frames(1);
     EXPECT_EQ(hub(), nullptr);  // the hub is destroyed with its switch
     EXPECT_EQ(xOf(kTagMainUi), 0);
