@@ -201,6 +201,7 @@ void RoleUiLayer::onLoaded() {
     updataData();
     roleMger::getInstance()->news.summaryRead.connect(this, &RoleUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &RoleUiLayer::updataData);
+    roleMger::getInstance()->news.deploymentRead.connect(this, &RoleUiLayer::onDeployment);
     UiTools::setAllChildernPriority<engine::Menu>(this, kPriority);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kPriority);
     UiTools::setAllChildernPriority<SpriteButton>(this, kPriority);
@@ -251,8 +252,8 @@ void RoleUiLayer::updataData() {
         UiTools::setContBtnSprit(
             dynamic_cast<engine::ControlButton*>(grandChild(this, kFirstSlot - 1 + slot, kSlotButton)), frame, frame,
             frame);
-        // Who is deployed is the mercenary queue's to say; until it reports, every slot shows resting.
-        setMercenaryState(slot, false);
+        roleUi* ui = facade();
+        setMercenaryState(slot, ui && ui->deployed_[slot - 1]);
     }
     if (roleUi* ui = facade()) {
         for (int position = 1; position <= roleUi::kReminderCount; ++position) {
@@ -270,6 +271,13 @@ void RoleUiLayer::setMercenaryState(int slot, bool deployed) {
     if (auto* mark = dynamic_cast<engine::Sprite*>(grandChild(this, kFirstSlot - 1 + slot, kSlotMark))) {
         mark->setFrameName("mainui_merType_" + std::to_string(slot) + (deployed ? "h" : "n"));
     }
+}
+
+void RoleUiLayer::onDeployment(unsigned generalId, bool inBattle) {
+    int slot = int(generalId) - kFirstMercenary;
+    if (slot < 1 || slot > kSlotCount) return;
+    if (roleUi* ui = facade()) ui->deployed_[slot - 1] = inBattle;
+    setMercenaryState(slot, inBattle);
 }
 
 void RoleUiLayer::setserverTime(int hour, int minute) {

@@ -37,6 +37,7 @@ public:
 private:
     friend class RoleUiLayer;
     std::array<bool, kReminderCount> reminders_{};
+    std::array<bool, kReminderCount - 1> deployed_{};  // slots 1 to 4, as the mercenaries' details last said
     int selected_ = 0;
 };
 
@@ -74,6 +75,7 @@ private:
     void touchEnded(engine::Touch& touch);
     void labelGate(int index);
     void updateHero();
+    void onDeployment(unsigned generalId, bool inBattle);
 
     engine::Vec2 touchStart_;
     bool touchStill_ = false;

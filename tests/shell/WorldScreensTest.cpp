@@ -56,14 +56,15 @@ protected:
         CNetWriter::resetDataNoRefCount();
         HttpUrl::getInstance()->sendMesg(1008, 15);
         ASSERT_TRUE(handled(1008, 1));
-        watch({1403});
-        role().init();  // the hero's detail tells the profession
-        ASSERT_TRUE(handled(1403, 1));
         UiMger& screens = UiMger::getInstance();
         screens.openui(kTagMainUi);
         screens.openui(kTagSystemUi);
         screens.OpenUiToMianUi(kTagFightingUi);
         screens.OpenUiToMianUi(kTagRoleUi);
+        // Then the details of the hero (its profession) and of the four mercenaries (who is deployed).
+        watch({1403});
+        role().init();
+        ASSERT_TRUE(handled(1403, 5));
         GameFixture::frames(1);
     }
 
@@ -253,6 +254,34 @@ TEST_F(WorldScreens, AMercenarySlotOpensAtItsLevel) {
     tap(centreOf(*slotButton()));
     EXPECT_EQ(systemUi::getCurUI(), kTagMercenaryUi);
     EXPECT_EQ(xOf(kTagMainUi), kParked);
+}
+
+TEST_F(WorldScreens, TheSlotsMarkTheDeployedMercenariesAcrossRebuilds) {
+    enterWorld();
+    auto mark = [](int slot) {
+        auto* sprite =
+            dynamic_cast<engine::Sprite*>(must(must(hub(), "hub").getChildByTag(6 + slot), "slot").getChildByTag(1));
+        return must(sprite, "mark").frame();
+    };
+    role().news.deploymentRead.emit(30002, true);
+    role().news.deploymentRead.emit(30003, false);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(mark(2), engine::FrameCache::instance().get("mainui_merType_2h")) << round;
+        EXPECT_EQ(mark(3), engine::FrameCache::instance().get("mainui_merType_3n")) << round;
+        tapTab(kBagTab);
+        tapTab(kHomeTab);
+    }
+}
+
+TEST_F(WorldScreens, TheSceneStripCrossesTheCurrentSceneAndLeaves) {
+    enterWorld();
+    SystemStr& strip = *SystemStr::instance();
+    strip.pushStr("Welcome back, Aldric.", 0xffffff);
+    HtmlLabel& label = must(strip.label(), "label");
+    EXPECT_EQ(label.parent(), scene());
+    EXPECT_EQ(label.position(), (engine::Vec2{480, 850 * 0.57f}));
+    seconds((label.contentSize().width + 480) / 50 + 0.5f);
+    EXPECT_EQ(label.parent(), nullptr);
 }
 
 TEST_F(WorldScreens, DraggingTheCarouselSelectsTheNextGateAndOpensNothing) {
