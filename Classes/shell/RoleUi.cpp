@@ -166,7 +166,7 @@ void RoleUiLayer::onLoaded() {
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         onSelector("onWattBtn" + std::to_string(slot), &RoleUiLayer::onWattBtn);
     }
-    onSelector("onShangChengBtn", &RoleUiLayer::onAddBtn);
+    onSelector("onShangChengBtn", &RoleUiLayer::onShangChengBtn);
     onSelector("onChatBtn", &RoleUiLayer::onChatBtn);
     onSelector("onChongZhiBtn", &RoleUiLayer::onChongZhiBtn);
     onSelector("onRankBtn", &RoleUiLayer::onRankBtn);
@@ -187,7 +187,6 @@ void RoleUiLayer::onLoaded() {
         carousel_->showIndex(ui ? ui->selected_ : 0);
         carousel_->selected.connect(this, &RoleUiLayer::onSelected);
     }
-    for (int badge = 1; badge <= kMessageBadgeCount; ++badge) roleUi::setMsgEffe(badge, false);
     if (engine::Node* reminders = child(kReminders)) {
         for (int position = 1; position <= roleUi::kReminderCount; ++position) {
             if (engine::Node* badge = reminders->getChildByTag(position)) badge->setVisible(false);
@@ -347,6 +346,7 @@ void RoleUiLayer::onEmailBtn(engine::Node*) {
     UiMger::getInstance().openui(kTagMailUi);
 }
 void RoleUiLayer::onAddBtn(engine::Node*) { onMenuSound(); }
+void RoleUiLayer::onShangChengBtn(engine::Node*) {}
 
 bool RoleUiLayer::touchBegan(engine::Touch& touch) {
     touchStill_ = true;

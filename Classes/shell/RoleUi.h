@@ -69,6 +69,7 @@ private:
     void onHuoDongBtn(engine::Node*);
     void onEmailBtn(engine::Node*);
     void onAddBtn(engine::Node*);
+    void onShangChengBtn(engine::Node*);
     void onHero();
     bool touchBegan(engine::Touch& touch);
     void touchMoved(engine::Touch& touch);
