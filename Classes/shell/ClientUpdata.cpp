@@ -10,6 +10,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "shell/SceneControllers.h"
+#include "shell/SystemUi.h"
 #include "shell/jniManager.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/RefreshUi.h"
@@ -60,7 +61,7 @@ void clientUpdata::update(float dt) {
         UiResourceMgr::getInstance().update(dt);
         AudioPlayer::getSigletonPtr()->update(dt);
         AnimationCache::getInstance().update(dt);
-        // The scrolling message strip ticks here.
+        SystemStr::instance()->update(dt);
         NewsBackOff::getInstance()->newsUpdate(dt);
         MyHandler::getInstance()->updata(dt);
     }

@@ -1,6 +1,10 @@
 #include "ui/UiMger.h"
 
 #include "foundation/CFGReader.h"
+#include "foundation/ServerTime.h"
+#include "shell/MainUi.h"
+#include "shell/RoleUi.h"
+#include "shell/SystemUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/MsgBoxEx.h"
@@ -27,6 +31,10 @@ UiMger& UiMger::getInstance() {
 }
 
 void UiMger::init() {
+    addUi(kTagMainUi, std::make_unique<mainUi>());
+    addUi(kTagRoleUi, std::make_unique<roleUi>());
+    addUi(kTagSystemUi, std::make_unique<systemUi>());
+    ServerTime::getInstance().setDisplay(&roleUi::setserverTime);  // the hub shows the clock each second
     addUi(kTagInputUi, std::make_unique<inputUi>());
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
@@ -133,8 +141,15 @@ void UiMger::closeTGuideUi() {
     }
 }
 
-// The bottom menu makes the screen the current one of the main area; until it exists the screen simply opens.
-void UiMger::OpenUiToMianUi(int tag) { openui(tag); }
+// The bottom menu makes the screen the current one of the main area; before the world builds it the screen simply
+// opens.
+void UiMger::OpenUiToMianUi(int tag) {
+    if (getUInode(kTagSystemUi)) {
+        systemUi::child_openUi(static_cast<eworldChildTag>(tag));
+    } else {
+        openui(tag);
+    }
+}
 
 engine::Ref<engine::Node> UiMger::readUiFromCCBI(const std::string& name, engine::SceneReader::Loaders loaders,
                                                  std::set<std::string>& sheets) {
