@@ -3,6 +3,7 @@
 #include "foundation/CFGReader.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
+#include "ui/ItemTipUi.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/RefreshUi.h"
@@ -27,6 +28,7 @@ UiMger& UiMger::getInstance() {
 }
 
 void UiMger::init() {
+    addUi(kTagItemTipUi, std::make_unique<ItemTipUi>());
     addUi(kTagInputUi, std::make_unique<inputUi>());
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
