@@ -5,7 +5,6 @@
 #include "ui/UiTools.h"
 #include "ui/anim/AnimationPlayer.h"
 
-#include "engine/base/Log.h"
 
 #include <fmt/format.h>
 
