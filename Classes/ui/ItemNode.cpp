@@ -5,7 +5,6 @@
 #include "ui/UiTools.h"
 #include "ui/anim/AnimationPlayer.h"
 
-
 #include <fmt/format.h>
 
 #include <algorithm>
