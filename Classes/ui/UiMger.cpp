@@ -7,6 +7,7 @@
 #include "shell/SystemUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
+#include "ui/ItemTipUi.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/RefreshUi.h"
@@ -33,6 +34,7 @@ UiMger& UiMger::getInstance() {
 void UiMger::init() {
     addUi(kTagMainUi, std::make_unique<mainUi>());
     addUi(kTagRoleUi, std::make_unique<roleUi>());
+    addUi(kTagItemTipUi, std::make_unique<ItemTipUi>());
     addUi(kTagSystemUi, std::make_unique<systemUi>());
     ServerTime::getInstance().setDisplay(&roleUi::setserverTime);  // the hub shows the clock each second
     addUi(kTagInputUi, std::make_unique<inputUi>());
