@@ -1,8 +1,15 @@
 // Every area of the stand-in server registers its commands and tables here, one line each.
 #include "server/core/Commands.h"
+#include "server/shell/AccountService.h"
+#include "server/shell/Login.h"
+#include "server/shell/Mail.h"
 
 namespace server {
 
-void registerAreas(ServerSetup&) {}
+void registerAreas(ServerSetup& setup) {
+    shell::registerLogin(setup);
+    shell::registerAccountService(setup);
+    shell::registerMail(setup);
+}
 
 }  // namespace server
