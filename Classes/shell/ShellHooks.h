@@ -1,0 +1,54 @@
+#pragma once
+// Where the login road meets code of other areas: the game driver's scene state, role creation, the world, the role
+// record, the battle manager's offline report, the activity list, the hub's mail badge and the kit's message box.
+// Each hook has a default that keeps the road going on its own (tests use them); the application object installs
+// the real ones as those areas arrive.
+#include <functional>
+#include <string>
+
+class CMemoryStream;
+
+namespace shell_hooks {
+
+// The driver's scene states (eSceneType).
+enum SceneState { kSceneNone = 0, kSceneLogin = 1, kSceneCreate = 2, kSceneWorld = 4 };
+
+// What the role report needs of the role record.
+struct RoleValues {
+    std::string name;
+    int level = 0;     // attribute 21
+    int diamonds = 0;  // attribute 3
+    int vip = 0;       // attribute 8
+    std::string guild;
+};
+
+// A message box with a title, a rich-text message and one or two buttons.
+struct MessageBox {
+    std::string title;
+    std::string message;  // markup
+    std::string okText;   // empty: the kit's own caption
+    bool withCancel = false;
+    std::function<void()> onOk;
+    std::function<void()> onCancel;
+};
+
+struct Hooks {
+    std::function<int()> sceneState;
+    std::function<void(int)> setSceneState;
+    std::function<void()> gotoLogin;                     // the driver returns to the login scene next frame
+    std::function<void()> openRoleCreation;              // NewRole::open
+    std::function<void()> openWorld;                     // world::open
+    std::function<int(CMemoryStream*)> readRoleSummary;  // roleMger::onLpRoleData: 0, the result, or -1
+    std::function<void()> readOffline;                   // FightingMger::Offline on the reply still loaded
+    std::function<void()> sendActivityList;              // HuoDongMgr::sendHDList
+    std::function<RoleValues()> roleValues;
+    std::function<void(bool)> setMailBadge;  // the hub's badge 2
+    std::function<void(const MessageBox&)> showBox;
+};
+
+// The installed hooks; every one is set (to its default until replaced).
+Hooks& hooks();
+// Puts every hook back to its default (tests).
+void resetHooks();
+
+}  // namespace shell_hooks

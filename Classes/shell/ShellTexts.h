@@ -1,0 +1,22 @@
+#pragma once
+// The texts of the login road by id (table "string" unless named UI text), and the one rich-text run it builds.
+#include <string>
+
+namespace shell_texts {
+
+inline constexpr int kTextUpdateMessage = 60091;     // the update box: a newer app is ready
+inline constexpr int kTextNoPlatformLogin = 100263;  // enter-game before the account service has signed in
+inline constexpr int kTextLoginFailedA = 100264;     // the login-failed box's message, three parts
+inline constexpr int kTextLoginFailedB = 100265;
+inline constexpr int kTextLoginFailedC = 100266;
+inline constexpr int kTextChooseServer = 100402;  // enter-game without a listed server
+inline constexpr int kTextUpdateTitle = 100403;
+inline constexpr int kTextLoginFailedTitle = 100461;
+inline constexpr int kTextLoginFailedOk = 100462;
+
+// A font run of the given size and colour ("ff0000"); the face is the CN one when any of the first 1024 bytes lies
+// in 0x80 to 0xEF.
+std::string fontRun(const std::string& text, int size, const std::string& colour);
+inline std::string redTip(const std::string& text) { return fontRun(text, 16, "ff0000"); }
+
+}  // namespace shell_texts
