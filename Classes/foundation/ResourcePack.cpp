@@ -39,7 +39,8 @@ void ResourcePack::reInitResource() {
         std::lock_guard lock(mutex_);
         archive_ = std::move(archive);
     }
-    engine::Files::instance().setOverlay([](std::string_view name) { return instance().read(name); });
+    engine::Files::instance().setOverlay([](std::string_view name) { return instance().read(name); },
+                                         [](std::string_view name) { return instance().contains(name); });
 }
 
 void ResourcePack::closeResourceFile() {

@@ -21,13 +21,48 @@ void scaleTo(engine::Node& node, float scale) {
     if (action) action->setTag(kPressActionTag);
 }
 
-bool priorityProperty(const std::string& name, const engine::SceneProperty& value, int& priority) {
+}  // namespace
+
+// ---- what both share
+
+void Pressable::listenForTouches(engine::Node& widget) {
+    engine::Node* w = &widget;
+    widget.setTouchHandler(priority_, true,
+                           {[this, w](engine::Touch& t) {
+                                if (!w->isVisible() || !enabled_ || !hits(*w, t)) return false;
+                                press(*w, true);
+                                return true;
+                            },
+                            [this, w](engine::Touch& t) { press(*w, hits(*w, t)); },
+                            [this, w](engine::Touch& t) {
+                                if (!releaseCounts(*w)) return;
+                                press(*w, false);
+                                if (!hits(*w, t)) return;
+                                // A handler may close the screen that holds the widget; it lives until the release has
+                                // been told.
+                                engine::Ref<engine::Node> keep(w);
+                                released(t);
+                            },
+                            [this, w](engine::Touch&) { press(*w, false); }});
+}
+
+void Pressable::changePriority(engine::Node& widget, int priority) {
+    if (priority == priority_) return;
+    priority_ = priority;
+    widget.setTouchPriority(priority);
+}
+
+bool Pressable::onProperty(const std::string& name, const engine::SceneProperty& value) {
     if (name != "touchPriority") return false;
-    priority = value.integer;
+    priority_ = value.integer;  // the widget is not on stage yet: nothing to register again
     return true;
 }
 
-}  // namespace
+void Pressable::press(engine::Node& widget, bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    scaleTo(widget, pressed ? kPressedScale : 1.0f);
+}
 
 // ---- sprite button
 
@@ -36,20 +71,14 @@ SpriteButton::SpriteButton() = default;
 engine::Ref<SpriteButton> SpriteButton::create() { return engine::make<SpriteButton>(); }
 
 void SpriteButton::onEnter() {
-    setTouchHandler(priority_, true,
-                    {[this](engine::Touch& t) { return began(t); }, [this](engine::Touch& t) { moved(t); },
-                     [this](engine::Touch& t) { ended(t); }, [this](engine::Touch&) { press(false); }});
+    listenForTouches(*this);
     Sprite::onEnter();
 }
 
-void SpriteButton::setTouchPriority(int priority) {
-    if (priority == priority_) return;
-    priority_ = priority;
-    Node::setTouchPriority(priority);
-}
+void SpriteButton::setTouchPriority(int priority) { changePriority(*this, priority); }
 
 bool SpriteButton::onProperty(const std::string& name, const engine::SceneProperty& value) {
-    if (priorityProperty(name, value, priority_)) return true;
+    if (Pressable::onProperty(name, value)) return true;
     if (name == "Enabled") {
         setEnabled(value.integer == 1);
         return true;
@@ -71,27 +100,7 @@ void SpriteButton::setLabelFontSize(int size) {
     if (HtmlLabel* caption = label()) caption->setFontSize(float(size));
 }
 
-bool SpriteButton::began(engine::Touch& touch) {
-    if (!isVisible() || !enabled_ || !hits(*this, touch)) return false;
-    press(true);
-    return true;
-}
-
-void SpriteButton::moved(engine::Touch& touch) { press(hits(*this, touch)); }
-
-void SpriteButton::ended(engine::Touch& touch) {
-    press(false);
-    if (!hits(*this, touch)) return;
-    // A handler may close the screen that holds this button; it lives until the click has been told.
-    engine::Ref<SpriteButton> self(this);
-    clicked.emit(this);
-}
-
-void SpriteButton::press(bool pressed) {
-    if (pressed == pressed_) return;
-    pressed_ = pressed;
-    scaleTo(*this, pressed ? kPressedScale : 1.0f);
-}
+void SpriteButton::released(engine::Touch&) { clicked.emit(this); }
 
 // ---- touch label
 
@@ -102,40 +111,14 @@ engine::Ref<TouchLabel> TouchLabel::create() {
 }
 
 void TouchLabel::onEnter() {
-    setTouchHandler(priority_, true,
-                    {[this](engine::Touch& t) { return began(t); }, [this](engine::Touch& t) { moved(t); },
-                     [this](engine::Touch& t) { ended(t); }, [this](engine::Touch&) { press(false); }});
+    listenForTouches(*this);
     HtmlLabel::onEnter();
 }
 
-void TouchLabel::setTouchPriority(int priority) {
-    if (priority == priority_) return;
-    priority_ = priority;
-    Node::setTouchPriority(priority);
-}
+void TouchLabel::setTouchPriority(int priority) { changePriority(*this, priority); }
 
 bool TouchLabel::onProperty(const std::string& name, const engine::SceneProperty& value) {
-    return priorityProperty(name, value, priority_);
+    return Pressable::onProperty(name, value);
 }
 
-bool TouchLabel::began(engine::Touch& touch) {
-    if (!isVisible() || !enabled_ || !hits(*this, touch)) return false;
-    press(true);
-    return true;
-}
-
-void TouchLabel::moved(engine::Touch& touch) { press(hits(*this, touch)); }
-
-void TouchLabel::ended(engine::Touch& touch) {
-    if (!isVisible() || !enabled_) return;
-    press(false);
-    if (!hits(*this, touch)) return;
-    engine::Ref<TouchLabel> self(this);
-    tapped.emit(this, true);
-}
-
-void TouchLabel::press(bool pressed) {
-    if (pressed == pressed_) return;
-    pressed_ = pressed;
-    scaleTo(*this, pressed ? kPressedScale : 1.0f);
-}
+void TouchLabel::released(engine::Touch&) { tapped.emit(this, true); }

@@ -9,7 +9,31 @@
 
 #include <string>
 
-class SpriteButton : public engine::Sprite, public engine::SceneNodeDelegate {
+// What the two buttons share: a touch priority, an enabled flag, and the pressed look while a claimed touch stays
+// on the widget. The widget says what a release does.
+class Pressable {
+public:
+    virtual ~Pressable() = default;
+
+protected:
+    // Registers the widget's swallowing handler at the current priority; call from onEnter.
+    void listenForTouches(engine::Node& widget);
+    void changePriority(engine::Node& widget, int priority);
+    bool onProperty(const std::string& name, const engine::SceneProperty& value);
+    // A release inside the widget.
+    virtual void released(engine::Touch& touch) = 0;
+    // Whether a touch ending now still counts (the label checks its flags again, the button does not).
+    virtual bool releaseCounts(const engine::Node&) const { return true; }
+
+    int priority_ = 0;
+    bool enabled_ = true;
+
+private:
+    void press(engine::Node& widget, bool pressed);
+    bool pressed_ = false;
+};
+
+class SpriteButton : public engine::Sprite, public engine::SceneNodeDelegate, protected Pressable {
 public:
     static engine::Ref<SpriteButton> create();
     SpriteButton();
@@ -29,17 +53,10 @@ public:
     bool onProperty(const std::string& name, const engine::SceneProperty& value) override;
 
 private:
-    bool began(engine::Touch& touch);
-    void moved(engine::Touch& touch);
-    void ended(engine::Touch& touch);
-    void press(bool pressed);
-
-    int priority_ = 0;
-    bool enabled_ = true;
-    bool pressed_ = false;
+    void released(engine::Touch& touch) override;
 };
 
-class TouchLabel : public HtmlLabel, public engine::SceneNodeDelegate {
+class TouchLabel : public HtmlLabel, public engine::SceneNodeDelegate, protected Pressable {
 public:
     static engine::Ref<TouchLabel> create();
 
@@ -54,14 +71,8 @@ public:
     bool onProperty(const std::string& name, const engine::SceneProperty& value) override;
 
 private:
-    bool began(engine::Touch& touch);
-    void moved(engine::Touch& touch);
-    void ended(engine::Touch& touch);
-    void press(bool pressed);
-
-    int priority_ = 0;
-    bool enabled_ = true;
-    bool pressed_ = false;
+    void released(engine::Touch& touch) override;
+    bool releaseCounts(const engine::Node& widget) const override { return widget.isVisible() && enabled_; }
 };
 
 struct SpriteButtonLoader {

@@ -1,6 +1,11 @@
 #include "ui/UiMger.h"
 
 #include "foundation/CFGReader.h"
+#include "ui/HelpUi.h"
+#include "ui/InputUi.h"
+#include "ui/MsgBoxEx.h"
+#include "ui/MsgBoxUi.h"
+#include "ui/RefreshUi.h"
 #include "ui/UiResourceMgr.h"
 
 #include "engine/app/Director.h"
@@ -21,7 +26,12 @@ UiMger& UiMger::getInstance() {
     return manager;
 }
 
-void UiMger::init() {}
+void UiMger::init() {
+    addUi(kTagInputUi, std::make_unique<inputUi>());
+    addUi(kTagHelpUi, std::make_unique<helpUi>());
+    addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
+    RefreshUi::install();
+}
 
 void UiMger::addUi(int tag, std::unique_ptr<UiInterface> ui) {
     if (ui && !registry_.count(tag)) registry_.emplace(tag, std::move(ui));
@@ -113,12 +123,13 @@ void UiMger::closeArrUi() {
 }
 
 void UiMger::closeTGuideUi() {
-    // Walks a copy: closing a screen changes the open set. The world-state test, the chat that is hidden rather
-    // than closed and the message boxes closed after each tag come with the driver, the battle screen and the boxes.
+    // Walks a copy: closing a screen changes the open set. The world-state test and the chat that is hidden rather
+    // than closed come with the driver and the battle screen.
     std::set<int> tags = open_;
     for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
         UiInterface* ui = getUI(*tag);
         if (ui && ui->getType() != 1) closeui(*tag);
+        MsgBoxUiMger::getInstance()->closeArrUi();
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -83,18 +85,78 @@ void SdlBackend::setClip(const std::optional<PixelRect>& clip) {
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
+namespace {
+
+// Six vertices that make an upright rectangle of one colour, as DrawContext::quad writes them (bottom left, bottom
+// right, top left; top left, bottom right, top right). Such a quad can take SDL's much faster copy path.
+bool isUprightQuad(const PixelVertex* v) {
+    auto same = [](const PixelVertex& a, const PixelVertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+    };
+    return same(v[2], v[3]) && same(v[1], v[4]) && v[0].y == v[1].y && v[2].y == v[5].y && v[0].x == v[2].x &&
+           v[1].x == v[5].x && v[0].v == v[1].v && v[2].v == v[5].v && v[0].u == v[2].u && v[1].u == v[5].u &&
+           v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[5].color;
+}
+
+}  // namespace
+
 void SdlBackend::drawTriangles(TextureHandle handle, Blend blend, const PixelVertex* vertices, int count) {
     auto* texture = static_cast<SDL_Texture*>(handle);
     SDL_BlendMode mode = blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    int textureWidth = 0, textureHeight = 0;
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
     static_assert(sizeof(Color4) == 4);
-    SDL_RenderGeometryRaw(renderer_, texture, &vertices->x, sizeof(PixelVertex),
-                          reinterpret_cast<const SDL_Color*>(&vertices->color), sizeof(PixelVertex), &vertices->u,
-                          sizeof(PixelVertex), count, nullptr, 0, 0);
+    auto geometry = [&](const PixelVertex* v, int n) {
+        if (n <= 0) return;
+        if (texture) SDL_SetTextureColorMod(texture, 255, 255, 255), SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderGeometryRaw(renderer_, texture, &v->x, sizeof(PixelVertex),
+                              reinterpret_cast<const SDL_Color*>(&v->color), sizeof(PixelVertex), &v->u,
+                              sizeof(PixelVertex), n, nullptr, 0, 0);
+    };
+    int pending = 0;  // vertices waiting for one geometry call
+    for (int i = 0; i + 6 <= count; i += 6) {
+        const PixelVertex* v = vertices + i;
+        if (!isUprightQuad(v)) {
+            pending += 6;
+            continue;
+        }
+        geometry(v - pending, pending);
+        pending = 0;
+        float x0 = std::min(v[0].x, v[1].x), x1 = std::max(v[0].x, v[1].x);
+        float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
+        // Both edges snap to whole pixels, so that pieces which meet (a nine-slice's) leave no gap between them.
+        int left = int(std::lround(x0)), top = int(std::lround(y0));
+        SDL_Rect target{left, top, int(std::lround(x1)) - left, int(std::lround(y1)) - top};
+        if (target.w <= 0 || target.h <= 0) continue;
+        const Color4& c = v[0].color;
+        if (!texture) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &target);
+            continue;
+        }
+        // Texture coordinates back to pixels; a reversed pair is a mirror.
+        float u0 = v[0].u, u1 = v[1].u, t0 = v[2].v, t1 = v[0].v;
+        int flip = SDL_FLIP_NONE;
+        if ((u1 < u0) != (v[1].x < v[0].x)) flip |= SDL_FLIP_HORIZONTAL;
+        if ((t1 < t0) != (v[0].y < v[2].y)) flip |= SDL_FLIP_VERTICAL;
+        float su = std::min(u0, u1) * float(textureWidth), sv = std::min(t0, t1) * float(textureHeight);
+        SDL_Rect source{int(std::lround(su)), int(std::lround(sv)),
+                        int(std::lround(std::abs(u1 - u0) * float(textureWidth))),
+                        int(std::lround(std::abs(t1 - t0) * float(textureHeight)))};
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        if (flip == SDL_FLIP_NONE) {
+            SDL_RenderCopy(renderer_, texture, &source, &target);
+        } else {
+            SDL_RenderCopyEx(renderer_, texture, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+        }
+    }
+    geometry(vertices + count - pending - count % 6, pending + count % 6);
 }
 
 void SdlBackend::endFrame() {

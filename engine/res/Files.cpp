@@ -71,7 +71,7 @@ std::optional<std::string> Files::readText(std::string_view name) const {
 bool Files::exists(std::string_view name) const {
     if (!name.empty() && name.front() == '/') return fileExists(std::string(name));
     if (!isSafePackageName(name)) return false;
-    if (overlay_ && overlay_(name)) return true;
+    if (overlayHas_ ? overlayHas_(name) : overlay_ && overlay_(name)) return true;
     return fileExists(packageRoot_ + std::string(name));
 }
 

@@ -25,7 +25,12 @@ public:
 
     // Answers a packaged name before the package does; returns nothing to let the package answer.
     using Overlay = std::function<std::optional<Bytes>(std::string_view name)>;
-    void setOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // Whether the overlay holds a name, without reading it; when absent, the overlay is read to find out.
+    using OverlayHas = std::function<bool(std::string_view name)>;
+    void setOverlay(Overlay overlay, OverlayHas has = nullptr) {
+        overlay_ = std::move(overlay);
+        overlayHas_ = std::move(has);
+    }
 
     // A packaged name: the overlay, then the package. An absolute path is read as it is.
     std::optional<Bytes> read(std::string_view name) const;
@@ -48,6 +53,7 @@ private:
     std::string packageRoot_;
     std::string writablePath_;
     Overlay overlay_;
+    OverlayHas overlayHas_;
 };
 
 }  // namespace engine

@@ -342,6 +342,15 @@ void Node::setTouchPriority(int priority) {
     }
 }
 
+void Node::setTouchSwallow(bool swallow) {
+    if (swallow == touchSwallow_) return;
+    touchSwallow_ = swallow;
+    if (touchId_) {
+        unregisterTouch();
+        registerTouch();
+    }
+}
+
 void Node::registerTouch() {
     if (touchId_) return;
     // The handler is called through the node, which the dispatcher checks is still alive.

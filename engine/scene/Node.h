@@ -134,6 +134,8 @@ public:
     void clearTouchHandler();
     void setTouchPriority(int priority);
     int touchPriority() const { return touchPriority_; }
+    void setTouchSwallow(bool swallow);
+    bool touchSwallows() const { return touchSwallow_; }
     bool hasTouchHandler() const { return hasTouch_; }
 
 protected:

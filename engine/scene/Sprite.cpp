@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/DrawContext.h"
 #include "engine/res/Files.h"
+#include "engine/scenefile/Values.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -116,7 +117,7 @@ bool FrameCache::addSheet(const std::string& sheet) {
     }
     tinyxml2::XMLDocument document;
     if (document.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
-        log::warn("{}:{}: {}", sheet, document.ErrorLineNum(), document.ErrorStr());
+        log::warn("{}:{}: {}", sheet, document.ErrorLineNum(), xml::describeError(document));
         return false;
     }
     const tinyxml2::XMLElement* root = document.FirstChildElement("sheet");
@@ -132,15 +133,15 @@ bool FrameCache::addSheet(const std::string& sheet) {
     std::vector<std::pair<std::string, Ref<SpriteFrame>>> frames;
     for (auto* e = root->FirstChildElement("frame"); e; e = e->NextSiblingElement("frame")) {
         const char* name = e->Attribute("name");
-        Rect rect{{e->FloatAttribute("x"), e->FloatAttribute("y")}, {e->FloatAttribute("w"), e->FloatAttribute("h")}};
+        xml::Attributes a(*e);
+        Rect rect{{a.number("x"), a.number("y")}, {a.number("w"), a.number("h")}};
         if (!name || rect.size.width <= 0 || rect.size.height <= 0 || rect.maxX() > float(texture->pixelWidth()) ||
             rect.maxY() > float(texture->pixelHeight()) || rect.minX() < 0 || rect.minY() < 0) {
             log::warn("{}:{}: a frame without a name or outside its texture", sheet, e->GetLineNum());
             return false;
         }
-        Size original{e->FloatAttribute("sourceW", rect.size.width / scale),
-                      e->FloatAttribute("sourceH", rect.size.height / scale)};
-        Vec2 offset{e->FloatAttribute("offsetX"), e->FloatAttribute("offsetY")};
+        Size original{a.number("sourceW", rect.size.width / scale), a.number("sourceH", rect.size.height / scale)};
+        Vec2 offset{a.number("offsetX"), a.number("offsetY")};
         frames.emplace_back(name, SpriteFrame::create(texture, rect, offset, original));
     }
     auto& names = sheets_[sheet];

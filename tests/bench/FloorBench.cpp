@@ -1,6 +1,6 @@
-// The floor that the game's own figures are measured against: SDL's software renderer drawing, through the engine
-// (scene, sprites, draw context), one opaque 480 x 850 picture and 150 blended 64 x 64 sprites a frame. And a frame
-// in which nothing changed, which must allocate nothing.
+// The floor that the game's own figures are measured against: SDL's software renderer drawing one opaque 480 x 850
+// picture and 150 blended 64 x 64 sprites a frame, straight through SDL; then the same scene through the engine
+// (scene, sprites, draw context), and a frame in which nothing changed, which must allocate nothing.
 #include "bench/Allocations.h"
 #include "engine/app/Director.h"
 #include "engine/render/SdlBackend.h"
@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -71,6 +72,36 @@ private:
 };
 
 void Floor(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    auto upload = [&](const engine::Texture& picture, SDL_BlendMode mode) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                                 picture.pixelWidth(), picture.pixelHeight());
+        SDL_UpdateTexture(texture, nullptr, picture.pixels().data(), picture.pixelWidth() * 4);
+        SDL_SetTextureBlendMode(texture, mode);
+        return texture;
+    };
+    SDL_Texture* ground = upload(*picture(kWidth, kHeight, true), SDL_BLENDMODE_NONE);
+    SDL_Texture* ball = upload(*picture(kSpriteSide, kSpriteSide, false), SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        SDL_RenderCopy(renderer, ground, nullptr, nullptr);
+        for (int i = 0; i < kSprites; ++i) {
+            SDL_Rect target{i * 37 % (kWidth - kSpriteSide), i * 53 % (kHeight - kSpriteSide), kSpriteSide,
+                            kSpriteSide};
+            SDL_RenderCopy(renderer, ball, nullptr, &target);
+        }
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
+
+void EngineFloor(benchmark::State& state) {
     FloorScene floor;
     if (!floor.ready()) {
         state.SkipWithError("no software renderer");
@@ -80,7 +111,7 @@ void Floor(benchmark::State& state) {
     for (auto _ : state) director.tick(kFrameSeconds);
     state.counters["draw calls"] = director.lastDrawCalls();
 }
-BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineFloor)->Unit(benchmark::kMillisecond);
 
 void IdleFrame(benchmark::State& state) {
     FloorScene floor;

@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include "foundation/Database.h"
+#include "foundation/StringMgr.h"
 #include "ui/Kit.h"
 
 #include "engine/res/Files.h"
@@ -32,6 +34,9 @@ void GameFixture::SetUp() {
         fonts.createFont("fontCN" + std::to_string(size), {root + "yuanCN.ttf", float(size)});
     }
     ui::installKit();
+    // The game's texts, in English as the desktop asks for them.
+    ASSERT_TRUE(c_db_manager::getSingleton().create_a_connection(root + "Nelvar955.db", "", false));
+    StringMgr::getInstance().setLanguageTag("EN");
 
     director().reset();
     director().setDesignResolution(480, 850);
@@ -47,6 +52,7 @@ void GameFixture::TearDown() {
     director().setBackend(nullptr);
     scene_ = nullptr;
     backend_.reset();
+    c_db_manager::getSingleton().destroy_a_connection("game");
     std::error_code ignored;
     std::filesystem::remove_all(writable_, ignored);
 }

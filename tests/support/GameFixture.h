@@ -1,6 +1,6 @@
 #pragma once
-// A fixture for tests of screens: the built package, the kit installed, the launch fonts, a fresh writable folder,
-// an offscreen back end and a clock stepped by hand.
+// A fixture for tests of screens: the built package with its game data and English texts, the kit installed, the
+// launch fonts, a fresh writable folder, an offscreen back end and a clock stepped by hand.
 #include "engine/app/Director.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"

@@ -1,34 +1,19 @@
 // The game's label and text field: the markup they write and how the field edits its text.
 #include "ui/HtmlLabel.h"
 
+#include "support/GameFixture.h"
+
 #include "engine/app/Director.h"
-#include "engine/text/Fonts.h"
 #include "engine/text/RichLabel.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-class Labels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        static bool ready = false;
-        if (ready) return;
-        const char* package = std::getenv("VODRA_PACKAGE");
-        ASSERT_NE(package, nullptr) << "the tests read the built package";
-        auto& fonts = engine::text::Fonts::instance();
-        std::string root = std::string(package) + "/";
-        ASSERT_TRUE(fonts.setDefaultFont(root + "yuan.ttf"));
-        for (int size : {14, 16}) {
-            fonts.createFont("fontEN" + std::to_string(size), {root + "yuan.ttf", float(size)});
-            fonts.createFont("fontCN" + std::to_string(size), {root + "yuanCN.ttf", float(size)});
-        }
-        ready = true;
-    }
-};
+// The built package's fonts, registered as at launch.
+class Labels : public testing_support::GameFixture {};
 
 TEST_F(Labels, MarkupFollowsTheText) {
     EXPECT_EQ(HtmlLabel::getHtmlString("", {1, 2, 3}, 255, 16, 0), "");
