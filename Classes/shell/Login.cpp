@@ -14,9 +14,10 @@
 #include "shell/ShellHooks.h"
 #include "shell/ShellTexts.h"
 #include "shell/jniManager.h"
+#include "ui/MsgBoxUi.h"
 #include "ui/TipUi.h"
-
-#include <nlohmann/json.hpp>
+#include "ui/UiMger.h"
+#include "ui/UiTools.h"
 
 #include <charconv>
 
@@ -44,11 +45,6 @@ long long decimal(const std::string& text) {
     long long value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-// A JSON text value: quoted, escaped, broken UTF-8 replaced.
-std::string quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -244,13 +240,8 @@ void login::onRefreshMoney(int) {
 std::string login::roleReport(int kind) const {
     const shell_hooks::RoleValues role = shell_hooks::hooks().roleValues();
     const SeverList* lists = SeverList::getInstance();
-    std::string json = "{\"_id\":" + std::to_string(kind);
-    const auto add = [&json](const char* key, const std::string& value) {
-        json += ",\"";
-        json += key;
-        json += "\":";
-        json += quoted(value);
-    };
+    std::string json = "{" + __getJsonStr("_id", kind);
+    const auto add = [&json](const char* key, const std::string& value) { json += "," + __getJsonStr(key, value); };
     add("roleId", account_);
     add("roleName", role.name);
     add("roleLevel", std::to_string(role.level));
@@ -272,16 +263,14 @@ void login::onErrLogin() { jniManager::Login(); }
 
 void login::showLoginFailed() {
     StringMgr& texts = StringMgr::getInstance();
-    shell_hooks::MessageBox box;
-    box.title = texts.getString(shell_texts::kTextLoginFailedTitle);
-    box.message = shell_texts::fontRun(texts.getString(shell_texts::kTextLoginFailedA) +
-                                           texts.getString(shell_texts::kTextLoginFailedB) +
-                                           texts.getString(shell_texts::kTextLoginFailedC),
-                                       kBoxMessageSize, "ffffff");
-    box.okText = texts.getString(shell_texts::kTextLoginFailedOk);
-    engine::Watch<login> self(this);
-    box.onOk = [self] {
-        if (login* l = self.get()) l->onErrLogin();
-    };
-    shell_hooks::hooks().showBox(box);
+    auto box = MsgBoxUi::create(texts.getString(shell_texts::kTextLoginFailedTitle), "", true);
+    engine::Node* scene = UiMger::getInstance().getCurScene();
+    if (!box || !scene) return;
+    box->setMsg(UiTools::getHLStr(texts.getString(shell_texts::kTextLoginFailedA) +
+                                      texts.getString(shell_texts::kTextLoginFailedB) +
+                                      texts.getString(shell_texts::kTextLoginFailedC),
+                                  kBoxMessageSize, "ffffff"));
+    box->setOkBtnText(texts.getString(shell_texts::kTextLoginFailedOk));
+    box->okSignal.connect(this, &login::onErrLogin);
+    scene->addChild(box, box->zOrder());
 }

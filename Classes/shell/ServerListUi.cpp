@@ -3,11 +3,12 @@
 #include "foundation/StringMgr.h"
 #include "net/NetWriter.h"
 #include "shell/Login.h"
-#include "shell/ShellHooks.h"
 #include "shell/ShellTexts.h"
 #include "shell/jniManager.h"
+#include "ui/MsgBoxUi.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
+#include "ui/UiTools.h"
 
 #include "net/Wire.h"
 
@@ -37,13 +38,24 @@ void setZoneList(const std::vector<_ZoneE>& zones) {
 
 }  // namespace ServerListUi
 
-namespace ServerJoin {
+namespace {
 
-void onGameBtn() {
+void showChooseServer() {
+    DisplayTipsUi::getInstance()->push(
+        UiTools::getHLStr(StringMgr::getInstance().getString(shell_texts::kTextChooseServer), 16, "ff0000"));
+}
+
+}  // namespace
+
+ServerJoin& ServerJoin::getInstance() {
+    static ServerJoin join;
+    return join;
+}
+
+void ServerJoin::onGameBtn() {
     SeverList* lists = SeverList::getInstance();
     if (!lists->get_server(lists->getCurSer().serverId)) {
-        DisplayTipsUi::getInstance()->push(
-            shell_texts::redTip(StringMgr::getInstance().getString(shell_texts::kTextChooseServer)));
+        showChooseServer();
         return;
     }
     if (lists->needDownLoad())
@@ -52,28 +64,29 @@ void onGameBtn() {
         onJoin();
 }
 
-void boardcast() {
-    shell_hooks::MessageBox box;
-    box.title = StringMgr::getInstance().getString(shell_texts::kTextUpdateTitle);
-    box.message = StringMgr::getInstance().getString(shell_texts::kTextUpdateMessage);
-    box.withCancel = true;
-    box.onOk = &onGengxin;
-    box.onCancel = &onJoin;  // the old version may still join
-    shell_hooks::hooks().showBox(box);
+void ServerJoin::boardcast() {
+    StringMgr& texts = StringMgr::getInstance();
+    auto box = MsgBoxUi::create(texts.getString(shell_texts::kTextUpdateTitle),
+                                texts.getString(shell_texts::kTextUpdateMessage), false);
+    engine::Node* scene = UiMger::getInstance().getCurScene();
+    if (!box || !scene) return;
+    box->showTitle(false);
+    box->okSignal.connect(this, &ServerJoin::onGengxin);
+    box->cancelSignal.connect(this, &ServerJoin::onJoin);  // the old version may still join
+    scene->addChild(box, box->zOrder());
 }
 
-void onGengxin() {
+void ServerJoin::onGengxin() {
     if (platform_calls::onUpdataApk() == 1) onJoin();
 }
 
-void onJoin() {
+void ServerJoin::onJoin() {
     SeverList* lists = SeverList::getInstance();
     const _Zones choice = lists->getCurSer();
     const Server* server = lists->get_server(choice.serverId);
     // The list may have been read again while the update box was up.
     if (!server) {
-        DisplayTipsUi::getInstance()->push(
-            shell_texts::redTip(StringMgr::getInstance().getString(shell_texts::kTextChooseServer)));
+        showChooseServer();
         return;
     }
     const std::string url = "http://" + server->ip + std::string(wire::kServicePath);
@@ -81,5 +94,3 @@ void onJoin() {
     lists->setZJSer(choice);
     login::getInstance()->onLogin();
 }
-
-}  // namespace ServerJoin

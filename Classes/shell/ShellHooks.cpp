@@ -29,7 +29,6 @@ Hooks defaults() {
     h.sendActivityList = [] {};
     h.roleValues = [] { return RoleValues{}; };
     h.setMailBadge = [](bool) {};
-    h.showBox = [](const MessageBox& box) { TipUi::getInstance()->pushStr(box.title); };
     return h;
 }
 

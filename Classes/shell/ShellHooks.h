@@ -1,8 +1,8 @@
 #pragma once
 // Where the login road meets code of other areas: the game driver's scene state, role creation, the world, the role
-// record, the battle manager's offline report, the activity list, the hub's mail badge and the kit's message box.
-// Each hook has a default that keeps the road going on its own (tests use them); the application object installs
-// the real ones as those areas arrive.
+// record, the battle manager's offline report, the activity list and the hub's mail badge. Each hook has a default
+// that keeps the road going on its own (tests use them); the application object installs the real ones as those
+// areas arrive.
 #include <functional>
 #include <string>
 
@@ -22,16 +22,6 @@ struct RoleValues {
     std::string guild;
 };
 
-// A message box with a title, a rich-text message and one or two buttons.
-struct MessageBox {
-    std::string title;
-    std::string message;  // markup
-    std::string okText;   // empty: the kit's own caption
-    bool withCancel = false;
-    std::function<void()> onOk;
-    std::function<void()> onCancel;
-};
-
 struct Hooks {
     std::function<int()> sceneState;
     std::function<void(int)> setSceneState;
@@ -43,7 +33,6 @@ struct Hooks {
     std::function<void()> sendActivityList;              // HuoDongMgr::sendHDList
     std::function<RoleValues()> roleValues;
     std::function<void(bool)> setMailBadge;  // the hub's badge 2
-    std::function<void(const MessageBox&)> showBox;
 };
 
 // The installed hooks; every one is set (to its default until replaced).

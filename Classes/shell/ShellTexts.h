@@ -1,6 +1,5 @@
 #pragma once
-// The texts of the login road by id (table "string" unless named UI text), and the one rich-text run it builds.
-#include <string>
+// The texts of the login road by id (table "string").
 
 namespace shell_texts {
 
@@ -13,10 +12,5 @@ inline constexpr int kTextChooseServer = 100402;  // enter-game without a listed
 inline constexpr int kTextUpdateTitle = 100403;
 inline constexpr int kTextLoginFailedTitle = 100461;
 inline constexpr int kTextLoginFailedOk = 100462;
-
-// A font run of the given size and colour ("ff0000"); the face is the CN one when any of the first 1024 bytes lies
-// in 0x80 to 0xEF.
-std::string fontRun(const std::string& text, int size, const std::string& colour);
-inline std::string redTip(const std::string& text) { return fontRun(text, 16, "ff0000"); }
 
 }  // namespace shell_texts

@@ -79,7 +79,7 @@ TEST_F(AccountService, TheDeviceAccountIsMadeOnceAndSignedInOnEveryRun) {
     EXPECT_NE(platform().Token, firstTicket);
     platform().Token = firstTicket;
     enterGame();
-    ASSERT_TRUE(until([&] { return !boxes.empty() || TipUi::getInstance()->isShowing(); }));
+    ASSERT_TRUE(until([&] { return TipUi::getInstance()->isShowing(); }));
     EXPECT_EQ(roleCreations, 1);
     EXPECT_TRUE(messages.empty());
 }

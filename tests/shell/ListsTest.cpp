@@ -165,7 +165,7 @@ TEST_F(Lists, EnterGameWithoutAListedServerShowsTheRedTipAndSendsNothing) {
     writeFile(SeverList::kServerListFile, "<r><server name=\"A\" serial=\"1\" ip=\"127.0.0.1:1\"/></r>");
     ASSERT_TRUE(lists().repateServerList());
     lists().setCurSer({"cn", "h", 3});
-    ServerJoin::onGameBtn();
+    ServerJoin::getInstance().onGameBtn();
     EXPECT_TRUE(spinner.waits.empty());
     ASSERT_FALSE(DisplayTipsUi::getInstance()->container()->children().empty());
 }
@@ -180,13 +180,14 @@ TEST_F(Lists, ANewerAppAsksFirstAndCancellingJoinsWithTheOldOne) {
     login::getInstance()->platformLogin().RetailUser = "player";
     login::getInstance()->platformLogin().Token = "ticket";
 
-    ServerJoin::onGameBtn();
-    ASSERT_EQ(boxes.size(), 1u);
+    ServerJoin::getInstance().onGameBtn();
+    ASSERT_EQ(openBoxes().size(), 1u);
+    MsgBoxUi* box = openBoxes()[0];
     EXPECT_TRUE(spinner.waits.empty());
     updateAnswer = 0;  // the platform did not install the update
-    boxes[0].onOk();
+    box->okSignal.emit();
     EXPECT_TRUE(spinner.waits.empty());
-    boxes[0].onCancel();
+    box->cancelSignal.emit();
     EXPECT_EQ(spinner.waits.size(), 1u);
     EXPECT_EQ(CNetWriter::getUrl(), "http://127.0.0.1:1/service.aspx");
     EXPECT_EQ(lists().getZJSer().serverId, 1);
@@ -194,7 +195,7 @@ TEST_F(Lists, ANewerAppAsksFirstAndCancellingJoinsWithTheOldOne) {
     // The list emptied while the box was up: nothing is joined.
     writeFile(SeverList::kServerListFile, "<r/>");
     ASSERT_TRUE(lists().repateServerList());
-    boxes[0].onCancel();
+    box->cancelSignal.emit();
     EXPECT_EQ(spinner.waits.size(), 1u);
     lists().close();
 }

@@ -210,10 +210,9 @@ TEST_F(Login, ARefusedLoginShowsTheServersReason) {
     // The channels with a login of their own get the box that hands back to it.
     login::getInstance()->platformLogin() = {"nobody", "forged", "", "23", "", "", "", ""};
     login::getInstance()->onLogin();
-    ASSERT_TRUE(until([&] { return !boxes.empty(); }));
-    EXPECT_EQ(boxes[0].title, StringMgr::getInstance().getString(100461));
+    ASSERT_TRUE(until([&] { return !openBoxes().empty(); }));
     calls.clear();
-    boxes[0].onOk();
+    openBoxes()[0]->okSignal.emit();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].method, "login");
 }

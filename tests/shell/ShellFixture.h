@@ -18,6 +18,7 @@
 #include "shell/SeverList.h"
 #include "shell/ShellHooks.h"
 #include "support/GameFixture.h"
+#include "ui/MsgBoxUi.h"
 #include "ui/TipUi.h"
 
 #include <chrono>
@@ -56,9 +57,9 @@ protected:
         CNetWriter::setSessionID("");
         CNetWriter::setUserID(0);
         ClientCfg::getInstance().reload();
+        for (int i = 0; i < 100 && TipUi::getInstance()->isShowing(); ++i) TipUi::getInstance()->updataData(3);
         MyHandler::getInstance()->clear();
         shell_hooks::resetHooks();
-        shell_hooks::hooks().showBox = [this](const shell_hooks::MessageBox& box) { boxes.push_back(box); };
         HttpUrl::setWaitSpinner(&spinner);
         CNetReader::setReloginHook([this] { ++relogins; });
         login::getInstance()->platformLogin() = {};
@@ -144,10 +145,17 @@ protected:
         return after == std::string::npos ? std::string() : query.substr(after + 1);
     }
 
+    // The message boxes on the scene, oldest first.
+    std::vector<MsgBoxUi*> openBoxes() {
+        std::vector<MsgBoxUi*> found;
+        for (const auto& child : scene()->children())
+            if (auto* box = dynamic_cast<MsgBoxUi*>(child.get())) found.push_back(box);
+        return found;
+    }
+
     std::unique_ptr<server::StandInServer> stand;
     std::shared_ptr<engine::platform::Handlers> handlers;
     std::vector<PlatformCall> calls;
-    std::vector<shell_hooks::MessageBox> boxes;
     CountingSpinner spinner;
     int relogins = 0;
     int updateAnswer = -1;
