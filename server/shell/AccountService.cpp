@@ -33,17 +33,17 @@ bool accountExists(Database& db, std::string_view name) {
 }
 
 void createAccount(Context& c, const std::string& name, const std::string& password) {
-    const std::int64_t uid = newUser(c.db, c.clock.now());
-    c.db.prepare("INSERT INTO platform_accounts (name, uid, password) VALUES (?, ?, ?)")
+    const std::int64_t account = newAccount(c.db, c.clock.now());
+    c.db.prepare("INSERT INTO platform_accounts (name, account, password) VALUES (?, ?, ?)")
         .bind(1, name)
-        .bind(2, uid)
+        .bind(2, account)
         .bind(3, makePasswordRecord(password, c.keys.login))
         .run();
 }
 
-// The account's user when the password is its own.
+// The account's id when the password is its own.
 std::int64_t signIn(Context& c, const std::string& name, const std::string& password) {
-    Statement find = c.db.prepare("SELECT uid, password FROM platform_accounts WHERE name = ?");
+    Statement find = c.db.prepare("SELECT account, password FROM platform_accounts WHERE name = ?");
     find.bind(1, name);
     if (!find.step() || !checkPassword(find.text(1), net::loginPasswordField(password, c.keys.login)))
         throw CommandError{kResultRefused, kTextWrongLogin};
@@ -87,21 +87,22 @@ void login(Context& c) {
 }
 
 // The guest account (made by request 1002 with a long random name, which only its device knows) goes over to the
-// platform account, roles and all, and stops logging in by itself.
+// platform account, players, roles and all, and stops logging in by itself.
 void bind(Context& c) {
     const std::string name = c.request.getString("User");
-    const std::int64_t uid = signIn(c, name, c.request.getString("Password"));
-    Statement guest = c.db.prepare("SELECT uid FROM game_accounts WHERE name = ?");
+    const std::int64_t account = signIn(c, name, c.request.getString("Password"));
+    Statement guest = c.db.prepare("SELECT account FROM game_accounts WHERE name = ?");
     guest.bind(1, c.request.getString("Guest"));
     if (!guest.step()) throw CommandError{kResultRefused, kTextNoGuest};
-    const std::int64_t guestUid = guest.int64(0);
-    Statement roles = c.db.prepare("SELECT 1 FROM roles WHERE uid = ?");
-    roles.bind(1, uid);
-    if (roles.step()) throw CommandError{kResultRefused, kTextAlreadyHasRoles};
-    c.db.prepare("DELETE FROM game_accounts WHERE uid = ?").bind(1, guestUid).run();
-    c.db.prepare("UPDATE platform_accounts SET uid = ? WHERE name = ?").bind(1, guestUid).bind(2, name).run();
-    c.db.prepare("DELETE FROM users WHERE uid = ?").bind(1, uid).run();
-    c.db.prepare("DELETE FROM sessions WHERE uid = ?").bind(1, guestUid).run();
+    const std::int64_t guestAccount = guest.int64(0);
+    if (accountHasRoles(c.db, account)) throw CommandError{kResultRefused, kTextAlreadyHasRoles};
+    c.db.prepare("DELETE FROM sessions WHERE uid IN (SELECT uid FROM players WHERE account = ?)")
+        .bind(1, account)
+        .run();
+    c.db.prepare("DELETE FROM players WHERE account = ?").bind(1, account).run();
+    c.db.prepare("DELETE FROM game_accounts WHERE account = ?").bind(1, guestAccount).run();
+    c.db.prepare("UPDATE platform_accounts SET account = ? WHERE name = ?").bind(1, guestAccount).bind(2, name).run();
+    c.db.prepare("DELETE FROM accounts WHERE id = ?").bind(1, account).run();
     answer(c, name, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "server/core/Database.h"
 #include "server/core/Secrets.h"
+#include "server/shell/Roles.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -13,7 +14,6 @@ namespace server::shell {
 namespace {
 
 constexpr std::size_t kLongestName = 48;
-constexpr const char* kTextNoRole = "You have no hero on this server yet.";
 
 // Tickets are long random texts: a fast digest is enough to keep them out of the database in the clear.
 std::string digest(std::string_view text) {
@@ -37,59 +37,54 @@ bool isGameServer(int serial) {
     return false;
 }
 
-void addSchema(ServerSetup& setup) {
+void addAccountSchema(ServerSetup& setup) {
     setup.schema.emplace_back(
-        "CREATE TABLE IF NOT EXISTS users (uid INTEGER PRIMARY KEY AUTOINCREMENT, created INTEGER NOT NULL, "
-        "last_seen INTEGER NOT NULL, login_server INTEGER NOT NULL DEFAULT 0)");
+        "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, created INTEGER NOT NULL)");
     setup.schema.emplace_back(
-        "CREATE TABLE IF NOT EXISTS game_accounts (name TEXT PRIMARY KEY, uid INTEGER NOT NULL UNIQUE, "
+        "CREATE TABLE IF NOT EXISTS game_accounts (name TEXT PRIMARY KEY, account INTEGER NOT NULL UNIQUE, "
         "password TEXT NOT NULL)");
     setup.schema.emplace_back(
-        "CREATE TABLE IF NOT EXISTS platform_accounts (name TEXT PRIMARY KEY, uid INTEGER NOT NULL UNIQUE, "
+        "CREATE TABLE IF NOT EXISTS platform_accounts (name TEXT PRIMARY KEY, account INTEGER NOT NULL UNIQUE, "
         "password TEXT NOT NULL, ticket TEXT NOT NULL DEFAULT '')");
     setup.schema.emplace_back(
-        "CREATE TABLE IF NOT EXISTS roles (role_id INTEGER PRIMARY KEY AUTOINCREMENT, uid INTEGER NOT NULL, "
-        "server INTEGER NOT NULL, name TEXT NOT NULL, sex INTEGER NOT NULL, career INTEGER NOT NULL, "
-        "level INTEGER NOT NULL DEFAULT 1, map_id INTEGER NOT NULL DEFAULT 1, guild_id TEXT NOT NULL DEFAULT '', "
-        "diamonds INTEGER NOT NULL DEFAULT 0, pay_total INTEGER NOT NULL DEFAULT 0, coins INTEGER NOT NULL DEFAULT 0, "
-        "attr5 INTEGER NOT NULL DEFAULT 0, attr6 INTEGER NOT NULL DEFAULT 0, attr7 INTEGER NOT NULL DEFAULT 0, "
-        "luck INTEGER NOT NULL DEFAULT 0, exp INTEGER NOT NULL DEFAULT 0, exp_next INTEGER NOT NULL DEFAULT 100, "
-        "vip INTEGER NOT NULL DEFAULT 0, max_map INTEGER NOT NULL DEFAULT 1, win_rate INTEGER NOT NULL DEFAULT 0, "
-        "pay_extra INTEGER NOT NULL DEFAULT 0, girl_state INTEGER NOT NULL DEFAULT 0, "
-        "month_card INTEGER NOT NULL DEFAULT 0, dungeon INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL, "
-        "UNIQUE (uid, server), UNIQUE (server, name))");
+        "CREATE TABLE IF NOT EXISTS players (uid INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER NOT NULL, "
+        "server INTEGER NOT NULL, created INTEGER NOT NULL, last_seen INTEGER NOT NULL, UNIQUE (account, server))");
 }
 
-std::int64_t newUser(Database& db, std::int64_t now) {
-    db.prepare("INSERT INTO users (created, last_seen) VALUES (?, ?)").bind(1, now).bind(2, now).run();
+std::int64_t newAccount(Database& db, std::int64_t now) {
+    db.prepare("INSERT INTO accounts (created) VALUES (?)").bind(1, now).run();
     return db.lastInsertId();
 }
 
-void enterServer(Database& db, std::int64_t uid, int serial, std::int64_t now) {
-    db.prepare("UPDATE users SET login_server = ?, last_seen = ? WHERE uid = ?")
-        .bind(1, serial)
-        .bind(2, now)
-        .bind(3, uid)
+std::int64_t enterServer(Database& db, std::int64_t account, int serial, std::int64_t now) {
+    Statement find = db.prepare("SELECT uid FROM players WHERE account = ? AND server = ?");
+    find.bind(1, account).bind(2, serial);
+    if (find.step()) {
+        const std::int64_t uid = find.int64(0);
+        db.prepare("UPDATE players SET last_seen = ? WHERE uid = ?").bind(1, now).bind(2, uid).run();
+        return uid;
+    }
+    db.prepare("INSERT INTO players (account, server, created, last_seen) VALUES (?, ?, ?, ?)")
+        .bind(1, account)
+        .bind(2, serial)
+        .bind(3, now)
+        .bind(4, now)
         .run();
+    return db.lastInsertId();
 }
 
-int loginServer(Database& db, std::int64_t uid) {
-    Statement find = db.prepare("SELECT login_server FROM users WHERE uid = ?");
+int serverOf(Database& db, std::int64_t uid) {
+    Statement find = db.prepare("SELECT server FROM players WHERE uid = ?");
     find.bind(1, uid);
     return find.step() ? find.integer(0) : 0;
 }
 
-std::optional<std::int64_t> roleOf(Database& db, std::int64_t uid, int serial) {
-    Statement find = db.prepare("SELECT role_id FROM roles WHERE uid = ? AND server = ?");
-    find.bind(1, uid).bind(2, serial);
-    if (!find.step()) return std::nullopt;
-    return find.int64(0);
-}
-
-std::int64_t currentRole(Context& c) {
-    const auto role = roleOf(c.db, c.userId, loginServer(c.db, c.userId));
-    if (!role) throw CommandError{kResultNoRole, kTextNoRole};
-    return *role;
+bool accountHasRoles(Database& db, std::int64_t account) {
+    Statement players = db.prepare("SELECT uid FROM players WHERE account = ?");
+    players.bind(1, account);
+    while (players.step())
+        if (hasRole(db, players.int64(0))) return true;
+    return false;
 }
 
 std::string issueTicket(Database& db, std::string_view platformAccount) {
@@ -103,7 +98,7 @@ std::string issueTicket(Database& db, std::string_view platformAccount) {
 
 std::optional<std::int64_t> checkTicket(Database& db, std::string_view platformAccount, std::string_view ticket) {
     if (ticket.empty()) return std::nullopt;
-    Statement find = db.prepare("SELECT uid, ticket FROM platform_accounts WHERE name = ?");
+    Statement find = db.prepare("SELECT account, ticket FROM platform_accounts WHERE name = ?");
     find.bind(1, platformAccount);
     if (!find.step()) return std::nullopt;
     const std::string stored = find.text(1);

@@ -1,8 +1,8 @@
 #pragma once
-// The stand-in server's players: users (one per game account or platform account), the game accounts that the
-// guest request makes, the accounts of the platform's own account service with their tickets, the server that each
-// user logged into last, and one role per user and game server. Other areas find the role of a request through
-// currentRole().
+// The stand-in server's accounts and players. An account is a game account (made by the guest request) or an
+// account of the platform's own account service; it plays on each game server as a player of its own, whose id is
+// the user id of the login, of the session and of every table that other areas key by user. So each account has one
+// role per server.
 #include "server/core/Commands.h"
 
 #include <cstdint>
@@ -27,24 +27,20 @@ bool isGameServer(int serial);
 
 // Results of refused account and login requests (the error text says why).
 inline constexpr int kResultRefused = 2;
-inline constexpr int kResultNoRole = 3;
 
-// Every table of this file; the roles table's columns are the fields of the role summary, which other areas update
-// (coins, experience, map, ...).
-void addSchema(ServerSetup& setup);
+void addAccountSchema(ServerSetup& setup);
 
-std::int64_t newUser(Database& db, std::int64_t now);
-// Remembers the server of the user's login; the role of later requests is the one on that server.
-void enterServer(Database& db, std::int64_t uid, int serial, std::int64_t now);
-int loginServer(Database& db, std::int64_t uid);
-
-std::optional<std::int64_t> roleOf(Database& db, std::int64_t uid, int serial);
-// The role of the request's session on the server it logged into; a request without one is refused.
-std::int64_t currentRole(Context& c);
+std::int64_t newAccount(Database& db, std::int64_t now);
+// The account's player on the server, made at its first login there; its last login time is now.
+std::int64_t enterServer(Database& db, std::int64_t account, int serial, std::int64_t now);
+// The server that the player plays on; 0 for an unknown player.
+int serverOf(Database& db, std::int64_t uid);
+// Whether any player of the account has a role.
+bool accountHasRoles(Database& db, std::int64_t account);
 
 // A ticket of the account service: what a platform login shows at 1004 instead of a password.
 std::string issueTicket(Database& db, std::string_view platformAccount);
-// The platform account's user when the ticket is its current one.
+// The platform account's account id when the ticket is its current one.
 std::optional<std::int64_t> checkTicket(Database& db, std::string_view platformAccount, std::string_view ticket);
 
 // A name that an account or role may carry: 1 to 48 bytes, no control character.

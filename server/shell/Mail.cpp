@@ -31,17 +31,17 @@ struct Row {
 
 }  // namespace
 
-void post(Database& db, std::int64_t roleId, const Letter& letter) {
+void post(Database& db, std::int64_t uid, const Letter& letter) {
     for (int attempt = 0; attempt < kKeyTries; ++attempt) {
         const std::string key = newSessionId();
         const std::uint32_t hash = ::shell::fastHash(key);
-        Statement taken = db.prepare("SELECT 1 FROM mails WHERE role_id = ? AND hash = ?");
-        taken.bind(1, roleId).bind(2, static_cast<std::int64_t>(hash));
+        Statement taken = db.prepare("SELECT 1 FROM mails WHERE uid = ? AND hash = ?");
+        taken.bind(1, uid).bind(2, static_cast<std::int64_t>(hash));
         if (taken.step()) continue;
         db.prepare(
-              "INSERT INTO mails (role_id, type, sender_id, sender_name, body, info, mail_key, hash) "
+              "INSERT INTO mails (uid, type, sender_id, sender_name, body, info, mail_key, hash) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-            .bind(1, roleId)
+            .bind(1, uid)
             .bind(2, letter.type)
             .bind(3, letter.senderId)
             .bind(4, letter.senderName)
@@ -55,21 +55,21 @@ void post(Database& db, std::int64_t roleId, const Letter& letter) {
     throw CommandError{kResultRefused, kTextNoKey};
 }
 
-void postWelcome(Database& db, std::int64_t roleId) {
-    post(db, roleId, Letter{kSystemMail, 0, kWelcomeSender, kWelcomeText, kWelcomeInfo});
+void postWelcome(Database& db, std::int64_t uid) {
+    post(db, uid, Letter{kSystemMail, 0, kWelcomeSender, kWelcomeText, kWelcomeInfo});
 }
 
 void registerMail(ServerSetup& setup) {
     setup.schema.emplace_back(
-        "CREATE TABLE IF NOT EXISTS mails (id INTEGER PRIMARY KEY AUTOINCREMENT, role_id INTEGER NOT NULL, "
+        "CREATE TABLE IF NOT EXISTS mails (id INTEGER PRIMARY KEY AUTOINCREMENT, uid INTEGER NOT NULL, "
         "type INTEGER NOT NULL, sender_id INTEGER NOT NULL, sender_name TEXT NOT NULL, body TEXT NOT NULL, "
-        "info TEXT NOT NULL, mail_key TEXT NOT NULL UNIQUE, hash INTEGER NOT NULL, UNIQUE (role_id, hash))");
+        "info TEXT NOT NULL, mail_key TEXT NOT NULL UNIQUE, hash INTEGER NOT NULL, UNIQUE (uid, hash))");
 
     setup.commands.add(Command::MailList, [](Context& c) {
         std::vector<Row> rows;
         Statement list = c.db.prepare(
-            "SELECT type, sender_id, sender_name, body, info, mail_key FROM mails WHERE role_id = ? ORDER BY id");
-        list.bind(1, currentRole(c));
+            "SELECT type, sender_id, sender_name, body, info, mail_key FROM mails WHERE uid = ? ORDER BY id");
+        list.bind(1, c.userId);
         while (list.step())
             rows.push_back({list.integer(0), list.integer(1), list.text(2), list.text(3), list.text(4), list.text(5)});
         c.reply.list(rows, [&](const Row& row) {
@@ -83,8 +83,8 @@ void registerMail(ServerSetup& setup) {
     });
 
     setup.commands.add(Command::DeleteMail, [](Context& c) {
-        c.db.prepare("DELETE FROM mails WHERE role_id = ? AND mail_key = ?")
-            .bind(1, currentRole(c))
+        c.db.prepare("DELETE FROM mails WHERE uid = ? AND mail_key = ?")
+            .bind(1, c.userId)
             .bind(2, c.request.getString("MailId"))
             .run();
         if (c.db.changes() == 0) throw CommandError{kResultRefused, kTextNoSuchLetter};

@@ -1,6 +1,7 @@
 #pragma once
-// The letters of each role: system mail and mail from other players, listed by 9302 and deleted by 9303. Every
-// letter has a key of its own, and no two letters of one role share the key's hash (which the client names them by).
+// The letters of each player (its role on one server): system mail and mail from other players, listed by 9302 and
+// deleted by 9303. Every letter has a key of its own, and no two letters of one role share the key's hash (which the
+// client names them by).
 #include "server/core/Commands.h"
 
 #include <cstdint>
@@ -23,10 +24,10 @@ struct Letter {
     std::string_view info;  // the line under the sender on the mail row
 };
 
-// Posts a letter to the role; its key is made here.
-void post(Database& db, std::int64_t roleId, const Letter& letter);
+// Posts a letter to the player; its key is made here.
+void post(Database& db, std::int64_t uid, const Letter& letter);
 // The letter that every new role finds.
-void postWelcome(Database& db, std::int64_t roleId);
+void postWelcome(Database& db, std::int64_t uid);
 
 void registerMail(ServerSetup& setup);
 

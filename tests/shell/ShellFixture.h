@@ -39,6 +39,13 @@ struct PlatformCall {
     std::vector<std::string> texts;
 };
 
+// What a request sent with ShellFixture::ask got back.
+struct Asked {
+    bool loaded = false;
+    int result = -1;
+    std::string error;
+};
+
 // Records the wait of every request sent.
 class CountingSpinner : public WaitSpinner {
 public:
@@ -143,6 +150,34 @@ protected:
         const std::size_t uid = query.find("&Uid=");
         const std::size_t after = query.find('&', uid + 1);
         return after == std::string::npos ? std::string() : query.substr(after + 1);
+    }
+
+    // Sends a request with text fields through the game's request service, waits for its reply and lets `read` read
+    // it while it is loaded (after its header, whatever its result).
+    Asked ask(int command, const std::vector<std::pair<const char*, std::string>>& fields,
+              std::function<void(CNetReader&)> read = {}) {
+        struct Receiver : Trackable {
+            int onReply(CMemoryStream* stream) {
+                CNetReader* reader = CNetReader::getInstance();
+                asked.loaded = reader->pushNetStreamEx(stream);
+                asked.result = reader->getResult();
+                asked.error = reader->getErrMsg();
+                if (asked.loaded && read) read(*reader);  // an error reply has no payload
+                done = true;
+                return 0;
+            }
+            std::function<void(CNetReader&)> read;
+            Asked asked;
+            bool done = false;
+        } receiver;
+        receiver.read = std::move(read);
+        NetClient::getInstance()->register_net_cmd(command, &receiver, &Receiver::onReply);
+        CNetWriter::resetDataNoRefCount();
+        for (const auto& [name, value] : fields) CNetWriter::writeString(name, value.c_str());
+        HttpUrl::getInstance()->sendMesg(command, 15);
+        EXPECT_TRUE(until([&] { return receiver.done; })) << "no reply to " << command;
+        NetClient::getInstance()->unregister_all(&receiver);
+        return receiver.asked;
     }
 
     // The message boxes on the scene, oldest first.
