@@ -1,6 +1,7 @@
 // The zone and server lists: reading them, what a damaged file does, the version check, the remembered server and
 // the enter-game button.
 #include "ShellFixture.h"
+#include "desktop/ZoneLists.h"
 #include "foundation/ClientCfg.h"
 #include "shell/jniManager.h"
 #include "ui/UiTags.h"
@@ -197,6 +198,34 @@ TEST_F(Lists, ANewerAppAsksFirstAndCancellingJoinsWithTheOldOne) {
     ASSERT_TRUE(lists().repateServerList());
     box->cancelSignal.emit();
     EXPECT_EQ(spinner.waits.size(), 1u);
+    lists().close();
+}
+
+TEST_F(Lists, TheDesktopListsNameTheLocalServer) {
+    desktop::installListService(*handlers, {"127.0.0.1:4567", ""});
+    lists().open();
+    EXPECT_TRUE(view->zones.empty());  // reported on the next frame, not inside the game's call
+    frame();
+    ASSERT_EQ(view->zones.size(), 1u);
+    EXPECT_EQ(view->zones[0].ip, "127.0.0.1:4567");
+    EXPECT_TRUE(view->zones[0].isOpen);
+    EXPECT_FALSE(lists().needDownLoad());
+
+    jniManager::DowServerList(view->zones[0].ip);
+    framesFor(0.2f);
+    ASSERT_EQ(lists().servers().size(), 2u);
+    EXPECT_EQ(lists().servers().front().ip, "127.0.0.1:4567");
+    EXPECT_EQ(lists().servers().front().name, "Whispering Woods");
+    EXPECT_FALSE(lists().getLanternMsg().empty());
+    lists().close();
+}
+
+TEST_F(Lists, AListThatCannotBeDownloadedIsReportedAndAskedForAgain) {
+    std::filesystem::remove(writable() / SeverList::kZoneListFile);
+    desktop::installListService(*handlers, {"", "http://127.0.0.1:1/zones.xml"});
+    lists().open();
+    ASSERT_TRUE(until([&] { return MyHandler::getInstance()->pending() == 1; }));  // the 5 s retry
+    EXPECT_TRUE(view->zones.empty());
     lists().close();
 }
 
