@@ -15,6 +15,7 @@ Unsigned FileInputStream::read() {
     constexpr size_t kWidth = sizeof(Unsigned);
     if (remaining() < kWidth) {
         cursor_ = data_.size();
+        failed_ = true;
         return 0;
     }
     // Assembled from the bytes in the device's (little-endian) order, or the other way round.

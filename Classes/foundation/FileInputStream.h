@@ -16,10 +16,12 @@ public:
     static eEndianMode getEndianMode() { return kLittleEndian; }
 
     bool isOpen() const { return open_; }
+    // A typed read ran past the end: the file was cut short.
+    bool failed() const { return failed_; }
     size_t size() const { return data_.size(); }
     size_t remaining() const { return data_.size() - cursor_; }
 
-    // A value that runs past the end reads as 0 and leaves the stream at its end.
+    // A value that runs past the end reads as 0, leaves the stream at its end and marks it failed.
     uint32_t readU32() { return read<uint32_t>(); }
     int32_t readS32() { return static_cast<int32_t>(read<uint32_t>()); }
     uint16_t readU16() { return read<uint16_t>(); }
@@ -35,6 +37,7 @@ private:
 
     bool swap_;
     bool open_ = false;
+    bool failed_ = false;
     engine::Bytes data_;
     size_t cursor_ = 0;
 };

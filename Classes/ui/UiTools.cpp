@@ -116,9 +116,10 @@ engine::Ref<HtmlTextField> createInputWithContent(engine::Node* node, int fontSi
     auto field = HtmlTextField::textFieldWithPlaceHolder(placeholder, dimensions, kLeft, "", float(fontSize));
     field->setPosition(node->position());
     field->setAnchorPoint(node->anchorPoint());
-    field->setContentSize(node->contentSize());
     field->setVerticalAlignment(1);
     field->setColor({255, 255, 255});
+    // Last: a change of colour lays the text out again, which gives the label its text's size.
+    field->setContentSize(node->contentSize());
     return field;
 }
 

@@ -97,6 +97,14 @@ bool DrawContext::pushClip(const Rect& world) {
     return visible_.size.width > 0 && visible_.size.height > 0;
 }
 
+bool DrawContext::replaceClip(const Rect& world) {
+    flush();
+    clips_.push_back(visible_);
+    visible_ = Rect{{0, 0}, design_}.intersection(world);
+    applyClip();
+    return visible_.size.width > 0 && visible_.size.height > 0;
+}
+
 void DrawContext::popClip() {
     if (clips_.empty()) return;
     flush();

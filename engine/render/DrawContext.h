@@ -37,6 +37,8 @@ public:
     // Clips what follows to a world rectangle; the clips nest by intersection. Returns false when nothing of the
     // rectangle is visible, so that the caller may skip its children.
     bool pushClip(const Rect& worldRect);
+    // The same, but the rectangle replaces the clip in effect (within the design area) until the matching pop.
+    bool replaceClip(const Rect& worldRect);
     void popClip();
     // The visible part of the world (the design area, less any clip).
     const Rect& visibleRect() const { return visible_; }

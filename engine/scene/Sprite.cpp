@@ -58,6 +58,8 @@ DecodedImage decodeImage(const uint8_t* data, size_t size) {
     return image;
 }
 
+void endDecodingThread() { SDL_TLSCleanup(); }
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;

@@ -57,6 +57,8 @@ struct DecodedImage {
     explicit operator bool() const { return width > 0 && height > 0; }
 };
 DecodedImage decodeImage(const uint8_t* data, size_t size);
+// Frees what decoding kept for the calling thread (the decoder's error text); a worker that decoded calls it last.
+void endDecodingThread();
 
 class FrameCache {
 public:

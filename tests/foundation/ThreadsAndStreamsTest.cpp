@@ -64,7 +64,9 @@ TEST_F(Stream, ReadsInTheDeviceOrder) {
     EXPECT_EQ(in.readS16(), -1);
     EXPECT_EQ(in.readU8(), 0x80);
     EXPECT_EQ(in.readS8(), 0x7f);
+    EXPECT_FALSE(in.failed());
     EXPECT_EQ(in.readU16(), 0) << "a value cut by the end reads as 0";
+    EXPECT_TRUE(in.failed());
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(in.readU8(), 0);
 }
