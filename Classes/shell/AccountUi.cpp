@@ -46,18 +46,15 @@ void AccountUi::gameReg() {
     if (AccountUiLayer* layer = openLayer()) layer->gameReg();
 }
 
-void AccountUi::login(const std::string& user, const std::string& password) {
-    jniManager::gameLogin(user.c_str(), password.c_str());
-}
+void AccountUi::login(const std::string& user, const std::string& password) { jniManager::gameLogin(user, password); }
 
 void AccountUi::loginReg(const std::string& user, const std::string& password, const std::string& confirmation) {
-    jniManager::gameReg(user.c_str(), password.c_str(), confirmation.c_str());
+    jniManager::gameReg(user, password, confirmation);
 }
 
 void AccountUi::binding(const std::string& user, const std::string& password) {
     const remembered::Account guest = remembered::gameAccount();
-    jniManager::gameBinding(user.c_str(), password.c_str(), guest.user.c_str(),
-                            SeverList::getInstance()->getCurSer().serverId);
+    jniManager::gameBinding(user, password, guest.user, SeverList::getInstance()->getCurSer().serverId);
 }
 
 void AccountUi::onLoginReg(const std::string& user, const std::string& password) {

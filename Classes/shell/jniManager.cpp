@@ -36,16 +36,17 @@ void jniManager::Login(int kind) { engine::platform::call("login2", "(I)V", kind
 
 void jniManager::userLogOut() { engine::platform::call("logout", kVoid); }
 
-void jniManager::gameLogin(const char* user, const char* password) {
+void jniManager::gameLogin(const std::string& user, const std::string& password) {
     engine::platform::call("gameLogin", "(Ljava/lang/String;Ljava/lang/String;)V", user, password);
 }
 
-void jniManager::gameReg(const char* user, const char* password, const char* confirmation) {
+void jniManager::gameReg(const std::string& user, const std::string& password, const std::string& confirmation) {
     engine::platform::call("gameReg", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", user, password,
                            confirmation);
 }
 
-void jniManager::gameBinding(const char* user, const char* password, const char* guest, int serverId) {
+void jniManager::gameBinding(const std::string& user, const std::string& password, const std::string& guest,
+                             int serverId) {
     engine::platform::call("gameBinding", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                            user, password, guest, std::to_string(serverId));
 }

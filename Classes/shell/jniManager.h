@@ -18,9 +18,10 @@ public:
     static void Login();
     static void Login(int kind);
     static void userLogOut();
-    static void gameLogin(const char* user, const char* password);
-    static void gameReg(const char* user, const char* password, const char* confirmation);
-    static void gameBinding(const char* user, const char* password, const char* guest, int serverId);
+    static void gameLogin(const std::string& user, const std::string& password);
+    static void gameReg(const std::string& user, const std::string& password, const std::string& confirmation);
+    static void gameBinding(const std::string& user, const std::string& password, const std::string& guest,
+                            int serverId);
     // Its answers, which reach the account window.
     static void onGameLogin(const char* user, const char* password);
     static void onGameReg(const char* user, const char* password);
