@@ -12,6 +12,11 @@
 
 unsigned fast_hash(const char* text) { return text ? shell::fastHash(text) : 0; }
 
+MailStore& MailStore::getInstance() {
+    static MailStore store;
+    return store;
+}
+
 void MailStore::init() {
     if (registered_) return;
     NetClient::getInstance()->register_net_cmd(Command::MailList, this, &MailStore::onMailList);

@@ -1,5 +1,5 @@
 #pragma once
-// The player's mail, fetched with 9302 and kept by the game driver while the world is open: the inbox, a recycle
+// The player's mail, fetched with 9302 and kept for the game driver while the world is open: the inbox, a recycle
 // list of mail taken out of the inbox for a reply, and the server's key of every mail seen (a mail's id is the hash
 // of its key). Deleting on the server is 9303, whose answer nobody reads.
 #include "foundation/Signal.h"
@@ -23,6 +23,9 @@ struct mailNode {
 class MailStore : public Trackable {
 public:
     static constexpr float kWait = 15;
+
+    // The store of the process; the driver registers it at start-up and empties it when the world closes.
+    static MailStore& getInstance();
 
     // Registers the handler of 9302 (once).
     void init();
