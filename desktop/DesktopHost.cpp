@@ -251,7 +251,7 @@ DesktopHost::~DesktopHost() {
     director.textInput().setKeyboardHandler(nullptr);
 }
 
-int DesktopHost::run(engine::AppDelegate& app) {
+int DesktopHost::run(engine::AppDelegate& app, std::function<void()> betweenFrames) {
     Impl& host = *impl_;
     engine::Director& director = host.director();
     director.setBackend(host.backend.get());
@@ -277,6 +277,7 @@ int DesktopHost::run(engine::AppDelegate& app) {
         if (now < next) continue;
         float dt = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrameSeconds);
         last = now;
+        if (betweenFrames) betweenFrames();
         director.tick(dt);
         auto interval =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(director.animationInterval()));

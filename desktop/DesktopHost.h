@@ -5,6 +5,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Geometry.h"
 
+#include <functional>
 #include <memory>
 
 namespace desktop {
@@ -25,8 +26,9 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Launches the application and runs it until the window is closed; returns the exit status.
-    int run(engine::AppDelegate& app);
+    // Launches the application and runs it until the window is closed; returns the exit status. betweenFrames runs
+    // on this thread before every frame (the platform side's calls into the game).
+    int run(engine::AppDelegate& app, std::function<void()> betweenFrames = {});
 
 private:
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/res/Files.h"
+#include "server/core/StandInServer.h"
 
 #include <openssl/rand.h>
 
@@ -12,6 +13,8 @@
 namespace desktop {
 namespace {
 
+constexpr const char* kServerFolder = "server";
+constexpr const char* kLoopback = "127.0.0.1";
 constexpr size_t kSignKeyLength = 32;
 constexpr size_t kLoginKeyLength = 8;
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
@@ -103,23 +106,39 @@ void useKeyFile(const std::filesystem::path& keyFile) {
 // ---- the server
 
 struct LocalServer::Impl {
-    int port = 0;
+    std::unique_ptr<server::StandInServer> server;
 };
 
 LocalServer::LocalServer() : impl_(std::make_unique<Impl>()) {}
 LocalServer::~LocalServer() { stop(); }
 
-bool LocalServer::start(const std::filesystem::path& dataFolder, const ServiceKeys& keys) {
-    if (impl_->port != 0) return true;
+bool LocalServer::start(const std::filesystem::path& dataFolder, const ServiceKeys& keys, std::uint64_t seed) {
+    if (impl_->server) return true;
+    server::ServerOptions options;
+    options.dataDir = dataFolder / kServerFolder;
+    options.seed = seed;
+    options.keys = net::Keys{keys.sign, keys.login};
+    auto server = std::make_unique<server::StandInServer>(std::move(options));
+    if (!server->start()) {
+        engine::log::error("the local game server cannot start: {}; playing without a server", server->lastError());
+        return false;
+    }
+    // The game finds the server's keys in the key file, and sends its requests to this port until a server list
+    // names another address.
     useKeyFile(dataFolder / kKeyFileName);
-    (void)keys;
-    // The stand-in server's core is not part of the build yet: until it is, the game plays without a server.
-    engine::log::info("the stand-in game server is not part of this build yet: playing without a server");
-    return false;
+    ::setenv(kServiceHostVariable, address(server->port()).c_str(), 1);
+    impl_->server = std::move(server);
+    return true;
 }
 
-void LocalServer::stop() { impl_->port = 0; }
+void LocalServer::stop() {
+    if (!impl_->server) return;
+    impl_->server->stop();
+    impl_->server.reset();
+}
 
-int LocalServer::port() const { return impl_->port; }
+int LocalServer::port() const { return impl_->server ? impl_->server->port() : 0; }
+
+std::string LocalServer::address(int port) { return std::string(kLoopback) + ":" + std::to_string(port); }
 
 }  // namespace desktop

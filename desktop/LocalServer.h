@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in game server that the desktop runs inside its own process, on a free loopback port, and the two keys
 // that the game and the server share: the 32-character request-signing key and the 8-character login key.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,11 +39,14 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    // Starts the server on 127.0.0.1 with its files under dataFolder/server, and points the game at it. False when
-    // it cannot run; the game then plays on without a server.
-    bool start(const std::filesystem::path& dataFolder, const ServiceKeys& keys);
+    // Starts the server on a free port of 127.0.0.1 with its files under dataFolder/server, and points the game at
+    // it. False, with one error line, when it cannot run; the game then plays on without a server.
+    bool start(const std::filesystem::path& dataFolder, const ServiceKeys& keys, std::uint64_t seed = 1);
     void stop();
     int port() const;  // 0 while it is not running
+
+    // "127.0.0.1:PORT": where the game's lists name the server.
+    static std::string address(int port);
 
 private:
     struct Impl;

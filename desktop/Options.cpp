@@ -45,7 +45,7 @@ engine::Size fitInto(engine::Size wanted, engine::Size room) {
 
 std::filesystem::path defaultDataFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
     if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "vodra";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "vodra";

@@ -1,11 +1,12 @@
 // vodra: the game in a window of its own, against the stand-in game server that runs inside the same process.
-#include "desktop/DemoApp.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/LocalServer.h"
 #include "desktop/Options.h"
 #include "desktop/Platform.h"
 #include "engine/base/Log.h"
 #include "engine/res/Files.h"
+#include "engine/res/Package.h"
+#include "foundation/PlatformCallbacks.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
 #pragma GCC diagnostic push
@@ -13,14 +14,19 @@
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace {
 
 constexpr int kFailed = 1;
+
+// Each run of the window's server rolls its dice afresh; journeys keep the default seed.
+std::uint64_t randomSeed() { return std::random_device{}() | std::uint64_t(std::random_device{}()) << 32; }
 
 std::string describeKeysNeeded() {
     return fmt::format(
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     if (!desktop::makeDataFolder(dataFolder)) return kFailed;
-    engine::Files::instance().setPackageRoot(packageFolder);
+    if (!engine::openPackage(packageFolder)) return kFailed;
     engine::Files::instance().setWritablePath(dataFolder);
 
     std::optional<desktop::ServiceKeys> keys;
@@ -76,8 +82,9 @@ int main(int argc, char** argv) {
     if (!host) return kFailed;
 
     desktop::LocalServer server;
-    if (keys) server.start(dataFolder, *keys);
-    desktop::Platform platform({dataFolder, zonesUrl});
-    auto app = desktop::gameOrDemo();
-    return host->run(*app);
+    if (keys) server.start(dataFolder, *keys, randomSeed());
+    const std::string localServer = server.port() ? desktop::LocalServer::address(server.port()) : std::string();
+    desktop::Platform platform({dataFolder, zonesUrl, localServer});
+    auto app = platform_callbacks::createApplication();
+    return host->run(*app, [&platform] { platform.runPending(); });
 }

@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/res/Files.h"
+#include "engine/res/Package.h"
 #include "foundation/PlatformCallbacks.h"
 #include "jni/JavaStrings.h"
 
@@ -26,21 +28,32 @@ struct Host {
     Clock::time_point lastFrame;
 
     ~Host() {
-        // The director outlives this object: let it go of the game and the back end first.
+        shutDownGame();
+        engine::Director::instance().reset();
+        engine::Texture::forgetUploads();
+        engine::Director::instance().setBackend(nullptr);
+    }
+
+    // The game and its scenes go while everything that the game made at its start still stands.
+    void shutDownGame() {
+        if (!app) return;
         auto& director = engine::Director::instance();
         director.exit();
         director.setAppDelegate(nullptr);
         app.reset();
         director.reset();
-        engine::Texture::forgetUploads();
-        director.setBackend(nullptr);
     }
 };
 
 Host& host() {
+    engine::Director::instance();  // made first, so that it outlives the host
     static Host instance;
     return instance;
 }
+
+// At process exit, before the singletons that the game made at its start are destroyed (they were made before this
+// is registered, so they are destroyed after it).
+void shutDownAtExit() { host().shutDownGame(); }
 
 // The touches of one event: ids and positions in frame pixels, y down.
 struct Touches {
@@ -70,7 +83,7 @@ extern "C" {
 JNIEXPORT void JNICALL Java_quorvel1_vodra_VodraRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring packageRoot,
                                                                         jstring writablePath) {
     auto& files = engine::Files::instance();
-    files.setPackageRoot(vodra_jni::fromJava(env, packageRoot));
+    engine::openPackage(vodra_jni::fromJava(env, packageRoot));
     files.setWritablePath(vodra_jni::fromJava(env, writablePath));
 }
 
@@ -89,6 +102,7 @@ JNIEXPORT void JNICALL Java_quorvel1_vodra_VodraRenderer_nativeInit(JNIEnv*, jcl
     director.setFrameSize(width, height);
     state.lastFrame = Clock::now();
     state.app = platform_callbacks::createApplication();
+    std::atexit(shutDownAtExit);
     director.setAppDelegate(state.app.get());
     director.launch();
 }

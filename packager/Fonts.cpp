@@ -37,17 +37,18 @@ std::u32string decode(const std::string& text) {
 
 std::string points(double pixels) { return fmt::format("{:g}", std::round(pixels / kPixelsPerPoint * 100) / 100); }
 
-std::vector<Output> buildFont(const FontSpec& spec, Diagnostics& diag) {
+std::vector<Output> buildFont(const FontSpec& definition, Diagnostics& diag) {
     std::vector<Output> out(2);
-    out[0].path = spec.path + ".fnt";
-    out[1].path = spec.path + ".png";
-    cairo_font_face_t* face = fontFace(spec.face, spec.place, diag);
+    out[0].path = definition.path + ".fnt";
+    out[1].path = definition.path + ".png";
+    cairo_font_face_t* face = fontFace(definition.face, definition.place, diag);
     if (!face) return out;
 
     // Measure in pixels on a scratch surface.
     Surface scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     Context measure(cairo_create(scratch.get()));
-    const double pixelSize = spec.size * kPixelsPerPoint, pad = std::ceil(spec.outlineWidth * kPixelsPerPoint) + 1;
+    const double pixelSize = definition.size * kPixelsPerPoint,
+                 pad = std::ceil(definition.outlineWidth * kPixelsPerPoint) + 1;
     cairo_set_font_face(measure.get(), face);
     cairo_set_font_size(measure.get(), pixelSize);
     cairo_font_extents_t font{};
@@ -61,7 +62,7 @@ std::vector<Output> buildFont(const FontSpec& spec, Diagnostics& diag) {
     };
     std::vector<Glyph> glyphs;
     int x = kGap, y = kGap, rowHeight = 0, width = 0;
-    for (char32_t cp : spec.chars) {
+    for (char32_t cp : definition.chars) {
         Glyph glyph{cp, glyphIndex(face, cp), {}};
         cairo_glyph_t probe{glyph.index, 0, 0};
         cairo_glyph_extents(measure.get(), &probe, 1, &glyph.ink);
@@ -89,11 +90,11 @@ std::vector<Output> buildFont(const FontSpec& spec, Diagnostics& diag) {
         const double penX = glyph.x + pad - glyph.ink.x_bearing, baseline = glyph.y + pad - glyph.ink.y_bearing;
         cairo_glyph_t placed{glyph.index, penX, baseline};
         cairo_glyph_path(cr.get(), &placed, 1);
-        setColour(cr.get(), spec.outline);
-        cairo_set_line_width(cr.get(), 2 * spec.outlineWidth * kPixelsPerPoint);
+        setColour(cr.get(), definition.outline);
+        cairo_set_line_width(cr.get(), 2 * definition.outlineWidth * kPixelsPerPoint);
         cairo_stroke(cr.get());
         // The same gradient on every glyph: from the cap height down to the baseline.
-        verticalGradient(cr.get(), baseline - font.ascent * 0.75, baseline, spec.top, spec.bottom);
+        verticalGradient(cr.get(), baseline - font.ascent * 0.75, baseline, definition.top, definition.bottom);
         cairo_show_glyphs(cr.get(), &placed, 1);
     }
     cairo_surface_flush(texture.get());
@@ -114,7 +115,8 @@ std::vector<Output> buildFont(const FontSpec& spec, Diagnostics& diag) {
         element->SetAttribute("h", glyph.h);
         element->SetAttribute("offsetX", points(glyph.ink.x_bearing - pad).c_str());
         element->SetAttribute("offsetY", points(font.ascent + glyph.ink.y_bearing - pad).c_str());
-        element->SetAttribute("advance", points(glyph.ink.x_advance + spec.outlineWidth * kPixelsPerPoint).c_str());
+        element->SetAttribute("advance",
+                              points(glyph.ink.x_advance + definition.outlineWidth * kPixelsPerPoint).c_str());
         root->InsertEndChild(element);
     }
     tinyxml2::XMLPrinter printer;
@@ -126,48 +128,49 @@ std::vector<Output> buildFont(const FontSpec& spec, Diagnostics& diag) {
 }  // namespace
 
 void planBitmapFont(const Recipe& recipe, Catalogue& catalogue, Package& package, Diagnostics& diag) {
-    FontSpec spec;
-    spec.place = recipe.place;
-    spec.path = recipe.name;
+    FontSpec definition;
+    definition.place = recipe.place;
+    definition.path = recipe.name;
     Options options(recipe, diag);
-    spec.face = options.text("face", "Lato-Bold.ttf");
-    spec.size = options.number("size", 24);
-    spec.outlineWidth = options.number("outlineWidth", 2);
+    definition.face = options.text("face", "Lato-Bold.ttf");
+    definition.size = options.number("size", 24);
+    definition.outlineWidth = options.number("outlineWidth", 2);
     const std::string chars = options.text("chars", "0123456789");
     const std::string top = options.text("top", "ffe9a0"), bottom = options.text("bottom", "e8a030");
     const std::string outline = options.text("outline", "4a2600");
     options.finish();
-    if (!spec.path.starts_with("Art/") || spec.path.find('.') != std::string::npos) {
+    if (!definition.path.starts_with("Art/") || definition.path.find('.') != std::string::npos) {
         diag.error(recipe.place, "write font Art/<folder>/<name>, without an ending");
         return;
     }
-    if (!parseColour(top, spec.top) || !parseColour(bottom, spec.bottom) || !parseColour(outline, spec.outline)) {
+    if (!parseColour(top, definition.top) || !parseColour(bottom, definition.bottom) ||
+        !parseColour(outline, definition.outline)) {
         diag.error(recipe.place, "top, bottom and outline are colours rrggbb or rrggbbaa");
         return;
     }
-    if (spec.size < 4 || spec.size > 128 || spec.outlineWidth < 0 || spec.outlineWidth > 8) {
+    if (definition.size < 4 || definition.size > 128 || definition.outlineWidth < 0 || definition.outlineWidth > 8) {
         diag.error(recipe.place, "size is 4 to 128 points and outlineWidth 0 to 8");
         return;
     }
-    spec.chars = decode(chars);
-    if (spec.chars.empty()) {
+    definition.chars = decode(chars);
+    if (definition.chars.empty()) {
         diag.error(recipe.place, "chars must be some UTF-8 text");
         return;
     }
-    cairo_font_face_t* face = fontFace(spec.face, recipe.place, diag);
+    cairo_font_face_t* face = fontFace(definition.face, recipe.place, diag);
     if (!face) return;
-    for (char32_t cp : spec.chars)
+    for (char32_t cp : definition.chars)
         if (!glyphIndex(face, cp)) {
-            diag.error(recipe.place, "the font {} has no glyph U+{:04X}", spec.face, static_cast<unsigned>(cp));
+            diag.error(recipe.place, "the font {} has no glyph U+{:04X}", definition.face, static_cast<unsigned>(cp));
             return;
         }
-    const std::string fnt = spec.path + ".fnt", png = spec.path + ".png";
+    const std::string fnt = definition.path + ".fnt", png = definition.path + ".png";
     if (!catalogue.addFile(fnt, recipe.place, diag) || !catalogue.addFile(png, recipe.place, diag)) return;
     Hasher key;
     key.add(recipe.text);
-    if (auto path = findFont(spec.face)) key.add(fontIdentity(*path));
-    package.add({"fonts", recipe.place, {fnt, png}, key.value(), [spec](Diagnostics& buildDiag) {
-                     return buildFont(spec, buildDiag);
+    if (auto path = findFont(definition.face)) key.add(fontIdentity(*path));
+    package.add({"fonts", recipe.place, {fnt, png}, key.value(), [definition](Diagnostics& buildDiag) {
+                     return buildFont(definition, buildDiag);
                  }});
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/app/Director.h"
+#include "foundation/GameApp.h"
 #include "foundation/PlatformCallbacksRecord.h"
 #include "shell/Login.h"
 #include "shell/SeverList.h"
@@ -28,10 +29,7 @@ std::vector<ReceivedCall> takeReceivedCalls() {
     return std::exchange(received, {});
 }
 
-std::unique_ptr<engine::AppDelegate> createApplication() {
-    record("createApplication");
-    return nullptr;
-}
+std::unique_ptr<engine::AppDelegate> createApplication() { return makeGameApp(); }
 
 int refServerList(int flag) { return jniManager::RefreshServerList(flag); }
 
@@ -76,20 +74,14 @@ int hasFirstPay() {
 
 void onLogin() { login::getInstance()->LoginOpenUiHandler(login::kStartLogin, login::kNextFrame); }
 
-void setMusicEnabled(int enabled) { record("setMusicEnabled", {std::to_string(enabled)}); }
+void setMusicEnabled(int enabled) { jniManager::setMusicEnabled(enabled); }
 
 void gameShowLogin() { jniManager::gameShowLogin(); }
 
-void onGameLogin(const std::string& user, const std::string& password) {
-    jniManager::onGameLogin(user.c_str(), password.c_str());
-}
+void onGameLogin(const std::string& user, const std::string& password) { jniManager::onGameLogin(user, password); }
 
-void onGameReg(const std::string& user, const std::string& password) {
-    jniManager::onGameReg(user.c_str(), password.c_str());
-}
+void onGameReg(const std::string& user, const std::string& password) { jniManager::onGameReg(user, password); }
 
-void onGameBinding(const std::string& user, const std::string& password) {
-    jniManager::onGameBinding(user.c_str(), password.c_str());
-}
+void onGameBinding(const std::string& user, const std::string& password) { jniManager::onGameBinding(user, password); }
 
 }  // namespace platform_callbacks

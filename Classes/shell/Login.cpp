@@ -1,6 +1,7 @@
 #include "shell/Login.h"
 
 #include "foundation/MyHandler.h"
+#include "foundation/PlatformCalls.h"
 #include "foundation/ServerTime.h"
 #include "foundation/StringMgr.h"
 #include "net/HttpUrl.h"
@@ -8,6 +9,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
 #include "shell/RememberedAccount.h"
 #include "shell/SeverList.h"
 #include "shell/ShellCommands.h"
@@ -32,6 +34,7 @@ constexpr int kMobileType = 0;
 constexpr int kGameType = 1;
 constexpr int kReportEnter = 1;
 constexpr int kBoxMessageSize = 14;
+constexpr engine::Color4 kNightBlue = engine::Color4::fromRgba(0x1a1d30ff);  // the ground under the server list
 
 bool isOneOf(const std::string& channel, const auto& list) {
     for (const char* c : list)
@@ -58,8 +61,9 @@ void login::open() {
     if (opened_) return;
     account_.clear();
     password_.clear();
-    shell_hooks::hooks().setSceneState(shell_hooks::kSceneLogin);
+    clientUpdata::getInstance()->setCurScene(kSceneLogin);
     scene_ = engine::Scene::create();
+    scene_->addChild(engine::ColorLayer::create(kNightBlue));
     SeverList::getInstance()->open();
     opened_ = true;
     NetClient::getInstance()->register_net_cmd(Command::Login, this, &login::onUserLogin);
@@ -141,7 +145,7 @@ int login::onUserLogin(CMemoryStream* stream) {
             if (!relogin_) LoginOpenUiHandler(kSendRoleSummary, kNextFrame);
         } else if (result == login_result::kNoRole) {
             if (!relogin_) LoginOpenUiHandler(kOpenRoleCreation, kShortDelay);
-        } else if (shell_hooks::hooks().sceneState() == shell_hooks::kSceneLogin) {
+        } else if (clientUpdata::getInstance()->getCurScene() == kSceneLogin) {
             if (isOneOf(platform_.RetailID, kBoxChannels))
                 showLoginFailed();
             else
@@ -174,7 +178,7 @@ int login::onUserLogin2() {
 
 int login::onLpRoleData(CMemoryStream* stream) {
     if (shell_hooks::hooks().readRoleSummary(stream) != 0) return 0;
-    if (shell_hooks::hooks().sceneState() == shell_hooks::kSceneLogin) {
+    if (clientUpdata::getInstance()->getCurScene() == kSceneLogin) {
         doSetExtData(kReportEnter);
         LoginOpenUiHandler(kOpenWorld, kShortDelay);
     }
@@ -215,18 +219,18 @@ void login::sendOffline() {
 }
 
 void login::reLogin() {
-    if (shell_hooks::hooks().sceneState() != shell_hooks::kSceneLogin) sendOffline();
+    if (clientUpdata::getInstance()->getCurScene() != kSceneLogin) sendOffline();
 }
 
 void login::refreshMoney() {
-    if (shell_hooks::hooks().sceneState() != shell_hooks::kSceneWorld) return;
+    if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) return;
     MyHandler::getInstance()->disconnect(this, &login::onRefreshMoney);
     refreshes_ = kMoneyRefreshes;
     onRefreshMoney(0);
 }
 
 void login::onRefreshMoney(int) {
-    if (shell_hooks::hooks().sceneState() != shell_hooks::kSceneWorld) {
+    if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) {
         refreshes_ = 0;
         return;
     }

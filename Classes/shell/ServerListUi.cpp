@@ -1,5 +1,6 @@
 #include "shell/ServerListUi.h"
 
+#include "foundation/PlatformCalls.h"
 #include "foundation/StringMgr.h"
 #include "net/NetWriter.h"
 #include "shell/Login.h"

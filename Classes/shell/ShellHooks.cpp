@@ -8,11 +8,7 @@ namespace shell_hooks {
 namespace {
 
 Hooks defaults() {
-    auto state = std::make_shared<int>(kSceneNone);
     Hooks h;
-    h.sceneState = [state] { return *state; };
-    h.setSceneState = [state](int s) { *state = s; };
-    h.gotoLogin = [] {};
     h.openRoleCreation = [] {};
     h.openWorld = [] {};
     // Until the role record reads the summary, a summary is accepted when its reply is.

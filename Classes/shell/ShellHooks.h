@@ -1,6 +1,6 @@
 #pragma once
-// Where the login road meets code of other areas: the game driver's scene state, role creation, the world, the role
-// record, the battle manager's offline report, the activity list and the hub's mail badge. Each hook has a default
+// Where the login road meets code of other areas: role creation, the world, the role record, the battle manager's
+// offline report, the activity list and the hub's mail badge. Each hook has a default
 // that keeps the road going on its own (tests use them); the application object installs the real ones as those
 // areas arrive.
 #include <functional>
@@ -9,9 +9,6 @@
 class CMemoryStream;
 
 namespace shell_hooks {
-
-// The driver's scene states (eSceneType).
-enum SceneState { kSceneNone = 0, kSceneLogin = 1, kSceneCreate = 2, kSceneWorld = 4 };
 
 // What the role report needs of the role record.
 struct RoleValues {
@@ -23,9 +20,6 @@ struct RoleValues {
 };
 
 struct Hooks {
-    std::function<int()> sceneState;
-    std::function<void(int)> setSceneState;
-    std::function<void()> gotoLogin;                     // the driver returns to the login scene next frame
     std::function<void()> openRoleCreation;              // NewRole::open
     std::function<void()> openWorld;                     // world::open
     std::function<int(CMemoryStream*)> readRoleSummary;  // roleMger::onLpRoleData: 0, the result, or -1

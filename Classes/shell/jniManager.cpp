@@ -1,24 +1,48 @@
 #include "shell/jniManager.h"
 
+#include "battle/CombatSetData.h"
+#include "foundation/PlatformCalls.h"
 #include "shell/AccountUi.h"
+#include "shell/ClientUpdata.h"
 #include "shell/SeverList.h"
-#include "shell/ShellHooks.h"
 
-#include "engine/platform/Bridge.h"
+#include "engine/app/Director.h"
+#include "engine/res/Files.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/RenderTexture.h"
 
 namespace {
-
-constexpr const char* kVoid = "()V";
-constexpr const char* kText = "(Ljava/lang/String;)V";
-constexpr std::size_t kPriceListBytes = 127;  // the platform's buffer holds 128 bytes with the terminator
-
-}  // namespace
-
-void jniManager::DowServerList(const std::string& zoneAddress) {
-    engine::platform::call("downloadServerList", kText, zoneAddress);
+constexpr int kMusicOn = 1;
 }
 
-void jniManager::dowZoneList() { engine::platform::call("dowZoneList", kVoid); }
+void jniManager::DowServerList(const std::string& zoneHost) { platform_calls::downloadServerList(zoneHost); }
+void jniManager::dowZoneList() { platform_calls::AND_dowZoneList(); }
+void jniManager::Login() { platform_calls::showLogin(); }
+void jniManager::Login(int kind) { platform_calls::showLogin2(kind); }
+void jniManager::userLogOut() { platform_calls::logout(); }
+void jniManager::pay(int item, int) { platform_calls::showPay(item); }
+std::string jniManager::getPriceList() { return platform_calls::getPriceListAND(); }
+void jniManager::onPurchase(const std::string& report) { platform_calls::AND_onPurchase(report); }
+int jniManager::isMunsc() { return platform_calls::AND_isMunsc(); }
+void jniManager::setMusicEnabled(int enabled) { CombatSetData::getInstance()->setMusicEnabled(enabled == kMusicOn); }
+int jniManager::getPlatform() { return platform_calls::AND_getPlatform(); }
+int jniManager::getLanguage() { return platform_calls::AND_getLanguage(); }
+void jniManager::showPlatformMsgBox(const std::string& text) { platform_calls::And_showPlatformMsgBox(text); }
+
+void jniManager::gameLogin(const std::string& user, const std::string& password) {
+    platform_calls::AND_gameLogin(user, password);
+}
+
+void jniManager::gameReg(const std::string& user, const std::string& password, const std::string& confirmation) {
+    platform_calls::AND_gameReg(user, password, confirmation);
+}
+
+void jniManager::gameBinding(const std::string& user, const std::string& password, const std::string& guest,
+                             int serverId) {
+    platform_calls::AND_gameBinding(user, password, guest, serverId);
+}
+
+void jniManager::gotoLogin() { clientUpdata::getInstance()->gotoLogin(); }
 
 int jniManager::RefreshServerList(int flag) {
     if (flag == 0)
@@ -30,61 +54,24 @@ int jniManager::RefreshServerList(int flag) {
 
 int jniManager::getServerId() { return SeverList::getInstance()->getCurSer().serverId; }
 
-void jniManager::Login() { engine::platform::call("login", kVoid); }
-
-void jniManager::Login(int kind) { engine::platform::call("login2", "(I)V", kind); }
-
-void jniManager::userLogOut() { engine::platform::call("logout", kVoid); }
-
-void jniManager::gameLogin(const std::string& user, const std::string& password) {
-    engine::platform::call("gameLogin", "(Ljava/lang/String;Ljava/lang/String;)V", user, password);
+void jniManager::onGameLogin(const std::string& user, const std::string& password) {
+    AccountUi::onLogin(user, password);
 }
 
-void jniManager::gameReg(const std::string& user, const std::string& password, const std::string& confirmation) {
-    engine::platform::call("gameReg", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", user, password,
-                           confirmation);
+void jniManager::onGameReg(const std::string& user, const std::string& password) {
+    AccountUi::onLoginReg(user, password);
 }
 
-void jniManager::gameBinding(const std::string& user, const std::string& password, const std::string& guest,
-                             int serverId) {
-    engine::platform::call("gameBinding", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           user, password, guest, std::to_string(serverId));
+void jniManager::onGameBinding(const std::string& user, const std::string& password) {
+    AccountUi::onBinding(user, password);
 }
-
-void jniManager::onGameLogin(const char* user, const char* password) { AccountUi::onLogin(user, password); }
-
-void jniManager::onGameReg(const char* user, const char* password) { AccountUi::onLoginReg(user, password); }
-
-void jniManager::onGameBinding(const char* user, const char* password) { AccountUi::onBinding(user, password); }
 
 void jniManager::gameShowLogin() { AccountUi::showLogin(); }
 
-void jniManager::gotoLogin() { shell_hooks::hooks().gotoLogin(); }
-
-void jniManager::pay(int item, int) { engine::platform::call("pay", "(I)V", item); }
-
-std::string jniManager::getPriceList() {
-    std::string list = engine::platform::call<std::string>("getPriceListAND", "()Ljava/lang/String;").value_or("");
-    if (list.size() > kPriceListBytes) list.resize(kPriceListBytes);
-    return list;
+std::string jniManager::Screenshot(const std::string& name) {
+    const std::string path = engine::Files::instance().writablePath() + name;
+    if (auto picture = engine::RenderTexture::create()) {
+        if (picture->render(engine::Director::instance().runningScene())) picture->save(path);
+    }
+    return path;
 }
-
-void jniManager::onPurchase(const std::string& report) { engine::platform::call("setPurchase", kText, report); }
-
-int jniManager::isMunsc() { return engine::platform::call<int>("isMunsc", "()I").value_or(-1); }
-
-int jniManager::getPlatform() { return engine::platform::call<int>("getPlatform", "()I").value_or(0); }
-
-int jniManager::getLanguage() { return engine::platform::call<int>("getLanguage", "()I").value_or(1); }
-
-void jniManager::showPlatformMsgBox(const std::string& text) {
-    engine::platform::call("showPlatformMsgBox", kText, text);
-}
-
-namespace platform_calls {
-
-void selectRole(const std::string& report) { engine::platform::call("selectRole", kText, report); }
-
-int onUpdataApk() { return engine::platform::call<int>("onUpdataApk", "()I").value_or(-1); }
-
-}  // namespace platform_calls

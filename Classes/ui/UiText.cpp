@@ -21,7 +21,7 @@ constexpr std::string_view kLengths = "hlLqjzt";
 constexpr std::string_view kConversions = "diouxXcsfFeEgGaApn";
 
 // A conversion as printf reads it: flags, width, precision, length and the conversion itself.
-struct Spec {
+struct Directive {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -29,10 +29,10 @@ struct Spec {
 };
 
 // What a text keeps of a numeric conversion: its width and side.
-Spec textSpec(const Spec& spec) {
-    Spec text;
-    text.left = spec.left;
-    text.width = spec.width;
+Directive textSpec(const Directive& directive) {
+    Directive text;
+    text.left = directive.left;
+    text.width = directive.width;
     return text;
 }
 
@@ -53,14 +53,14 @@ std::string digits(unsigned long long value, unsigned base, bool upper) {
     return out;
 }
 
-void pad(std::string& out, std::string_view body, const Spec& spec, std::size_t signLength = 0) {
-    std::size_t width = static_cast<std::size_t>(spec.width);
+void pad(std::string& out, std::string_view body, const Directive& directive, std::size_t signLength = 0) {
+    std::size_t width = static_cast<std::size_t>(directive.width);
     if (body.size() >= width) {
         out += body;
-    } else if (spec.left) {
+    } else if (directive.left) {
         out += body;
         out.append(width - body.size(), ' ');
-    } else if (spec.zero) {
+    } else if (directive.zero) {
         // Zeros go between the sign (or base prefix) and the digits.
         out += body.substr(0, signLength);
         out.append(width - body.size(), '0');
@@ -71,15 +71,15 @@ void pad(std::string& out, std::string_view body, const Spec& spec, std::size_t 
     }
 }
 
-void writeText(std::string& out, std::string_view text, Spec spec) {
-    if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size())
-        text = text.substr(0, static_cast<std::size_t>(spec.precision));
-    spec.zero = false;
-    pad(out, text, spec);
+void writeText(std::string& out, std::string_view text, Directive directive) {
+    if (directive.precision >= 0 && static_cast<std::size_t>(directive.precision) < text.size())
+        text = text.substr(0, static_cast<std::size_t>(directive.precision));
+    directive.zero = false;
+    pad(out, text, directive);
 }
 
-void writeInteger(std::string& out, const Arg& arg, Spec spec) {
-    char c = spec.conversion;
+void writeInteger(std::string& out, const Arg& arg, Directive directive) {
+    char c = directive.conversion;
     bool isSigned = c == 'd' || c == 'i';
     bool negative = false;
     unsigned long long magnitude = 0;
@@ -95,37 +95,38 @@ void writeInteger(std::string& out, const Arg& arg, Spec spec) {
         magnitude = wrap(arg);
     }
     unsigned base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
-    std::string body = (spec.precision == 0 && magnitude == 0) ? std::string() : digits(magnitude, base, c == 'X');
-    if (spec.precision >= 0) {
-        if (body.size() < static_cast<std::size_t>(spec.precision))
-            body.insert(0, static_cast<std::size_t>(spec.precision) - body.size(), '0');
-        spec.zero = false;  // a precision overrides the zero flag
+    std::string body = (directive.precision == 0 && magnitude == 0) ? std::string() : digits(magnitude, base, c == 'X');
+    if (directive.precision >= 0) {
+        if (body.size() < static_cast<std::size_t>(directive.precision))
+            body.insert(0, static_cast<std::size_t>(directive.precision) - body.size(), '0');
+        directive.zero = false;  // a precision overrides the zero flag
     }
     std::string prefix;
     if (isSigned) {
-        prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    } else if (spec.alternate && magnitude != 0 && base == 16) {
+        prefix = negative ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+    } else if (directive.alternate && magnitude != 0 && base == 16) {
         prefix = c == 'X' ? "0X" : "0x";
-    } else if (spec.alternate && base == 8 && (body.empty() || body[0] != '0')) {
+    } else if (directive.alternate && base == 8 && (body.empty() || body[0] != '0')) {
         body.insert(0, 1, '0');
     }
-    pad(out, prefix + body, spec, prefix.size());
+    pad(out, prefix + body, directive, prefix.size());
 }
 
-void writeReal(std::string& out, double value, const Spec& spec) {
+void writeReal(std::string& out, double value, const Directive& directive) {
     std::string format = "{:";
-    if (spec.left) format += '<';
-    if (spec.plus)
+    if (directive.left) format += '<';
+    if (directive.plus)
         format += '+';
-    else if (spec.space)
+    else if (directive.space)
         format += ' ';
-    if (spec.alternate) format += '#';
-    if (spec.zero && !spec.left) format += '0';
-    if (spec.width > 0) format += std::to_string(spec.width);
+    if (directive.alternate) format += '#';
+    if (directive.zero && !directive.left) format += '0';
+    if (directive.width > 0) format += std::to_string(directive.width);
     // Hexadecimal floats show every digit they need unless a precision is given; the others default to six.
-    bool hex = spec.conversion == 'a' || spec.conversion == 'A';
-    if (spec.precision >= 0 || !hex) format += "." + std::to_string(spec.precision >= 0 ? spec.precision : 6);
-    format += spec.conversion;
+    bool hex = directive.conversion == 'a' || directive.conversion == 'A';
+    if (directive.precision >= 0 || !hex)
+        format += "." + std::to_string(directive.precision >= 0 ? directive.precision : 6);
+    format += directive.conversion;
     format += '}';
     try {
         out += fmt::format(fmt::runtime(format), value);
@@ -150,8 +151,8 @@ std::string plainText(const Arg& arg) {
     return {};
 }
 
-void write(std::string& out, const Arg& arg, const Spec& spec) {
-    switch (spec.conversion) {
+void write(std::string& out, const Arg& arg, const Directive& directive) {
+    switch (directive.conversion) {
         case 'd':
         case 'i':
         case 'o':
@@ -159,35 +160,35 @@ void write(std::string& out, const Arg& arg, const Spec& spec) {
         case 'x':
         case 'X':
             if (arg.kind == Kind::Text || arg.kind == Kind::Pointer)
-                writeText(out, plainText(arg), textSpec(spec));
+                writeText(out, plainText(arg), textSpec(directive));
             else
-                writeInteger(out, arg, spec);
+                writeInteger(out, arg, directive);
             return;
         case 'c':
             if (arg.kind == Kind::Signed || arg.kind == Kind::Unsigned) {
                 char c = static_cast<char>(wrap(arg) & 0xFF);
-                writeText(out, std::string_view(&c, c ? 1 : 0), textSpec(spec));
+                writeText(out, std::string_view(&c, c ? 1 : 0), textSpec(directive));
             } else {
-                writeText(out, plainText(arg), textSpec(spec));
+                writeText(out, plainText(arg), textSpec(directive));
             }
             return;
         case 's':
-            writeText(out, plainText(arg), spec);
+            writeText(out, plainText(arg), directive);
             return;
         case 'p':
-            writeText(out, plainText(arg), textSpec(spec));
+            writeText(out, plainText(arg), textSpec(directive));
             return;
         default:
             break;  // the real conversions
     }
     if (arg.kind == Kind::Real)
-        writeReal(out, arg.real, spec);
+        writeReal(out, arg.real, directive);
     else if (arg.kind == Kind::Signed)
-        writeReal(out, static_cast<double>(arg.integer), spec);
+        writeReal(out, static_cast<double>(arg.integer), directive);
     else if (arg.kind == Kind::Unsigned)
-        writeReal(out, static_cast<double>(arg.natural), spec);
+        writeReal(out, static_cast<double>(arg.natural), directive);
     else
-        writeText(out, plainText(arg), textSpec(spec));
+        writeText(out, plainText(arg), textSpec(directive));
 }
 
 // A number of the format, at most the longest result (a width can never ask for more than fits).
@@ -229,24 +230,24 @@ std::string format(std::string_view text, const Arg* args, std::size_t count) {
             ++i;
             continue;
         }
-        Spec spec;
+        Directive directive;
         std::size_t taken = next;  // arguments this conversion consumes, so that a failed one gives them back
         while (i < text.size() && kFlags.find(text[i]) != std::string_view::npos) {
             switch (text[i++]) {
                 case '-':
-                    spec.left = true;
+                    directive.left = true;
                     break;
                 case '+':
-                    spec.plus = true;
+                    directive.plus = true;
                     break;
                 case ' ':
-                    spec.space = true;
+                    directive.space = true;
                     break;
                 case '#':
-                    spec.alternate = true;
+                    directive.alternate = true;
                     break;
                 default:
-                    spec.zero = true;
+                    directive.zero = true;
                     break;
             }
         }
@@ -255,13 +256,13 @@ std::string format(std::string_view text, const Arg* args, std::size_t count) {
             ++i;
             if (taken < count) {
                 int width = starValue(args[taken++]);
-                if (width < 0) spec.left = true;
-                spec.width = width < 0 ? -width : width;
+                if (width < 0) directive.left = true;
+                directive.width = width < 0 ? -width : width;
             } else {
                 missing = true;
             }
         } else {
-            spec.width = readNumber(text, i);
+            directive.width = readNumber(text, i);
         }
         if (i < text.size() && text[i] == '.') {
             ++i;
@@ -269,12 +270,12 @@ std::string format(std::string_view text, const Arg* args, std::size_t count) {
                 ++i;
                 if (taken < count) {
                     int precision = starValue(args[taken++]);
-                    spec.precision = precision < 0 ? -1 : precision;
+                    directive.precision = precision < 0 ? -1 : precision;
                 } else {
                     missing = true;
                 }
             } else {
-                spec.precision = readNumber(text, i);
+                directive.precision = readNumber(text, i);
             }
         }
         while (i < text.size() && kLengths.find(text[i]) != std::string_view::npos) ++i;
@@ -284,14 +285,14 @@ std::string format(std::string_view text, const Arg* args, std::size_t count) {
             i = std::min(i + 1, text.size());
             continue;
         }
-        spec.conversion = text[i++];
+        directive.conversion = text[i++];
         if (missing || taken >= count) {
             out.append(text.substr(start, i - start));
             continue;
         }
         next = taken + 1;
-        if (spec.conversion == 'n') continue;  // it would write into memory: it writes nothing
-        write(out, args[taken], spec);
+        if (directive.conversion == 'n') continue;  // it would write into memory: it writes nothing
+        write(out, args[taken], directive);
     }
     if (out.size() > kFormatLimit) out.resize(kFormatLimit);
     return out;

@@ -75,8 +75,8 @@ bool Scheduler::paused(const Object* target) const {
 
 void Scheduler::tick(float dt) {
     // Entries added during this tick wait for the next one.
-    std::vector<std::shared_ptr<Entry>> snapshot = entries_;
-    for (const auto& entry : snapshot) {
+    snapshot_.assign(entries_.begin(), entries_.end());
+    for (const auto& entry : snapshot_) {
         if (!alive(*entry) || paused(entry->target)) continue;
         if (entry->update) {
             entry->callback(dt);
@@ -94,6 +94,7 @@ void Scheduler::tick(float dt) {
             --entry->repeat;
         entry->callback(dt);
     }
+    snapshot_.clear();
     std::erase_if(entries_, [this](const auto& e) { return !alive(*e); });
 }
 

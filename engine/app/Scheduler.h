@@ -52,6 +52,7 @@ private:
     Entry& add(const Object* target, Callback callback);
 
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::shared_ptr<Entry>> snapshot_;  // kept, so that a frame allocates nothing
     std::vector<const Object*> paused_;
     Key next_ = 1;
     bool ticking_ = false;

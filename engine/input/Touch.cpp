@@ -36,16 +36,18 @@ TouchDispatcher::EntryPtr TouchDispatcher::find(Id id) const {
 }
 
 void TouchDispatcher::began(int touchId, Vec2 location) {
-    Touch& touch = touches_[touchId];
-    touch = Touch{touchId, location, location, location};
-    auto& claimers = claims_[touchId];
-    claimers.clear();
+    touches_[touchId] = Touch{touchId, location, location, location};
+    claims_[touchId].clear();
     // Handlers may be added or removed by the ones called; walk a copy and skip the removed.
     std::vector<EntryPtr> snapshot = entries_;
     for (const EntryPtr& entry : snapshot) {
         if (!alive(*entry) || !contains(entry->id) || !entry->handler.began) continue;
-        if (!entry->handler.began(touch)) continue;
-        claimers.push_back(entry);
+        // A handler may end every touch (a scene change does): then nobody else is offered this one.
+        auto touch = touches_.find(touchId);
+        if (touch == touches_.end()) return;
+        if (!entry->handler.began(touch->second)) continue;
+        if (!touches_.contains(touchId)) return;
+        claims_[touchId].push_back(entry);
         if (entry->swallow) break;
     }
 }
@@ -53,14 +55,15 @@ void TouchDispatcher::began(int touchId, Vec2 location) {
 void TouchDispatcher::moved(int touchId, Vec2 location) {
     auto found = touches_.find(touchId);
     if (found == touches_.end()) return;
-    Touch& touch = found->second;
-    touch.previousLocation = touch.location;
-    touch.location = location;
+    found->second.previousLocation = found->second.location;
+    found->second.location = location;
     std::vector<std::weak_ptr<Entry>> claimers = claims_[touchId];
     for (auto& weak : claimers) {
         EntryPtr entry = weak.lock();
         if (!entry || !alive(*entry) || !contains(entry->id) || !entry->handler.moved) continue;
-        entry->handler.moved(touch);
+        auto touch = touches_.find(touchId);
+        if (touch == touches_.end()) return;  // ended by an earlier claimer
+        entry->handler.moved(touch->second);
     }
 }
 

@@ -12,6 +12,10 @@ std::vector<PixelVertex>& sharedBatch() {
     static std::vector<PixelVertex> batch;
     return batch;
 }
+std::vector<Rect>& sharedClips() {
+    static std::vector<Rect> clips;
+    return clips;
+}
 }  // namespace
 
 DrawContext::DrawContext(Backend* backend, Size designSize, PixelRect designRect)
@@ -20,10 +24,14 @@ DrawContext::DrawContext(Backend* backend, Size designSize, PixelRect designRect
       designRect_(designRect),
       scale_(designSize.width > 0 ? designRect.width / designSize.width : 1),
       visible_{{0, 0}, designSize},
+      clips_(sharedClips()),
+      clipBase_(clips_.size()),
       batch_(sharedBatch()) {
     batch_.clear();
     applyClip();
 }
+
+DrawContext::~DrawContext() { clips_.resize(clipBase_); }
 
 Vec2 DrawContext::toPixels(Vec2 world) const {
     return {designRect_.x + world.x * scale_, designRect_.y + (design_.height - world.y) * scale_};
@@ -106,7 +114,7 @@ bool DrawContext::replaceClip(const Rect& world) {
 }
 
 void DrawContext::popClip() {
-    if (clips_.empty()) return;
+    if (clips_.size() <= clipBase_) return;
     flush();
     visible_ = clips_.back();
     clips_.pop_back();

@@ -22,6 +22,9 @@ class DrawContext {
 public:
     // designRect: the part of the frame (pixels, y down) that shows the design area of designSize points.
     DrawContext(Backend* backend, Size designSize, PixelRect designRect);
+    ~DrawContext();
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
 
     // Draws the source rectangle (texture pixels, y down) onto localRect (node points) through toWorld.
     void quad(Texture* texture, const Rect& sourcePixels, const Transform& toWorld, const Rect& localRect, Color4 color,
@@ -59,7 +62,8 @@ private:
     PixelRect designRect_;
     float scale_;
     Rect visible_;
-    std::vector<Rect> clips_;
+    std::vector<Rect>& clips_;  // the visible rectangles outside each clip, above clipBase_
+    size_t clipBase_;
     Blend blend_ = Blend::Normal;
 
     Backend::TextureHandle batchTexture_ = nullptr;

@@ -137,13 +137,17 @@ bool FrameCache::addSheet(const std::string& sheet) {
         const char* name = e->Attribute("name");
         xml::Attributes a(*e);
         Rect rect{{a.number("x"), a.number("y")}, {a.number("w"), a.number("h")}};
+        Size original{a.number("sourceW", rect.size.width / scale), a.number("sourceH", rect.size.height / scale)};
+        Vec2 offset{a.number("offsetX"), a.number("offsetY")};
+        if (!a.ok()) {
+            log::warn("{}:{}: {}", sheet, e->GetLineNum(), a.fault());
+            return false;
+        }
         if (!name || rect.size.width <= 0 || rect.size.height <= 0 || rect.maxX() > float(texture->pixelWidth()) ||
             rect.maxY() > float(texture->pixelHeight()) || rect.minX() < 0 || rect.minY() < 0) {
             log::warn("{}:{}: a frame without a name or outside its texture", sheet, e->GetLineNum());
             return false;
         }
-        Size original{a.number("sourceW", rect.size.width / scale), a.number("sourceH", rect.size.height / scale)};
-        Vec2 offset{a.number("offsetX"), a.number("offsetY")};
         frames.emplace_back(name, SpriteFrame::create(texture, rect, offset, original));
     }
     auto& names = sheets_[sheet];

@@ -42,7 +42,7 @@ struct Resolved {
 
 struct Font {
     std::string alias;
-    FontSpec spec;
+    FontSpec definition;
     int face = -1;
     LineMetrics metrics;
     std::array<Resolved, kAsciiCount> ascii{};
@@ -171,7 +171,7 @@ struct Fonts::Impl {
         if (r.face < 0) return r;
         FT_Fixed units = 0;
         if (FT_Get_Advance(faces[r.face]->face, r.glyph, FT_LOAD_NO_SCALE, &units) == 0) {
-            r.advance = static_cast<float>(units) * font.spec.size / faces[r.face]->unitsPerEm;
+            r.advance = static_cast<float>(units) * font.definition.size / faces[r.face]->unitsPerEm;
         }
         return r;
     }
@@ -256,21 +256,21 @@ void Fonts::setLanguage(std::string_view tag) {
 }
 
 bool Fonts::setDefaultFont(std::string_view file, float size, int faceIndex) {
-    FontSpec spec;
-    spec.file = std::string(file);
-    spec.size = size;
-    spec.faceIndex = faceIndex;
-    return createFont(kDefaultFont, spec);
+    FontSpec definition;
+    definition.file = std::string(file);
+    definition.size = size;
+    definition.faceIndex = faceIndex;
+    return createFont(kDefaultFont, definition);
 }
 
-bool Fonts::createFont(std::string_view alias, const FontSpec& spec) {
-    if (alias.empty() || !(spec.size > 0) || !std::isfinite(spec.size)) {
+bool Fonts::createFont(std::string_view alias, const FontSpec& definition) {
+    if (alias.empty() || !(definition.size > 0) || !std::isfinite(definition.size)) {
         log::warn("rich text: font \"{}\" needs a name and a size", alias);
         return false;
     }
-    int face = impl_->loadFace(spec.file, spec.faceIndex);
+    int face = impl_->loadFace(definition.file, definition.faceIndex);
     if (face < 0) return false;
-    Font font{std::string(alias), spec, face, impl_->metricsOf(face, spec.size), {}, {}};
+    Font font{std::string(alias), definition, face, impl_->metricsOf(face, definition.size), {}, {}};
     auto it = impl_->aliases.find(alias);
     if (it != impl_->aliases.end()) {
         impl_->fonts[it->second] = std::move(font);
@@ -302,7 +302,7 @@ FontId Fonts::find(std::string_view alias) const {
     return it == impl_->aliases.end() ? kDefaultFontId : it->second;
 }
 
-const FontSpec& Fonts::spec(FontId font) const { return impl_->fonts[static_cast<size_t>(font)].spec; }
+const FontSpec& Fonts::definition(FontId font) const { return impl_->fonts[static_cast<size_t>(font)].definition; }
 
 LineMetrics Fonts::lineMetrics(FontId font) const { return impl_->fonts[static_cast<size_t>(font)].metrics; }
 
@@ -312,10 +312,10 @@ const GlyphImage* Fonts::glyph(FontId font, char32_t c, float pixelScale, float 
     const Resolved& r = impl_->resolved(font, c);
     if (r.face < 0 || !(pixelScale > 0)) return nullptr;
     auto fixed = [](float v) { return std::isfinite(v) ? std::lround(v * kFixedOne) : 0L; };
-    GlyphKey key{
-        r.face, r.glyph,
-        std::clamp(fixed(impl_->fonts[static_cast<size_t>(font)].spec.size * pixelScale), kMinPixelSize, kMaxPixelSize),
-        std::clamp(fixed(outlineWidth * pixelScale), 0L, kMaxOutline)};
+    GlyphKey key{r.face, r.glyph,
+                 std::clamp(fixed(impl_->fonts[static_cast<size_t>(font)].definition.size * pixelScale), kMinPixelSize,
+                            kMaxPixelSize),
+                 std::clamp(fixed(outlineWidth * pixelScale), 0L, kMaxOutline)};
     if (impl_->atlasGeneration != impl_->atlas.generation()) {
         impl_->glyphs.clear();
         impl_->atlasGeneration = impl_->atlas.generation();

@@ -48,12 +48,12 @@ public:
 
     // The font behind "default" and every unknown alias. False (with a warning) when the file is unreadable.
     bool setDefaultFont(std::string_view file, float size = FontSpec{}.size, int faceIndex = 0);
-    bool createFont(std::string_view alias, const FontSpec& spec);
+    bool createFont(std::string_view alias, const FontSpec& definition);
     bool hasFont(std::string_view alias) const;
     void clear();  // forgets every font and glyph
 
     FontId find(std::string_view alias) const;
-    const FontSpec& spec(FontId font) const;
+    const FontSpec& definition(FontId font) const;
     LineMetrics lineMetrics(FontId font) const;
     float advance(FontId font, char32_t c);
 

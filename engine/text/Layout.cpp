@@ -66,7 +66,7 @@ public:
                     finishLine(true);
                     break;
                 case Span::Kind::ParagraphOpen:
-                    openParagraph(doc_.paragraphs[span.spec]);
+                    openParagraph(doc_.paragraphs[span.detail]);
                     break;
                 case Span::Kind::ParagraphClose:
                     closeParagraph();
@@ -119,11 +119,11 @@ private:
     }
 
     void addObject(const Span& span) {
-        auto size = metrics_.objectSize(span.spec, doc_.objects[span.spec]);
+        auto size = metrics_.objectSize(span.detail, doc_.objects[span.detail]);
         if (!size) return;
         Atom atom;
         atom.kind = Atom::Kind::Object;
-        atom.index = span.spec;
+        atom.index = span.detail;
         atom.button = span.button;
         atom.advance = std::max(0.f, finite(size->width));
         atom.ascent = atom.lineHeight = std::max(0.f, finite(size->height));
@@ -135,10 +135,10 @@ private:
         size_t close = open + 1;
         while (close < last && doc_.spans[close].kind != Span::Kind::CellClose) ++close;
         const Span& span = doc_.spans[open];
-        const CellSpec& spec = doc_.cells[span.spec];
+        const CellSpec& cell = doc_.cells[span.detail];
         LayoutOptions inner = options_;
         inner.wrapWidth = wrapping_ ? std::max(available(), kFitTolerance) : 0;
-        inner.align = spec.align.value_or(Align::Left);
+        inner.align = cell.align.value_or(Align::Left);
         inner.margin = 0;
         cells_.emplace_back();
         Layouter(doc_, metrics_, inner, cells_.back()).run(open + 1, close, span.style);
@@ -146,7 +146,7 @@ private:
         atom.kind = Atom::Kind::Cell;
         atom.index = static_cast<int>(cells_.size() - 1);
         atom.button = span.button;
-        atom.verticalAlign = spec.verticalAlign;
+        atom.verticalAlign = cell.verticalAlign;
         atom.advance = cells_.back().size.width;
         atom.boxHeight = cells_.back().size.height;
         add(atom, kObjectCharacter);
@@ -189,10 +189,10 @@ private:
         return true;
     }
 
-    void openParagraph(const ParagraphSpec& spec) {
+    void openParagraph(const ParagraphSpec& paragraph) {
         finishLine(false);
-        paragraphInset_ = std::max(0.f, spec.margin + spec.padding);
-        paragraphAlign_ = spec.align.value_or(options_.align);
+        paragraphInset_ = std::max(0.f, paragraph.margin + paragraph.padding);
+        paragraphAlign_ = paragraph.align.value_or(options_.align);
         inParagraph_ = true;
         paragraphHasLines_ = false;
         previous_ = kNoCharacter;

@@ -27,7 +27,7 @@ public:
     virtual float advance(FontId font, char32_t c) = 0;
     virtual Color4 fillColor(FontId font) = 0;
     // The size of a picture or an embedded scene; none when it cannot be shown (it then takes no room).
-    virtual std::optional<Size> objectSize(int object, const ObjectSpec& spec) = 0;
+    virtual std::optional<Size> objectSize(int object, const ObjectSpec& source) = 0;
 };
 
 struct LayoutOptions {

@@ -165,8 +165,8 @@ float parseLength(std::string_view text) {
 }
 
 ParagraphSpec parseParagraph(const Tag& tag) {
-    ParagraphSpec spec;
-    if (auto* align = tag.find("align")) spec.align = parseAlign(*align);
+    ParagraphSpec result;
+    if (auto* align = tag.find("align")) result.align = parseAlign(*align);
     if (auto* style = tag.find("style")) {
         std::string_view rest = *style;
         while (!rest.empty()) {
@@ -178,28 +178,28 @@ ParagraphSpec parseParagraph(const Tag& tag) {
             std::string_view property = trim(declaration.substr(0, colon));
             std::string_view value = declaration.substr(colon + 1);
             if (equalsIgnoringCase(property, "text-align")) {
-                if (auto align = parseAlign(value)) spec.align = align;
+                if (auto align = parseAlign(value)) result.align = align;
             } else if (equalsIgnoringCase(property, "margin")) {
-                spec.margin = parseLength(value);
+                result.margin = parseLength(value);
             } else if (equalsIgnoringCase(property, "padding")) {
-                spec.padding = parseLength(value);
+                result.padding = parseLength(value);
             }
         }
     }
-    return spec;
+    return result;
 }
 
 CellSpec parseCell(const Tag& tag) {
-    CellSpec spec;
-    if (auto* width = tag.find("width")) spec.width = *width;
-    if (auto* height = tag.find("height")) spec.height = *height;
-    if (auto* align = tag.find("align")) spec.align = parseAlign(*align);
+    CellSpec result;
+    if (auto* width = tag.find("width")) result.width = *width;
+    if (auto* height = tag.find("height")) result.height = *height;
+    if (auto* align = tag.find("align")) result.align = parseAlign(*align);
     if (auto* valign = tag.find("valign")) {
         std::string_view v = trim(*valign);
-        if (equalsIgnoringCase(v, "top")) spec.verticalAlign = VerticalAlign::Top;
-        if (equalsIgnoringCase(v, "bottom")) spec.verticalAlign = VerticalAlign::Bottom;
+        if (equalsIgnoringCase(v, "top")) result.verticalAlign = VerticalAlign::Top;
+        if (equalsIgnoringCase(v, "bottom")) result.verticalAlign = VerticalAlign::Bottom;
     }
-    return spec;
+    return result;
 }
 
 int parseInt(std::string_view text) {
@@ -251,7 +251,7 @@ private:
         spans.back().text.push_back(c);
     }
 
-    void add(Span::Kind kind, int spec = -1) { doc_.spans.push_back({kind, style(), button_, spec, {}}); }
+    void add(Span::Kind kind, int detail = -1) { doc_.spans.push_back({kind, style(), button_, detail, {}}); }
 
     void lineBreak() { add(Span::Kind::LineBreak); }
 
@@ -347,12 +347,12 @@ private:
     }
 
     void openButton() {
-        ButtonSpec spec;
-        if (auto* id = tag_.find("id")) spec.id = parseInt(*id);
-        if (auto* name = tag_.find("name")) spec.name = *name;
-        if (auto* value = tag_.find("value")) spec.value = *value;
-        if (auto* color = tag_.find("bgcolor")) spec.background = parseColor(*color).value_or(Color4{0, 0, 0, 0});
-        doc_.buttons.push_back(std::move(spec));
+        ButtonSpec result;
+        if (auto* id = tag_.find("id")) result.id = parseInt(*id);
+        if (auto* name = tag_.find("name")) result.name = *name;
+        if (auto* value = tag_.find("value")) result.value = *value;
+        if (auto* color = tag_.find("bgcolor")) result.background = parseColor(*color).value_or(Color4{0, 0, 0, 0});
+        doc_.buttons.push_back(std::move(result));
         button_ = static_cast<int>(doc_.buttons.size() - 1);
     }
 
@@ -363,10 +363,10 @@ private:
             log::warn("rich text: refused \"{}\", which is not a file of the package", *src);
             return;
         }
-        ObjectSpec spec{kind, *src, {}, {}};
-        if (auto* anim = tag_.find("anim")) spec.anim = *anim;
-        if (auto* play = tag_.find("play")) spec.play = *play;
-        doc_.objects.push_back(std::move(spec));
+        ObjectSpec result{kind, *src, {}, {}};
+        if (auto* anim = tag_.find("anim")) result.anim = *anim;
+        if (auto* play = tag_.find("play")) result.play = *play;
+        doc_.objects.push_back(std::move(result));
         add(Span::Kind::Object, static_cast<int>(doc_.objects.size() - 1));
     }
 

@@ -59,7 +59,7 @@ struct Span {
     Kind kind = Kind::Text;
     int style = 0;    // index into Document::styles: the style in effect
     int button = -1;  // index into Document::buttons, or -1 outside a button
-    int spec = -1;    // ParagraphOpen: paragraphs; CellOpen: cells; Object: objects
+    int detail = -1;  // ParagraphOpen: paragraphs; CellOpen: cells; Object: objects
     std::u32string text;
 };
 

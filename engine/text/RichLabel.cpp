@@ -20,7 +20,7 @@ RichLabel::SceneFactory& sceneFactory() {
     return factory;
 }
 
-std::string embedKey(const text::ObjectSpec& spec) { return spec.src + '\n' + spec.anim; }
+std::string embedKey(const text::ObjectSpec& source) { return source.src + '\n' + source.anim; }
 
 uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
@@ -74,33 +74,33 @@ public:
     text::FontId font(std::string_view face) override { return fonts_.find(face); }
     text::LineMetrics lineMetrics(text::FontId font) override { return fonts_.lineMetrics(font); }
     float advance(text::FontId font, char32_t c) override { return fonts_.advance(font, c); }
-    Color4 fillColor(text::FontId font) override { return fonts_.spec(font).fill; }
+    Color4 fillColor(text::FontId font) override { return fonts_.definition(font).fill; }
 
-    std::optional<Size> objectSize(int object, const text::ObjectSpec& spec) override {
-        if (spec.kind == text::ObjectSpec::Kind::Picture) {
-            Texture* texture = TextureCache::instance().get(spec.src);  // warns once about a missing one
+    std::optional<Size> objectSize(int object, const text::ObjectSpec& source) override {
+        if (source.kind == text::ObjectSpec::Kind::Picture) {
+            Texture* texture = TextureCache::instance().get(source.src);  // warns once about a missing one
             if (!texture) return std::nullopt;
             label_.pictures_[static_cast<size_t>(object)] = texture;
             return texture->size();
         }
-        Ref<Node> node = takeReusable(spec);
+        Ref<Node> node = takeReusable(source);
         if (!node) {
             if (!sceneFactory()) {
-                log::warn("rich text: no scene reader to show \"{}\"", spec.src);
+                log::warn("rich text: no scene reader to show \"{}\"", source.src);
                 return std::nullopt;
             }
-            node = sceneFactory()(spec.src, spec.anim);
+            node = sceneFactory()(source.src, source.anim);
             if (!node) return std::nullopt;
         }
         Size size = node->boundingBox().size;
-        label_.embeds_[static_cast<size_t>(object)] = {embedKey(spec), std::move(node)};
+        label_.embeds_[static_cast<size_t>(object)] = {embedKey(source), std::move(node)};
         return size;
     }
 
 private:
     // A chat that is set again keeps its running emoticons rather than making new ones.
-    Ref<Node> takeReusable(const text::ObjectSpec& spec) {
-        std::string key = embedKey(spec);
+    Ref<Node> takeReusable(const text::ObjectSpec& source) {
+        std::string key = embedKey(source);
         for (auto& embed : reusable_) {
             if (embed.node && embed.key == key) return std::move(embed.node);
         }
@@ -291,8 +291,8 @@ void RichLabel::setClickHandler(ClickHandler handler, int touchPriority, bool sw
 void RichLabel::addGlyphQuads(float scale, bool outlines) {
     text::Fonts& fonts = text::Fonts::instance();
     for (auto& g : layout_.glyphs) {
-        const text::FontSpec& spec = fonts.spec(g.font);
-        float width = outlineWidth_ > 0 ? outlineWidth_ : spec.outlineWidth;
+        const text::FontSpec& face = fonts.definition(g.font);
+        float width = outlineWidth_ > 0 ? outlineWidth_ : face.outlineWidth;
         if (outlines && width <= 0) continue;
         const text::GlyphImage* image = fonts.glyph(g.font, g.c, scale, outlines ? width : 0);
         if (!image) continue;
@@ -304,7 +304,7 @@ void RichLabel::addGlyphQuads(float scale, bool outlines) {
                    {r.width / scale, r.height / scale}};
         Color4 color = g.color;
         if (outlines) {
-            Color4 outline = outlineWidth_ > 0 ? outlineColor_ : spec.outlineColor;
+            Color4 outline = outlineWidth_ > 0 ? outlineColor_ : face.outlineColor;
             color = {outline.r, outline.g, outline.b, multiply(outline.a, g.color.a)};
         }
         quads_.push_back(

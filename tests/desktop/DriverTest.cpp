@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -171,6 +172,7 @@ protected:
         root = fs::temp_directory_path() / ("vodra-drive-test-" + std::to_string(::getpid()));
         fs::create_directories(root / "data");
         fs::create_directories(root / "package");
+        std::ofstream(root / "package" / "package.ini") << "scale=1\n";
     }
     void TearDown() override {
         session.reset();

@@ -6,6 +6,7 @@
 #include "engine/render/SdlBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/res/Files.h"
+#include "engine/res/Package.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextHolder.h"
 
@@ -59,7 +60,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)), log_(st
         }
     });
 
-    engine::Files::instance().setPackageRoot(options_.package.string());
+    // A package that lacks its settings has warned; its pictures then show one pixel a point.
+    engine::openPackage(options_.package.string());
     engine::Files::instance().setWritablePath(options_.data.string());
     backend_ = engine::SdlBackend::offscreen(int(options_.frame.width), int(options_.frame.height));
     engine::Director& director = engine::Director::instance();

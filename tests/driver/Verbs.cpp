@@ -2,6 +2,7 @@
 
 #include "driver/Session.h"
 #include "engine/app/Director.h"
+#include "shell/ClientUpdata.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 
 namespace drive {
 namespace {
@@ -185,11 +187,27 @@ void addGameVerbs(Verbs& verbs) {
                             return firstOf(words(s, 0, 1), oneOf(s, {"fresh", "veteran"}, "prepared role"));
                         },
                         [](Session& session, const Step& s) -> std::string {
-                            // A prepared role needs the stand-in server; a plain start runs the application as it is.
+                            // A plain start shows the logo, then the login scene; a prepared role comes with the
+                            // shell.
                             if (!s.args.empty()) return fmt::format("start {}: not available yet", s.args[0]);
                             if (session.launched()) return "the game has started already";
                             return session.launch() ? std::string() : "the game did not start";
                         }});
+    verbs.add("expect-state",
+              {"expect-state none|login|role|world",
+               [](const Step& s) {
+                   return firstOf(words(s, 1, 1), oneOf(s, {"none", "login", "role", "world"}, "scene state"));
+               },
+               [](Session&, const Step& s) -> std::string {
+                   static const std::map<std::string, eSceneType, std::less<>> kStates = {
+                       {"none", kSceneNone}, {"login", kSceneLogin}, {"role", kSceneNewRole}, {"world", kSceneWorld}};
+                   const eSceneType now = clientUpdata::getInstance()->getCurScene();
+                   if (now == kStates.at(s.args[0])) return {};
+                   for (const auto& [name, state] : kStates) {
+                       if (state == now) return fmt::format("the game is in the {} state", name);
+                   }
+                   return fmt::format("the game is in state {}", int(now));
+               }});
     verbs.add("open", notAvailableYet("open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), numbers(s)); }));
     verbs.add("expect-request",
               notAvailableYet("expect-request COMMAND [FIELD=VALUE ...]", [](const Step& s) -> std::string {

@@ -36,7 +36,8 @@ private:
 
 // tap, drag, type, key, wait, expect, expect-warning, shot, dump, and start (without a role).
 void addScreenVerbs(Verbs& verbs);
-// The verbs that need the game and the stand-in server: start fresh|veteran, open TAG, expect-request.
+// The verbs that need the game and the stand-in server: start [fresh|veteran], expect-state, open TAG,
+// expect-request.
 void addGameVerbs(Verbs& verbs);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints

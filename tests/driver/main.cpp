@@ -1,6 +1,5 @@
 // vodra-drive: plays one journey script against the game, without a window and on a stepped clock. Exits non-zero,
 // naming the line and saving a picture of the screen, on a failed step or a warning that the script did not expect.
-#include "desktop/DemoApp.h"
 #include "desktop/LocalServer.h"
 #include "desktop/Options.h"
 #include "desktop/Platform.h"
@@ -8,6 +7,7 @@
 #include "driver/Session.h"
 #include "driver/Verbs.h"
 #include "engine/res/Files.h"
+#include "foundation/PlatformCallbacks.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
 #pragma GCC diagnostic push
@@ -109,9 +109,10 @@ int main(int argc, char** argv) {
     }
     // As in the window: the stand-in server in this process, and the desktop's platform side.
     desktop::LocalServer server;
-    server.start(dataFolder, *keys);
-    desktop::Platform platform({dataFolder, {}});
-    session.setAppFactory(desktop::gameOrDemo);
+    if (!server.start(dataFolder, *keys)) return kCannotRun;
+    desktop::Platform platform({dataFolder, {}, desktop::LocalServer::address(server.port())});
+    session.setAppFactory(platform_callbacks::createApplication);
+    session.setBeforeFrame([&platform] { platform.runPending(); });
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());

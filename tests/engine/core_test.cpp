@@ -1,11 +1,14 @@
 // The scene graph, actions, timers and touch dispatch, on a clock stepped by hand.
+#include "allocation_count.h"
 #include "engine/app/Director.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/ScissorClip.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +163,42 @@ TEST_F(EngineCore, TimersEndWithTheirTargetAndMayUnscheduleThemselves) {
     EXPECT_EQ(late, 0);
 }
 
+TEST_F(EngineCore, AFrameInWhichNothingChangedAllocatesNothing) {
+    auto backend = SdlBackend::offscreen(48, 85);
+    ASSERT_TRUE(backend);
+    director().setBackend(backend.get());
+    // A clipped list with a picture, a timer and a per-frame update, as nearly every screen has.
+    auto clip = ScissorClip::create();
+    clip->setContentSize({200, 200});
+    scene->addChild(clip);
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    auto picture = Texture::fromPixels(4, 4, white.data());
+    auto sprite = Sprite::createWithTexture(picture.get());
+    sprite->setPosition(50, 50);
+    clip->addChild(sprite);
+    struct Counter : Node {
+        int updates = 0;
+        void update(float) override { ++updates; }
+    };
+    auto counter = make<Counter>();
+    scene->addChild(counter);
+    counter->scheduleUpdate();
+    int ticks = 0;
+    clip->schedule([&](float) { ++ticks; }, 0.1f);
+    frames(3);  // uploads the picture, settles the transforms and the buffers
+
+    long before = alloctest::allocations();
+    frames(30);
+    if (alloctest::kCounts) {
+        EXPECT_EQ(alloctest::allocations() - before, 0);
+    }
+    EXPECT_EQ(counter->updates, 33);
+    EXPECT_GE(ticks, 9);
+    director().setBackend(nullptr);
+    backend.reset();
+    Texture::forgetUploads();
+}
+
 struct TouchLog {
     std::vector<std::string> events;
     TouchHandler handler(const std::string& name, bool claim) {
@@ -219,6 +258,88 @@ TEST_F(EngineCore, HandlersChangedDuringDispatch) {
     frames(1);
 }
 
+TEST_F(EngineCore, ATouchEndedByAHandlerGoesNoFurther) {
+    // A handler that changes the scene ends every touch in progress, the one it is handling too.
+    TouchDispatcher& touches = director().touchDispatcher();
+    std::vector<std::string> events;
+    auto record = [&](std::string event) { return [&events, event](Touch&) { events.push_back(event); }; };
+    touches.add(nullptr, -10, false,
+                {[&](Touch&) {
+                     events.push_back("closer began");
+                     touches.cancelAll();
+                     return true;
+                 },
+                 nullptr, record("closer ended"), record("closer cancelled")});
+    touches.add(nullptr, 0, false,
+                {[&](Touch&) {
+                     events.push_back("later began");
+                     return true;
+                 },
+                 nullptr, record("later ended"), nullptr});
+    tap(10, 10);
+    EXPECT_EQ(events, std::vector<std::string>{"closer began"});
+
+    touches.clear();
+    events.clear();
+    touches.add(
+        nullptr, -10, false,
+        {[](Touch&) { return true; }, [&](Touch&) { touches.cancelAll(); }, nullptr, record("first cancelled")});
+    touches.add(
+        nullptr, 0, false,
+        {[](Touch&) { return true; }, record("second moved"), record("second ended"), record("second cancelled")});
+    director().touchesBegan({1}, {10}, {840});
+    director().touchesMoved({1}, {20}, {840});
+    director().touchesEnded({1}, {20}, {840});
+    EXPECT_EQ(events, (std::vector<std::string>{"first cancelled", "second cancelled"}));
+}
+
+TEST_F(EngineCore, TextInputServesOneFieldWithTheWholeText) {
+    struct Field : TextInputDelegate {
+        std::string text;
+        bool refuseAttach = false, refuseDetach = false, attached = false;
+        bool canAttachWithIME() override { return !refuseAttach; }
+        bool canDetachWithIME() override { return !refuseDetach; }
+        void didAttachWithIME() override { attached = true; }
+        void didDetachWithIME() override { attached = false; }
+        void insertText(std::string_view whole) override { text = whole; }
+        void deleteBackward() override {
+            if (!text.empty()) text.pop_back();
+        }
+        std::string contentText() const override { return text; }
+    };
+    TextInput& input = director().textInput();
+    std::vector<bool> keyboard;
+    input.setKeyboardHandler([&](bool open) { keyboard.push_back(open); });
+    Field name;
+    auto other = std::make_unique<Field>();
+    ASSERT_TRUE(input.attach(&name));
+    other->refuseAttach = true;
+    EXPECT_FALSE(input.attach(other.get()));
+    other->refuseAttach = false;
+    name.refuseDetach = true;
+    EXPECT_FALSE(input.attach(other.get()));
+    EXPECT_FALSE(input.detach(&name));
+    EXPECT_EQ(input.attached(), &name);
+
+    input.typeCharacters("Al");
+    input.typeCharacters("dric");
+    input.pressBackspace();
+    input.pressEnter();
+    EXPECT_EQ(name.text, "Aldri\n");
+
+    name.refuseDetach = false;
+    ASSERT_TRUE(input.attach(other.get()));
+    EXPECT_FALSE(name.attached);
+    EXPECT_TRUE(other->attached);
+    input.typeCharacters("x");
+    EXPECT_EQ(name.text, "Aldri\n");
+    EXPECT_EQ(other->text, "x");
+    other.reset();  // a field that goes away closes the keyboard
+    EXPECT_EQ(input.attached(), nullptr);
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, true, false}));
+    input.setKeyboardHandler(nullptr);
+}
+
 TEST_F(EngineCore, TouchesInTheBarsAreIgnored) {
     director().setFrameSize(1000, 850);  // wider than the design: bars left and right
     int began = 0;
@@ -234,6 +355,69 @@ TEST_F(EngineCore, TouchesInTheBarsAreIgnored) {
     director().touchesBegan({1}, {100}, {400});  // inside the left bar
     director().touchesBegan({2}, {261}, {400});  // just inside the design area
     EXPECT_EQ(began, 1);
+}
+
+TEST_F(EngineCore, TheDesignAreaScalesUniformlyBetweenBars) {
+    // A frame of 1080 x 1700 pixels shows the 480 x 850 points at 2 pixels a point, with 60 pixels of bar each side.
+    director().setFrameSize(1080, 1700);
+    EXPECT_EQ(director().winSize(), (Size{480, 850}));
+    EXPECT_EQ(director().frameSize(), (Size{1080, 1700}));
+    EXPECT_FLOAT_EQ(director().scaleX(), 2);
+    EXPECT_FLOAT_EQ(director().scaleY(), 2);
+    EXPECT_EQ(director().viewportOrigin(), (Vec2{60, 0}));
+    // The lower left corner of the design area is the origin; y grows upwards.
+    EXPECT_EQ(director().framePixelsToPoints(60, 1700), (Vec2{0, 0}));
+    EXPECT_EQ(director().framePixelsToPoints(1020, 0), (Vec2{480, 850}));
+
+    auto backend = SdlBackend::offscreen(1080, 1700);
+    ASSERT_TRUE(backend);
+    director().setBackend(backend.get());
+    scene->addChild(ColorLayer::create({255, 0, 0, 255}));
+    frames(1);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(backend->readPixels(rgba));
+    auto red = [&](int x, int y) { return rgba[(size_t(y) * 1080 + size_t(x)) * 4]; };
+    EXPECT_EQ(red(30, 850), 0) << "nothing is drawn in the bars";
+    EXPECT_EQ(red(1050, 850), 0);
+    EXPECT_EQ(red(61, 850), 255);
+    EXPECT_EQ(red(1018, 850), 255);
+    director().setBackend(nullptr);
+}
+
+TEST_F(EngineCore, ThePausedLoopDrawsAndTheStoppedOneDoesNot) {
+    auto backend = SdlBackend::offscreen(48, 85);
+    ASSERT_TRUE(backend);
+    director().setBackend(backend.get());
+    auto node = Node::create();
+    scene->addChild(node);
+    node->runAction(moveBy(1, {30, 0}));
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, 0);
+
+    director().pause();
+    frames(5);
+    EXPECT_EQ(node->position().x, 0);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(director().frameCount(), 5u);
+
+    director().resume();
+    frames(15);
+    EXPECT_NEAR(node->position().x, 15, 1e-3);
+    EXPECT_EQ(ticks, 15);
+
+    // A stopped loop keeps time but draws nothing: the frame keeps the last picture.
+    scene->addChild(ColorLayer::create({255, 0, 0, 255}));
+    director().stopAnimation();
+    frames(1);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(backend->readPixels(rgba));
+    EXPECT_EQ(rgba[0], 0);
+    EXPECT_EQ(ticks, 16);
+    director().startAnimation();
+    frames(1);
+    ASSERT_TRUE(backend->readPixels(rgba));
+    EXPECT_EQ(rgba[0], 255);
+    director().setBackend(nullptr);
 }
 
 TEST_F(EngineCore, SceneReplacementFadesAndKeepsOldSceneUntilTheEnd) {

@@ -244,6 +244,62 @@ TEST_F(SceneReaderTest, MalformedFilesAreRefusedWithFileLineAndReason) {
     EXPECT_EQ(testing_support::loggedWarnings().size(), std::size(cases)) << "one line each";
 }
 
+TEST_F(SceneReaderTest, SheetsComeAndGoWhileSpritesKeepTheirFrames) {
+    FrameCache& cache = FrameCache::instance();
+    ASSERT_TRUE(cache.addSheet("Art/UI/ui.plist"));
+    ASSERT_NE(cache.get("red"), nullptr);
+    EXPECT_EQ(cache.get("red")->rect(), (Rect{{0, 0}, {40, 40}}));
+    auto sprite = Sprite::createWithFrameName("red");
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+
+    // A removed sheet takes its frames from the cache, not from the sprites that show them.
+    cache.removeSheet("Art/UI/ui.plist");
+    EXPECT_FALSE(cache.hasSheet("Art/UI/ui.plist"));
+    EXPECT_EQ(cache.get("blue"), nullptr);
+    EXPECT_EQ(drawnAt(100, 100), kRed);
+    TextureCache::instance().purgeUnused();
+    EXPECT_NE(TextureCache::instance().find("Art/UI/ui.png"), nullptr) << "a sprite still shows it";
+
+    ASSERT_TRUE(cache.addSheet("Art/UI/ui.plist"));
+    ASSERT_NE(cache.get("blue"), nullptr);
+    cache.remove("blue");
+    EXPECT_EQ(cache.get("blue"), nullptr);
+    cache.add("blue", SpriteFrame::whole(picture("Art/UI/alone.png", 8, 8, {kBlue})));
+    EXPECT_EQ(cache.get("blue")->texture()->pixelWidth(), 8);
+
+    sprite->removeFromParent();
+    sprite = nullptr;
+    cache.clear();
+    frames();  // what was removed during the frame goes at its end
+    TextureCache::instance().purgeUnused();
+    EXPECT_EQ(TextureCache::instance().find("Art/UI/ui.png"), nullptr);
+}
+
+TEST_F(SceneReaderTest, BadSheetsAreRefusedWithFileLineAndReason) {
+    struct Case {
+        const char* body;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"<sheet texture=\"ui.png\">\n<frame name=\"a\"\n</sheet>",
+         "sheet0.plist:2: an element that is not well formed"},
+        {"<frames/>", "sheet1.plist: not a sprite sheet"},
+        {"<sheet texture=\"ui.png\">\n<frame name=\"a\" x=\"0\" y=\"0\" w=\"90\" h=\"40\"/>\n</sheet>",
+         "sheet2.plist:2: a frame without a name or outside its texture"},
+        {"<sheet texture=\"ui.png\">\n<frame name=\"a\" x=\"one\" y=\"0\" w=\"40\" h=\"40\"/>\n</sheet>",
+         "sheet3.plist:2: x: \"one\" is not a number"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string file = fmt::format("Art/UI/sheet{}.plist", i);
+        write(file, cases[i].body);
+        testing_support::ExpectWarning refused(cases[i].warning);
+        EXPECT_FALSE(FrameCache::instance().addSheet(file)) << file;
+        EXPECT_FALSE(FrameCache::instance().get("a")) << file;
+    }
+    EXPECT_EQ(testing_support::loggedWarnings().size(), std::size(cases)) << "one line each";
+}
+
 TEST_F(SceneReaderTest, MissingPiecesWarnOnceAndTheRestIsBuilt) {
     write("Art/UI/bad.plist", R"(<sheet texture="ui.png"><frame name="x" x="0" y="0" w="999" h="10"/></sheet>)");
     write("Art/UI/broken.png", "not a picture at all");

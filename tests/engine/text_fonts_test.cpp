@@ -28,13 +28,13 @@ protected:
 }  // namespace
 
 TEST_F(TextFonts, AliasesAndTheLanguageTag) {
-    FontSpec spec;
-    spec.file = cjk;
-    spec.size = 16;
-    spec.strokeWidth = 2;  // accepted, drawn plain
-    ASSERT_TRUE(fonts.createFont("fontCN16", spec));
+    FontSpec definition;
+    definition.file = cjk;
+    definition.size = 16;
+    definition.strokeWidth = 2;  // accepted, drawn plain
+    ASSERT_TRUE(fonts.createFont("fontCN16", definition));
     EXPECT_TRUE(fonts.hasFont("fontCN16"));
-    EXPECT_EQ(fonts.spec(fonts.find("fontCN16")).size, 16);
+    EXPECT_EQ(fonts.definition(fonts.find("fontCN16")).size, 16);
 
     EXPECT_EQ(fonts.aliasOf("font"), "fontEN");
     fonts.setLanguage("CN");
@@ -49,19 +49,19 @@ TEST_F(TextFonts, AliasesAndTheLanguageTag) {
 
 TEST_F(TextFonts, AnUnreadableFileIsRefusedAndTheAliasFallsBack) {
     ExpectWarning unreadable("cannot read the font");
-    FontSpec spec;
-    spec.file = "no/such/font.ttf";
-    EXPECT_FALSE(fonts.createFont("fontEN16", spec));
+    FontSpec definition;
+    definition.file = "no/such/font.ttf";
+    EXPECT_FALSE(fonts.createFont("fontEN16", definition));
     EXPECT_FALSE(fonts.hasFont("fontEN16"));
     EXPECT_EQ(fonts.find("fontEN16"), fonts.find(kDefaultFont));
     EXPECT_EQ(loggedWarnings().size(), 1u);
 }
 
 TEST_F(TextFonts, AdvancesFollowTheSizeAndBorrowMissingCharacters) {
-    FontSpec spec;
-    spec.file = latin;
-    spec.size = 28;
-    ASSERT_TRUE(fonts.createFont("big", spec));
+    FontSpec definition;
+    definition.file = latin;
+    definition.size = 28;
+    ASSERT_TRUE(fonts.createFont("big", definition));
     FontId small = fonts.find(kDefaultFont), big = fonts.find("big");
     EXPECT_GT(fonts.advance(small, U'A'), 5);
     EXPECT_FLOAT_EQ(fonts.advance(big, U'A'), 2 * fonts.advance(small, U'A'));
@@ -69,9 +69,9 @@ TEST_F(TextFonts, AdvancesFollowTheSizeAndBorrowMissingCharacters) {
 
     // Lato has no ideographs; once a CJK face is loaded the Latin font borrows from it.
     EXPECT_LT(fonts.advance(small, U'\u4E2D'), 14);
-    spec.file = cjk;
-    spec.size = 14;
-    ASSERT_TRUE(fonts.createFont("fontCN14", spec));
+    definition.file = cjk;
+    definition.size = 14;
+    ASSERT_TRUE(fonts.createFont("fontCN14", definition));
     EXPECT_NEAR(fonts.advance(small, U'\u4E2D'), 14, 0.5);
 }
 

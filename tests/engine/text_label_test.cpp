@@ -1,4 +1,5 @@
 // The label node on the real fonts: measuring, defaults, taps on buttons, embedded scenes and drawing.
+#include "allocation_count.h"
 #include "text_support.h"
 
 #include "engine/app/Director.h"
@@ -10,32 +11,6 @@
 #include "support/Warnings.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts allocations, so that a test can show that drawing an unchanged label allocates nothing. The compiler sees
-// through the replacement and would take the pairing of malloc with the sized delete for a mistake. Sanitizers
-// bring allocators of their own, so there the count is not kept.
-namespace {
-std::atomic<long> allocations{0};
-}
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kCountsAllocations = false;
-#else
-constexpr bool kCountsAllocations = true;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
 
 using namespace engine;
 using text::Fonts;
@@ -231,10 +206,10 @@ TEST_F(TextLabel, DrawsGlyphsAtThePixelScaleAndAnUnchangedLabelAllocatesNothing)
     DrawContext context(backend.get(), {kDesignWidth, kDesignHeight}, director().viewport());
     label->draw(context, label->nodeToWorldTransform());
     context.flush();
-    long before = allocations.load();
+    long before = alloctest::allocations();
     label->draw(context, label->nodeToWorldTransform());
-    if (kCountsAllocations) {
-        EXPECT_EQ(allocations.load() - before, 0);
+    if (alloctest::kCounts) {
+        EXPECT_EQ(alloctest::allocations() - before, 0);
     }
     context.flush();
     // The atlas pages outlive this back end; they must not hand their handles back to it later.

@@ -28,9 +28,9 @@ public:
         return font == kBig ? 2 * w : w;
     }
     engine::Color4 fillColor(FontId) override { return {255, 255, 255, 255}; }
-    std::optional<engine::Size> objectSize(int, const ObjectSpec& spec) override {
-        const char* first = spec.src.data();
-        const char* last = first + spec.src.size();
+    std::optional<engine::Size> objectSize(int, const ObjectSpec& source) override {
+        const char* first = source.src.data();
+        const char* last = first + source.src.size();
         int w = 0, h = 0;
         auto [x, e1] = std::from_chars(first, last, w);
         if (e1 != std::errc{} || x == last || *x != 'x') return std::nullopt;

@@ -12,6 +12,7 @@
 #include "engine/platform/Bridge.h"
 #include "foundation/PlatformCallbacksRecord.h"
 #include "jni/JavaStrings.h"
+#include "shell/ClientUpdata.h"
 #include "shell/Login.h"
 #include "support/Warnings.h"
 
@@ -182,9 +183,11 @@ TEST_F(JavaBridgeTest, NativeMethodsHandTheirTextsToTheGame) {
     EXPECT_EQ(platform.ProductCode, "product");
     const std::vector<ReceivedCall> expected = {
         {"hasFirstPay", {}},
-        {"setMusicEnabled", {"1"}},
     };
     EXPECT_EQ(platform_callbacks::takeReceivedCalls(), expected);
+    // gotoLogin reached the driver, which acts on it at its next tick.
+    EXPECT_TRUE(clientUpdata::getInstance()->getGotoLogin());
+    clientUpdata::getInstance()->setGotoLogin(false);
 }
 
 TEST_F(JavaBridgeTest, CallsReachThePlatformClassWithTheirTextsAndBringItsAnswersBack) {

@@ -1,10 +1,17 @@
 // The shipped package holds the theme that the UI kit takes by name.
 #include "PackFixture.h"
 
+#include "engine/res/Package.h"
+#include "engine/scene/Sprite.h"
+#include "engine/widgets/BitmapLabel.h"
+#include "engine/widgets/ParticleEmitter.h"
+
+#include <fmt/format.h>
 #include <tinyxml2.h>
 
 #include <cstdlib>
 #include <set>
+#include <string_view>
 
 namespace packtest {
 namespace {
@@ -50,6 +57,30 @@ TEST(PackShipped, HasTheKitsPicturesSoundsAndFonts) {
     };
     EXPECT_EQ(be32(16), 216);
     EXPECT_EQ(be32(20), 78);
+}
+
+// What the packager writes, the engine's loaders read: digit fonts, effect sheets, emitters and JPEG pictures.
+TEST(PackShipped, FontsEffectsEmittersAndPicturesReadBackThroughTheEngine) {
+    ASSERT_TRUE(engine::openPackage(package().string()));
+    auto font = engine::BitmapFont::load("Art/UI/digits_gold.fnt");
+    ASSERT_TRUE(font);
+    EXPECT_GT(font->lineHeight(), 0);
+    for (char32_t c : std::u32string_view(U"0123456789+-")) EXPECT_NE(font->glyph(c), nullptr) << char(c);
+    const engine::ParticleSettings* sparks = engine::ParticleSettings::load("Art/SkillEf/sparks.particle");
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->maxParticles, 60);
+    EXPECT_NE(engine::TextureCache::instance().get(sparks->texture), nullptr);
+
+    engine::FrameCache& frames = engine::FrameCache::instance();
+    ASSERT_TRUE(frames.addSheet("Art/SkillEf/itemUpEffe.plist"));
+    for (int i = 1; i <= 8; ++i) EXPECT_NE(frames.get(fmt::format("itemUpEffe_{:02}", i)), nullptr) << i;
+    engine::Texture* landscape = engine::TextureCache::instance().get("Art/UI/bg_woods.jpg");
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_GT(landscape->pixelWidth(), 0);
+
+    frames.clear();
+    engine::TextureCache::instance().clear();
+    engine::BitmapFont::clearCache();
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(Login, ANewAccountCreatesItsRoleAndAReturningOneEntersTheWorld) {
     startServer();
     rememberGuestAccount();
     login::getInstance()->open();
-    EXPECT_EQ(shell_hooks::hooks().sceneState(), shell_hooks::kSceneLogin);
+    EXPECT_EQ(clientUpdata::getInstance()->getCurScene(), kSceneLogin);
     login::getInstance()->onLogin();
     ASSERT_TRUE(until([&] { return roleCreations == 1; }));  // result 1005, then 0.1 s
     EXPECT_FALSE(login::getInstance()->isOpened());
@@ -227,7 +227,7 @@ TEST_F(Login, AnExpiredSessionLogsInOnceAgainAndGoesOnWithTheNewSession) {
     ASSERT_EQ(receiver.result, 0);
 
     // In the world, the world's handler takes 1004.
-    shell_hooks::hooks().setSceneState(shell_hooks::kSceneWorld);
+    clientUpdata::getInstance()->setCurScene(kSceneWorld);
     NetClient::getInstance()->register_net_cmd(Command::Login, &world, &World::onLogin);
     bool reloginAsked = false;
     CNetReader::setReloginHook([&] { reloginAsked = true; });
@@ -254,7 +254,7 @@ TEST_F(Login, AnExpiredSessionLogsInOnceAgainAndGoesOnWithTheNewSession) {
 }
 
 TEST_F(Login, AReloginThatSendsNothingLeavesLaterReloginsPossible) {
-    shell_hooks::hooks().setSceneState(shell_hooks::kSceneWorld);
+    clientUpdata::getInstance()->setCurScene(kSceneWorld);
     login::getInstance()->platformLogin().RetailID = "2";  // no user, no ticket
     login::getInstance()->reLogin();
     EXPECT_FALSE(login::getInstance()->getIsReLogin());

@@ -13,6 +13,7 @@
 #include "server/core/Clock.h"
 #include "server/core/Log.h"
 #include "server/core/StandInServer.h"
+#include "shell/ClientUpdata.h"
 #include "shell/Login.h"
 #include "shell/ServerListUi.h"
 #include "shell/SeverList.h"
@@ -67,6 +68,7 @@ protected:
         for (int i = 0; i < 100 && TipUi::getInstance()->isShowing(); ++i) TipUi::getInstance()->updataData(3);
         MyHandler::getInstance()->clear();
         shell_hooks::resetHooks();
+        clientUpdata::getInstance()->setCurScene(kSceneNone);
         HttpUrl::setWaitSpinner(&spinner);
         CNetReader::setReloginHook([this] { ++relogins; });
         login::getInstance()->platformLogin() = {};

@@ -1,0 +1,209 @@
+// The application object: what runs when the game is made, launched, sent to the background and brought back, and
+// shut down.
+#include "foundation/GameApp.h"
+
+#include "battle/CombatSetData.h"
+#include "foundation/AudioPlayer.h"
+#include "foundation/ClientCfg.h"
+#include "foundation/Database.h"
+#include "foundation/LogoScene.h"
+#include "foundation/MyHandler.h"
+#include "foundation/PlatformCalls.h"
+#include "foundation/ResourcePack.h"
+#include "foundation/Startup.h"
+#include "foundation/StringMgr.h"
+#include "net/HttpUrl.h"
+#include "shell/ClientUpdata.h"
+#include "shell/jniManager.h"
+#include "ui/Kit.h"
+#include "ui/UiMger.h"
+#include "ui/UiResourceMgr.h"
+#include "ui/anim/AnimationCache.h"
+#include "ui/anim/AnimationPlayer.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/platform/CrashWriter.h"
+#include "engine/res/Files.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/Fonts.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kLatinFont = "yuan.ttf";
+constexpr const char* kChineseFont = "yuanCN.ttf";
+constexpr const char* kDatabase = "Nelvar955.db";
+constexpr const char* kServerList = "serverCfg2.xml";
+constexpr const char* kDumpFolder = "log";
+constexpr double kFrameSeconds = 1.0 / 30;
+constexpr int kFontSizes[] = {16, 14};
+constexpr float kFontStroke = 1.0f;
+constexpr int kEnglish = 2;  // the platform's answer; 1, and anything else, is Chinese
+constexpr int kPlatformDoesNotDecide = -1;
+constexpr int kMusicOn = 1;
+constexpr float kLogoMusicVolume = 0.5f;
+constexpr float kPlayNow = -1;
+constexpr const char* kLogoSound = "UISound/logoendef";
+
+// Runs inside the crash handler: only write(2) may be used.
+void dumpCallback(const char* path, bool) {
+    constexpr const char kPrefix[] = "Dump path: ";
+    ssize_t ignored = ::write(STDOUT_FILENO, kPrefix, sizeof kPrefix - 1);
+    ignored = ::write(STDOUT_FILENO, path, std::strlen(path));
+    ignored = ::write(STDOUT_FILENO, "\n", 1);
+    (void)ignored;
+}
+
+void registerFonts(const std::string& folder) {
+    auto& fonts = engine::text::Fonts::instance();
+    for (auto [tag, file] : {std::pair{"EN", kLatinFont}, std::pair{"CN", kChineseFont}}) {
+        fonts.setLanguage(tag);
+        fonts.setDefaultFont(folder + file);
+        for (int size : kFontSizes) {
+            engine::text::FontSpec details;
+            details.file = folder + file;
+            details.size = float(size);
+            details.strokeWidth = kFontStroke;
+            fonts.createFont(std::string("font") + tag + std::to_string(size), details);
+        }
+    }
+}
+
+void useLanguage(int language) {
+    const char* tag = language == kEnglish ? "EN" : "CN";
+    engine::text::Fonts::instance().setLanguage(tag);
+    StringMgr::getInstance().setLanguageTag(tag);
+}
+
+// The logo layer on a scene of its own; without it, an empty scene that still hands over after the same time.
+void showLogo() {
+    engine::Director& director = engine::Director::instance();
+    std::set<std::string> sheets;
+    engine::Ref<engine::Node> built = UiMger::getInstance().readUiFromCCBI(
+        LogoScene::kSceneFile, {{"LogoScene", zunoLoader<LogoScene>::loader()}}, sheets);
+    auto scene = engine::Scene::create();
+    if (auto* logo = dynamic_cast<LogoScene*>(built.get())) {
+        logo->holdSheets(std::move(sheets));
+        scene->addChild(built);
+        director.scheduler().schedule(
+            logo, [logo](float dt) { logo->loginSceneOn(dt); }, LogoScene::kShowSeconds);
+    } else {
+        VODRA_ASSERT(false, "the logo scene could not be built");
+        director.scheduler().scheduleOnce(
+            scene.get(), [] { LogoScene::handOver(); }, LogoScene::kShowSeconds);
+    }
+    director.runWithScene(scene);
+}
+
+void startLogoMusic() {
+    CombatSetData& settings = *CombatSetData::getInstance();
+    settings.ReadMusic();
+    const int platform = jniManager::isMunsc();
+    const bool on = platform == kPlatformDoesNotDecide ? settings.isData(CombatSetData::kAudio) : platform == kMusicOn;
+    AudioPlayer& audio = *AudioPlayer::getSigletonPtr();
+    if (on) audio.playerEffect(kLogoSound, kPlayNow, false);
+    audio.setBackgroundVolume(on ? kLogoMusicVolume : 0.f);
+}
+
+// Singletons live until the process ends and go in the reverse order of their making. Whatever the game's shutdown
+// and the destruction of its nodes touch is made here, first, so that it outlives the application object also when
+// a host lets go of that object at process exit.
+void madeBeforeTheGame() {
+    engine::Director::instance();
+    engine::Files::instance();
+    engine::TextureCache::instance();
+    engine::FrameCache::instance();
+    engine::text::Fonts::instance();
+    engine::Audio::instance();
+    HttpUrl::getInstance();  // with the dispatch and the transport
+    ClientCfg::getInstance();
+    c_db_manager::getSingleton();
+    UiResourceMgr::getInstance();
+    UiMger::getInstance();
+    AnimationCache::getInstance();
+    AnimationPlayer::getInstance();
+    MyHandler::getInstance();
+    NewsBackOff::getInstance();
+    AudioPlayer::getSigletonPtr();
+    clientUpdata::getInstance();
+}
+
+// The back key goes to the platform side; the menu key does nothing.
+class BackKeyDelegate : public engine::Object {
+public:
+    static engine::Ref<BackKeyDelegate> create() { return engine::make<BackKeyDelegate>(); }
+    void keyBackClicked() { platform_calls::backKeyPressed(); }
+    void keyMenuClicked() {}
+};
+
+class GameApp final : public engine::AppDelegate {
+public:
+    GameApp();
+    ~GameApp() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+private:
+    engine::Ref<BackKeyDelegate> backKey_;
+};
+
+GameApp::GameApp() {
+    madeBeforeTheGame();
+    const std::string folder = engine::Files::instance().writablePath();
+    ui::installKit();
+    ResourcePack::instance().reInitResource();  // packaged files are read through the pack from here on
+    copyFile(kLatinFont, false);
+    copyFile(kChineseFont, false);
+    copyFile(kDatabase, true);
+    c_db_manager::getSingleton().create_a_connection(folder + kDatabase, "", false);
+    copyFile(kServerList, false);
+    UiMger::getInstance().init();
+    clientUpdata::getInstance()->init();
+}
+
+GameApp::~GameApp() { exitGame(); }
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::instance();
+    const std::string folder = engine::Files::instance().writablePath();
+    static const bool crashWriter = engine::crash::install(folder + kDumpFolder, dumpCallback);  // once a process
+    (void)crashWriter;
+
+    const DesignResolution resolution = designResolutionFor(director.frameSize());
+    director.setDesignResolution(resolution.design.width, resolution.design.height);
+    UiMger::getInstance().setScreenOffset(resolution.screenOffset);
+    director.setAnimationInterval(kFrameSeconds);
+
+    registerFonts(folder);
+    useLanguage(jniManager::getLanguage());
+    showLogo();
+    startLogoMusic();
+    HttpUrl::init();
+
+    if (!backKey_) {
+        backKey_ = BackKeyDelegate::create();
+        director.setBackKeyHandler([key = backKey_] { key->keyBackClicked(); });
+    }
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    clientUpdata::getInstance()->pause();
+    engine::Director::instance().stopAnimation();
+    engine::Director::instance().pause();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    engine::Director::instance().resume();
+    engine::Director::instance().startAnimation();
+    clientUpdata::getInstance()->resume();
+}
+
+}  // namespace
+
+std::unique_ptr<engine::AppDelegate> makeGameApp() { return std::make_unique<GameApp>(); }

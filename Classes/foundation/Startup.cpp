@@ -1,0 +1,46 @@
+#include "foundation/Startup.h"
+
+#include "foundation/ZipMember.h"
+
+#include "engine/base/Log.h"
+#include "engine/res/Files.h"
+
+namespace {
+
+constexpr float kDesignWidth = 480;
+constexpr float kDesignHeight = 850;
+constexpr float kTallestScaled = 1.7708334f;  // the single-precision value nearest 850 / 480
+constexpr float kShortestScaled = 1.45f;
+
+}  // namespace
+
+bool copyFile(const std::string& name, bool force, const std::string& entry) {
+    auto& files = engine::Files::instance();
+    const std::optional<engine::Bytes> packaged = files.read(name);
+    if (!packaged) return false;
+    const std::string destination = files.writablePath() + name;
+    const bool upToDate = !force && engine::Files::fileSize(destination) == static_cast<long long>(packaged->size());
+    if (!upToDate) {
+        const std::string_view content(reinterpret_cast<const char*>(packaged->data()), packaged->size());
+        if (!engine::Files::writeFileAtomically(destination, content)) {
+            engine::log::warn("cannot copy {} into the writable folder", name);
+            return false;
+        }
+    }
+    if (entry.empty()) return true;
+    // The member lands in the writable folder and nowhere else.
+    if (!engine::Files::isSafePackageName(entry)) return false;
+    const std::optional<engine::Bytes> member = readZipMember(destination, entry);
+    if (!member) return true;  // a member that cannot be read is skipped
+    const std::string_view content(reinterpret_cast<const char*>(member->data()), member->size());
+    return engine::Files::writeFileAtomically(files.writablePath() + entry, content);
+}
+
+DesignResolution designResolutionFor(engine::Size frame) {
+    const float ratio = frame.height / frame.width;
+    if (ratio >= kShortestScaled && ratio < kTallestScaled) {
+        const float height = kDesignWidth * ratio;
+        return {{kDesignWidth, height}, {0, height - kDesignHeight}};
+    }
+    return {{kDesignWidth, kDesignHeight}, {0, 0}};
+}

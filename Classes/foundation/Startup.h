@@ -1,0 +1,19 @@
+#pragma once
+// The rules of start-up that stand apart from the application object: the copies into the writable folder and the
+// design resolution for the device's shape.
+#include "engine/base/Geometry.h"
+
+#include <string>
+
+// Copies a packaged file (the resource pack first, then the package) into the writable folder. Unless forced, a
+// copy of the same size counts as up to date and stays. With an entry, the copy is then read as a zip archive and
+// that member is written beside it. False when nothing could be read or written.
+bool copyFile(const std::string& name, bool force, const std::string& entry = {});
+
+struct DesignResolution {
+    engine::Size design;        // points, always 480 wide
+    engine::Size screenOffset;  // 0 wide; the design height less 850 (0, or negative)
+};
+
+// 480 x 850, unless the frame's height / width lies in [1.45, 850/480): then 480 x (480 x ratio).
+DesignResolution designResolutionFor(engine::Size frame);

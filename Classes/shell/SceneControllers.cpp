@@ -1,0 +1,39 @@
+// The shell's answers to the driver. Until the role-creation and world controllers exist, the world ticks nothing;
+// each controller replaces its lines here.
+#include "shell/SceneControllers.h"
+
+#include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "shell/MailStore.h"
+
+#include "engine/scene/Scene.h"
+
+namespace {
+
+class ShellControllers final : public SceneControllers {
+public:
+    engine::Ref<engine::Scene> openLogin() override {
+        login::getInstance()->open();
+        return login::getInstance()->getScene();
+    }
+    void closeLogin() override { login::getInstance()->close(); }
+    void closeNewRole() override {}
+    // The next account must not see this one's mail.
+    void closeWorld() override { MailStore::getInstance().clear(); }
+    void reLogin() override { login::getInstance()->reLogin(); }
+    void updateWorld(float) override {}
+    void updateSocial() override {}
+    void pauseBattle() override {}
+    void resumeBattle() override {}
+};
+
+SceneControllers* installed = nullptr;
+
+}  // namespace
+
+SceneControllers& sceneControllers() {
+    static ShellControllers shell;
+    return installed ? *installed : shell;
+}
+
+void setSceneControllers(SceneControllers* controllers) { installed = controllers; }

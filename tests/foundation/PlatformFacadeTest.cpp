@@ -1,0 +1,99 @@
+// The platform facade: its calls reach the platform side by name and signature, with the facade's values when the
+// platform side lacks a method, and the desktop's platform side answers the first calls of a start.
+#include "TempFolder.h"
+#include "desktop/Platform.h"
+#include "foundation/PlatformCallbacksRecord.h"
+#include "foundation/MyHandler.h"
+#include "shell/ClientUpdata.h"
+#include "shell/SeverList.h"
+#include "shell/jniManager.h"
+#include "support/PlatformStub.h"
+#include "support/Warnings.h"
+
+#include "engine/app/Director.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using foundation_test::TempFolder;
+
+TEST(PlatformFacade, ForwardsTheGamesRequestsWithTheirArguments) {
+    testing_support::PlatformStub platform;
+    platform.prices = "6=¥6 💎×60";
+    platform.language = 1;
+    platform.musicSwitch = 1;
+    jniManager::pay(7, 99);
+    jniManager::gameBinding("Aldric", "pässword", "guest7", 1023);
+    jniManager::Login();
+    jniManager::onPurchase("{\"Type\":1}");
+    EXPECT_EQ(platform.take(), (std::vector<std::string>{"pay|7", "gameBinding|Aldric|pässword|guest7|1023", "login",
+                                                         "setPurchase|{\"Type\":1}"}));
+    EXPECT_EQ(jniManager::getPriceList(), "6=¥6 💎×60");
+    EXPECT_EQ(jniManager::getLanguage(), 1);
+    EXPECT_EQ(jniManager::isMunsc(), 1);
+    EXPECT_EQ(jniManager::isShareAvailable(), 0);
+}
+
+TEST(PlatformFacade, APlatformWithoutTheMethodGivesTheFacadesValues) {
+    engine::platform::setBackend(std::make_shared<engine::platform::Handlers>());
+    testing_support::ExpectWarning language("getLanguage"), music("isMunsc"), platform("getPlatform"),
+        prices("getPriceListAND"), login("login");
+    EXPECT_EQ(jniManager::getLanguage(), 1);
+    EXPECT_EQ(jniManager::isMunsc(), -1);
+    EXPECT_EQ(jniManager::getPlatform(), 0);
+    EXPECT_EQ(jniManager::getPriceList(), "");
+    jniManager::Login();
+    engine::platform::setBackend(nullptr);
+}
+
+TEST(PlatformFacade, GotoLoginOnlyAsksTheDriver) {
+    clientUpdata::getInstance()->setGotoLogin(false);
+    jniManager::gotoLogin();
+    EXPECT_TRUE(clientUpdata::getInstance()->getGotoLogin());
+    clientUpdata::getInstance()->setGotoLogin(false);
+}
+
+TEST(PlatformFacade, AScreenshotIsAPictureOfTheRunningSceneInTheWritableFolder) {
+    TempFolder writable;
+    auto backend = engine::SdlBackend::offscreen(480, 850);
+    engine::Director& director = engine::Director::instance();
+    director.reset();
+    director.setBackend(backend.get());
+    auto scene = engine::Scene::create();
+    scene->addChild(engine::ColorLayer::create(engine::Color4::fromRgba(0x262b45ff)));
+    director.runWithScene(scene);
+    director.tick(1.f / 30);
+    EXPECT_EQ(jniManager::Screenshot("shot.jpg"), writable / "shot.jpg");
+    EXPECT_GT(engine::Files::fileSize(writable / "shot.jpg"), 0);
+    director.reset();
+    director.setBackend(nullptr);
+}
+
+TEST(DesktopPlatform, AnswersTheFirstCallsOfAStartAndWritesTheLocalZoneList) {
+    TempFolder writable;
+    desktop::Platform platform({writable.path(), "", "127.0.0.1:4321"});
+    platform_callbacks::takeReceivedCalls();
+    EXPECT_EQ(jniManager::getPriceList(), "");
+    EXPECT_EQ(jniManager::getLanguage(), 2);
+    EXPECT_EQ(jniManager::isMunsc(), -1);
+
+    jniManager::dowZoneList();
+    const std::string zones = writable.read("zoneCfg.xml");
+    EXPECT_NE(zones.find("<zone name=\"cn\" id=\"1\" ip=\"127.0.0.1:4321\""), std::string::npos) << zones;
+    EXPECT_NE(zones.find("isOpen=\"1\""), std::string::npos) << zones;
+    EXPECT_NE(zones.find("<Version name=\"2.0.3\"/>"), std::string::npos) << zones;
+    // The game hears of the list between frames, not inside its own call.
+    EXPECT_TRUE(platform_callbacks::takeReceivedCalls().empty());
+    EXPECT_EQ(SeverList::getInstance()->serverVersion(), "");
+    platform.runPending();  // the game reads the list it was told of
+    EXPECT_EQ(SeverList::getInstance()->serverVersion(), "Ver.2.0.3");
+    EXPECT_EQ(MyHandler::getInstance()->pending(), 0u);  // read, so not asked for again
+}
+
+}  // namespace
