@@ -2,8 +2,8 @@
 // platform side lacks a method, and the desktop's platform side answers the first calls of a start.
 #include "TempFolder.h"
 #include "desktop/Platform.h"
-#include "foundation/PlatformCallbacksRecord.h"
 #include "foundation/MyHandler.h"
+#include "foundation/PlatformCallbacksRecord.h"
 #include "shell/ClientUpdata.h"
 #include "shell/SeverList.h"
 #include "shell/jniManager.h"
