@@ -3,6 +3,8 @@
 #include "foundation/StringMgr.h"
 #include "ui/UiTools.h"
 
+#include "skills/SkillRules.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -530,11 +532,7 @@ std::string getRoleProStr(int career, int kind) {
     return text(kFirstClassName);
 }
 
-int roleCareer2ToType(int career) {
-    if (career >= 1 && career <= 6) return career % 2 ? 1 : 2;
-    if (career >= 7 && career <= 12) return career % 2 ? 3 : 4;
-    return 0;
-}
+int roleCareer2ToType(int career) { return skills::careerType(career); }
 
 int getGodToType(int godType) {
     if (godType < 10) return 1;

@@ -1,6 +1,9 @@
 // The node half of the kit's helpers: frames and animations, labels and fields, touches, buttons and scores.
 #include "ui/UiTools.h"
 
+#include "items/BackpackMager.h"
+#include "items/ItemRules.h"
+
 #include "foundation/CFGReader.h"
 #include "foundation/Database.h"
 #include "ui/SpriteButton.h"
@@ -222,71 +225,15 @@ void setLayerTouchPriority(engine::Node& layer, int priority, bool swallow) {
 namespace {
 
 // What the scores read of the item catalogue.
-struct CatalogueScoreRow {
-    int position = 0;
-    std::string desc1;
-};
-
-// The bag manager's catalogue is the one place that caches rows; the scores read the two columns they need.
-CatalogueScoreRow catalogueRow(unsigned itemTypeId) {
-    CatalogueScoreRow row;
-    c_db_manager& db = c_db_manager::getSingleton();
-    c_sql_command* command = db.begin_operation("SELECT * FROM iteminfo WHERE itemid = ?1");
-    command->set_integer32(1, static_cast<int>(itemTypeId));
-    c_sql_table* table = db.create_table();
-    if (table->retrieve_row()) {
-        row.position = table->get_integer32(table->get_index("position"));
-        row.desc1 = table->get_text(table->get_index("desc1"));
-    }
-    db.destroy_table(table);
-    db.end_operation(command);
-    return row;
-}
-
-// The decimal number that a text starts with; 0 when it starts with none.
-double leadingNumber(const std::string& text) {
-    std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0;
-    double value = 0;
-    const char* begin = text.data() + start;
-    if (*begin == '+') ++begin;
-    auto [end, error] = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::fixed);
-    return error == std::errc() && std::isfinite(value) ? value : 0;
-}
-
-int clampToInt(double value) {
-    constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::trunc(value), kLow, kHigh));
-}
-
 }  // namespace
 
 int getItemScore(unsigned itemTypeId) {
-    CatalogueScoreRow row = catalogueRow(itemTypeId);
-    double value = leadingNumber(row.desc1);
-    switch (row.position) {
-        case 1:
-            value *= 1.1;
-            break;
-        case 6:
-            value *= 0.1;
-            break;
-        case 8:
-            value *= 5;
-            break;
-        case 10:
-            value *= 0.2;
-            break;
-        default:
-            break;
-    }
-    return clampToInt(value);
+    const itemTypeData row = BackpackMager::getInstance()->getItemTypeDate(itemTypeId);
+    return items::itemScore(row.desc1, row.position);
 }
 
 int getEquipScore(unsigned itemTypeId, const std::array<int, 4>& extraStats) {
-    double sum = 0;
-    for (int stat : extraStats) sum += stat;
-    return clampToInt(2 * sum + getItemScore(itemTypeId));
+    return items::equipScore(extraStats, getItemScore(itemTypeId));
 }
 
 // ---- a sprite with an id

@@ -56,7 +56,7 @@ void Scheduler::unscheduleAll(const Object* target) {
     for (auto& e : entries_) {
         if (e->target == target) e->removed = true;
     }
-    std::erase(paused_, target);
+    paused_.erase(target);
 }
 
 bool Scheduler::isScheduled(Key key) const {
@@ -64,14 +64,12 @@ bool Scheduler::isScheduled(Key key) const {
 }
 
 void Scheduler::pauseTarget(const Object* target) {
-    if (!paused(target)) paused_.push_back(target);
+    if (target) paused_.insert(target);
 }
 
-void Scheduler::resumeTarget(const Object* target) { std::erase(paused_, target); }
+void Scheduler::resumeTarget(const Object* target) { paused_.erase(target); }
 
-bool Scheduler::paused(const Object* target) const {
-    return target && std::find(paused_.begin(), paused_.end(), target) != paused_.end();
-}
+bool Scheduler::paused(const Object* target) const { return target && paused_.count(target) != 0; }
 
 void Scheduler::tick(float dt) {
     // Entries added during this tick wait for the next one.
@@ -83,6 +81,7 @@ void Scheduler::tick(float dt) {
             continue;
         }
         entry->elapsed += dt;
+        entry->sinceLast += dt;
         float due = entry->delay > 0 ? entry->delay : entry->interval;
         if (entry->elapsed < due) continue;
         // A long frame fires a timer once, not once per missed interval.
@@ -92,7 +91,10 @@ void Scheduler::tick(float dt) {
             entry->removed = true;
         else if (entry->repeat > 0)
             --entry->repeat;
-        entry->callback(dt);
+        // A timer hears the time since it last ran, so that one which adds it up counts true.
+        float since = entry->sinceLast;
+        entry->sinceLast = 0;
+        entry->callback(since);
     }
     snapshot_.clear();
     std::erase_if(entries_, [this](const auto& e) { return !alive(*e); });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -43,7 +44,7 @@ private:
         bool hasTarget;
         Callback callback;
         int priority = 0;
-        float interval = 0, elapsed = 0, delay = 0;
+        float interval = 0, elapsed = 0, delay = 0, sinceLast = 0;
         int repeat = kForever;
         bool update = false, removed = false;
     };
@@ -53,7 +54,7 @@ private:
 
     std::vector<std::shared_ptr<Entry>> entries_;
     std::vector<std::shared_ptr<Entry>> snapshot_;  // kept, so that a frame allocates nothing
-    std::vector<const Object*> paused_;
+    std::unordered_set<const Object*> paused_;
     Key next_ = 1;
     bool ticking_ = false;
 };

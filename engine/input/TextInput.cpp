@@ -1,19 +1,23 @@
 #include "engine/input/TextInput.h"
 
+#include <vector>
+
 namespace engine {
 namespace {
-TextInput* current = nullptr;
+// Every text input there is, so that a field that goes away lets go of whichever holds it.
+std::vector<TextInput*>& inputs() {
+    static std::vector<TextInput*> all;
+    return all;
 }
+}  // namespace
 
 TextInputDelegate::~TextInputDelegate() {
-    if (current) current->forget(this);
+    for (TextInput* input : inputs()) input->forget(this);
 }
 
-TextInput::TextInput() { current = this; }
+TextInput::TextInput() { inputs().push_back(this); }
 
-TextInput::~TextInput() {
-    if (current == this) current = nullptr;
-}
+TextInput::~TextInput() { std::erase(inputs(), this); }
 
 void TextInput::forget(TextInputDelegate* field) {
     if (field_ != field) return;

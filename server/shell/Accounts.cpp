@@ -2,7 +2,7 @@
 
 #include "server/core/Database.h"
 #include "server/core/Secrets.h"
-#include "server/shell/Roles.h"
+#include "server/items/RoleStore.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -83,7 +83,7 @@ bool accountHasRoles(Database& db, std::int64_t account) {
     Statement players = db.prepare("SELECT uid FROM players WHERE account = ?");
     players.bind(1, account);
     while (players.step())
-        if (hasRole(db, players.int64(0))) return true;
+        if (items::hasRole(db, players.int64(0))) return true;
     return false;
 }
 
@@ -106,6 +106,13 @@ std::optional<std::int64_t> checkTicket(Database& db, std::string_view platformA
     if (stored.size() != given.size() || CRYPTO_memcmp(stored.data(), given.data(), given.size()) != 0)
         return std::nullopt;
     return find.int64(0);
+}
+
+bool roleNameTaken(Database& db, int serial, const std::string& name) {
+    Statement find =
+        db.prepare("SELECT 1 FROM roles JOIN players ON players.uid = roles.uid WHERE players.server = ? AND name = ?");
+    find.bind(1, serial).bind(2, name);
+    return find.step();
 }
 
 bool isAcceptableName(std::string_view name) {

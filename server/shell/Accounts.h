@@ -43,6 +43,9 @@ std::string issueTicket(Database& db, std::string_view platformAccount);
 // The platform account's account id when the ticket is its current one.
 std::optional<std::int64_t> checkTicket(Database& db, std::string_view platformAccount, std::string_view ticket);
 
+// Whether a role of another player on the server carries the name (the role store keeps one role per player).
+bool roleNameTaken(Database& db, int serial, const std::string& name);
+
 // A name that an account or role may carry: 1 to 48 bytes, no control character.
 bool isAcceptableName(std::string_view name);
 

@@ -6,9 +6,9 @@
 #include "server/core/Reply.h"
 #include "server/core/Secrets.h"
 #include "server/core/Sessions.h"
+#include "server/items/RoleStore.h"
 #include "server/shell/Accounts.h"
 #include "server/shell/Mail.h"
-#include "server/shell/Roles.h"
 
 #include <string>
 
@@ -68,7 +68,7 @@ void login(Context& c) {
     }
     const std::int64_t uid = enterServer(c.db, account, serial, c.clock.now());
     const std::string sid = c.sessions.open(uid);
-    if (!hasRole(c.db, uid)) c.reply.setResult(login_result::kNoRole, "");
+    if (!items::hasRole(c.db, uid)) c.reply.setResult(login_result::kNoRole, "");
 
     c.reply.putString(sid);
     c.reply.putString(std::to_string(uid));
@@ -86,12 +86,12 @@ void newRole(Context& c) {
     const int career = c.request.getInt("CareerID");
     const int serial = c.request.getInt("ServerID");
     if (serial != serverOf(c.db, c.userId)) throw CommandError{kResultRefused, kTextOtherServer};
-    if (hasRole(c.db, c.userId)) return;  // a repeat of a creation that went through
+    if (items::hasRole(c.db, c.userId)) return;  // a repeat of a creation that went through
     if (!isAcceptableName(name)) throw CommandError{kResultRefused, kTextBadRoleName};
     if ((sex != 0 && sex != 1) || career < kLowestCareer || career > kHighestCareer)
         throw CommandError{kResultRefused, kTextBadHero};
     if (roleNameTaken(c.db, serial, name)) throw CommandError{kResultRefused, kTextNameTaken};
-    shell::createRole(c.db, c.userId, name, career, sex);
+    items::createRole(c.db, c.userId, name, career, sex);
     postWelcome(c.db, c.userId);
 }
 
@@ -99,11 +99,9 @@ void newRole(Context& c) {
 
 void registerLogin(ServerSetup& setup) {
     addAccountSchema(setup);
-    addRoleSchema(setup);
     setup.commands.add(Command::GuestAccount, guestAccount, Access::Open);
     setup.commands.add(Command::Login, login, Access::Open);
     setup.commands.add(Command::CreateRole, newRole);
-    registerRoleSummary(setup);
 }
 
 }  // namespace server::shell

@@ -152,6 +152,12 @@ TEST_F(EngineCore, TimersEndWithTheirTargetAndMayUnscheduleThemselves) {
     frames(30);
     EXPECT_EQ(ticks, 3);
 
+    // A timer hears the time since it last ran, not the length of the frame.
+    float heard = 0;
+    node->schedule([&](float since) { heard = since; }, 0.5f, 0);
+    frames(20);
+    EXPECT_NEAR(heard, 15 * kFrame, 1e-4);  // it fired once, after 15 frames
+
     int late = 0;
     {
         auto doomed = Node::create();

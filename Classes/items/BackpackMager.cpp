@@ -1,0 +1,446 @@
+#include "items/BackpackMager.h"
+
+#include "engine/base/Log.h"
+#include "foundation/Database.h"
+#include "foundation/StringMgr.h"
+#include "items/ItemRules.h"
+#include "items/ItemWire.h"
+#include "items/ReplyLists.h"
+#include "items/RoleMger.h"
+#include "net/HttpUrl.h"
+#include "net/NetClient.h"
+#include "net/NetReader.h"
+#include "net/NetWriter.h"
+#include "ui/TipUi.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kWaitSeconds = 15;
+constexpr int kSmeltingCandidates = 6;
+constexpr const char* kCodeBagEnlargement = "1";
+
+// Shortfall toasts of the cost check.
+constexpr int kTextNoCoins = 100005;
+constexpr int kTextNoDiamonds = 100006;
+constexpr int kTextNoBuildValue = 100007;
+constexpr int kTextNoHonour = 100008;
+constexpr int kTextNoPrestige = 100009;
+constexpr int kTextNotEnoughItem = 100010;  // after the item's name
+
+// Cost types of the check; any other value is an item type id.
+enum CostType { kCostCoins = 1, kCostDiamonds = 2, kCostBuildValue = 3, kCostHonour = 4, kCostPrestige = 5 };
+
+bool isAppraised(const equipItem& piece) {
+    const int level = piece.getJianDingLv();
+    return level >= 1 && level <= 4;
+}
+
+bool isItemBag(int bag) { return bag == kBagEquip || bag == kBagArticle; }
+
+void toast(const std::string& text) { TipUi::getInstance()->pushStr(text); }
+
+std::string text(int id) { return StringMgr::getInstance().getString(id); }
+
+}  // namespace
+
+BackpackMager* BackpackMager::getInstance() {
+    static BackpackMager instance;
+    return &instance;
+}
+
+BackpackMager::~BackpackMager() = default;
+
+void BackpackMager::init() {
+    if (inited) return;
+    inited = true;
+    showTips = false;
+    bagCapacity = {0, 0};
+    packPending = {false, false};
+    NetClient* net = NetClient::getInstance();
+    net->register_net_cmd(items::kCmdBagList, this, &BackpackMager::onPackEquip);
+    net->register_net_cmd(items::kCmdExpandBag, this, &BackpackMager::onExpanBag);
+    net->register_net_cmd(items::kCmdBagSize, this, &BackpackMager::onBagSize);
+}
+
+void BackpackMager::close() {
+    inited = false;
+    sortedEquips.clear();
+    for (auto& bag : bags) bag.clear();
+    itemTypeCache.clear();
+    mallArr.clear();
+    NetClient* net = NetClient::getInstance();
+    net->unregister_net_cmd(items::kCmdBagList, this, &BackpackMager::onPackEquip);
+    net->unregister_net_cmd(items::kCmdExpandBag, this, &BackpackMager::onExpanBag);
+    net->unregister_net_cmd(items::kCmdBagSize, this, &BackpackMager::onBagSize);
+}
+
+// ---- bag lists ----
+
+void BackpackMager::sendPackEquip(bagType bag, bool tips) {
+    showTips = tips;
+    if (bag == kBagArticle) {
+        if ((cardRewardPending && cardRewardPending()) || packPending[kBagArticle]) return;
+        packPending[kBagArticle] = true;
+    } else {
+        packPending[kBagEquip] = true;
+    }
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeInt32(items::kFieldPackType, bag);
+    HttpUrl::getInstance()->sendMesg(items::kCmdBagList, kWaitSeconds);
+}
+
+void BackpackMager::sendBagSize() {
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(items::kCmdBagSize, kWaitSeconds);
+}
+
+void BackpackMager::setBagSize(bagType bag, int count, int capacity) {
+    if (!isItemBag(bag)) return;
+    bagCapacity[bag] = capacity;
+    news.bagFullChanged.emit(count >= capacity);
+}
+
+// The bag list's item record: its own field order, and the slot and career from the catalogue.
+void BackpackMager::readEquipList(int count, std::vector<equipData>& out) {
+    CNetReader* reply = CNetReader::getInstance();
+    items::forEachRecord(*reply, count, [&] {
+        equipData record;
+        comBuildInfo& info = record.info;
+        info.UserItemID = reply->getString();
+        info.itemTypeId = reply->getInt();
+        info.strengthenLevel = reply->getSHORT();
+        info.quality = reply->getInt();
+        info.count = reply->getInt();
+        for (int& stat : info.extraStats) stat = reply->getInt();
+        record.holes = reply->getInt();
+        for (unsigned& gem : record.gems) gem = static_cast<unsigned>(reply->getInt());
+        info.locked = reply->getInt() == 1;
+        record.artifactCount = reply->getListCount();
+        items::forEachRecord(*reply, record.artifactCount, [&] {
+            ArtifactInfo entry;
+            entry.kind = reply->getInt();
+            entry.exp = reply->getInt();
+            entry.level = reply->getInt();
+            record.artifacts.push_back(entry);
+        });
+        info.appraisalLevel = reply->getInt();
+        const itemTypeData row = getItemTypeDate(static_cast<unsigned>(info.itemTypeId));
+        info.position = row.position;
+        record.pro = row.pro;
+        out.push_back(std::move(record));
+    });
+}
+
+int BackpackMager::onPackEquip(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    const bool tips = showTips;
+    // Whatever the reply, the tips and the pending flags end with it.
+    showTips = false;
+    packPending = {false, false};
+    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (reply->getResult() != 0) {
+        toast(reply->getErrMsg());
+        return 0;
+    }
+    const int packType = reply->getInt();
+    const int capacity = reply->getInt();
+    std::vector<equipData> records;
+    readEquipList(reply->getListCount(), records);
+
+    if (packType == kBagEquip) {
+        bagCapacity[kBagEquip] = capacity;
+        std::vector<std::string> newIds;
+        if (tips) {
+            for (const equipData& record : records)
+                if (!getItem(kBagEquip, record.info.UserItemID)) newIds.push_back(record.info.UserItemID);
+        }
+        sortedEquips.clear();
+        bags[kBagEquip].clear();
+        for (const equipData& record : records) {
+            auto piece = std::make_unique<equipItem>();
+            piece->setdata(record);
+            piece->setbagPosType(kPosBag);
+            bags[kBagEquip].push_back(std::move(piece));
+        }
+        bagSequence();
+        news.equipBagChanged.emit();
+        setBagSize(kBagEquip, static_cast<int>(records.size()), bagCapacity[kBagEquip]);
+        if (tips) news.tipsDue.emit(newIds);
+        news.equipListRead.emit();
+    } else if (packType == kBagArticle) {
+        bagCapacity[kBagArticle] = capacity;
+        bags[kBagArticle].clear();
+        for (const equipData& record : records) {
+            auto article = std::make_unique<ArticleItem>();
+            article->setdata(record);
+            bags[kBagArticle].push_back(std::move(article));
+        }
+        news.articleBagChanged.emit();
+    } else {
+        VODRA_ASSERT(false, "a bag list for no bag");
+    }
+    return 0;
+}
+
+int BackpackMager::onBagSize(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (!reply->pushNetStreamEx(stream) || reply->getResult() != 0) return 0;
+    news.bagFullChanged.emit(reply->getInt() == 1);
+    return 0;
+}
+
+int BackpackMager::onExpanBag(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (reply->getResult() != 0) {
+        toast(reply->getErrMsg());
+        return 0;
+    }
+    bagCapacity[kBagEquip] = reply->getInt();
+    news.equipBagChanged.emit();
+    GoldNum = reply->getInt();
+    roleMger* role = roleMger::getInstance();
+    news.purchase.emit(kCodeBagEnlargement, 1, role->getAtrr(kAttrDiamonds) - GoldNum);
+    // The role record holds the balance that the status bar, the cost check and the next report read.
+    role->setAtrr(kAttrDiamonds, GoldNum);
+    news.diamondsChanged.emit();
+    news.bagFullChanged.emit(false);
+    return 0;
+}
+
+// ---- the sorted view and the filters ----
+
+void BackpackMager::bagSequence() {
+    std::vector<s_item*> bag0;
+    getBag(kBagEquip, bag0);
+    sortedEquips.clear();
+    constexpr int kGroups[] = {11, 12, 13, 14, kFilterQuality5, kFilterArtifacts};
+    for (int group : kGroups) {
+        std::vector<s_item*> members;
+        getEuiItemList(bag0, static_cast<equipFilterType>(group), members, true);
+        for (int position = kPositionFirst; position <= kPositionLast; ++position) {
+            std::vector<s_item*> slot;
+            getEuiItemList(members, static_cast<equipFilterType>(position), slot, true);
+            std::sort(slot.begin(), slot.end(), sortEquipFraction);
+            for (s_item* item : slot) sortedEquips.push_back(static_cast<equipItem*>(item));
+        }
+    }
+}
+
+bool BackpackMager::itemMatches(const s_item* item, int filter, bool withArtifacts) {
+    const auto* piece = dynamic_cast<const equipItem*>(item);
+    if (!piece) return false;
+    if (filter == kFilterAll) return !piece->isArtifact();  // with artifacts the caller copies everything
+    if (filter == kFilterArtifacts) return piece->isArtifact();
+    if (filter >= kFilterQuality1 && filter <= kFilterQuality5)
+        return piece->data.info.quality + 10 == filter && !piece->isArtifact();
+    if (getItemTypeDate(static_cast<unsigned>(piece->itemTypeId)).position != filter) return false;
+    return withArtifacts || !piece->isArtifact();
+}
+
+void getEuiItemList(const std::vector<s_item*>& src, equipFilterType filter, std::vector<s_item*>& out,
+                    bool withArtifacts) {
+    if (filter == kFilterAll && withArtifacts) {
+        out = src;
+        return;
+    }
+    BackpackMager* bag = BackpackMager::getInstance();
+    for (s_item* item : src)
+        if (item && bag->itemMatches(item, filter, withArtifacts)) out.push_back(item);
+}
+
+bool sortEquipFraction(s_item* a, s_item* b) {
+    BackpackMager* bag = BackpackMager::getInstance();
+    const auto score = [bag](s_item* item) {
+        const auto* piece = dynamic_cast<equipItem*>(item);
+        return piece ? bag->getEquipScore(piece->data.info) : 0;
+    };
+    return score(a) < score(b);
+}
+
+void BackpackMager::getFilterEquip(equipFilterType filter, std::vector<s_item*>& out, bool withArtifacts) {
+    const std::vector<s_item*> view(sortedEquips.begin(), sortedEquips.end());
+    getEuiItemList(view, filter, out, withArtifacts);
+}
+
+int BackpackMager::getFilterNumer(equipFilterType filter) {
+    if (filter == kFilterAll) return static_cast<int>(sortedEquips.size());
+    return static_cast<int>(std::count_if(sortedEquips.begin(), sortedEquips.end(),
+                                          [&](const equipItem* piece) { return itemMatches(piece, filter, true); }));
+}
+
+int BackpackMager::getFilterNumer2(equipFilterType filter) {
+    return static_cast<int>(std::count_if(sortedEquips.begin(), sortedEquips.end(), [&](const equipItem* piece) {
+        if (isAppraised(*piece)) return false;
+        return filter == kFilterAll || itemMatches(piece, filter, true);
+    }));
+}
+
+void BackpackMager::getAutoFilterEquip(std::vector<std::string>& ids) {
+    for (const equipItem* piece : sortedEquips) {
+        if (ids.size() >= kSmeltingCandidates) return;
+        if (piece->isArtifact() || piece->isLock() || piece->gemNum() > 0 || isAppraised(*piece)) continue;
+        if (std::find(ids.begin(), ids.end(), piece->UserItemID) == ids.end()) ids.push_back(piece->UserItemID);
+    }
+}
+
+// ---- lookups ----
+
+s_item* BackpackMager::getItem(bagType bag, const std::string& UserItemID) {
+    if (bag == kBagWorn) {
+        for (int position = kPositionFirst; position <= kPositionLast; ++position) {
+            equipItem* worn = roleMger::getInstance()->getLPPosEq(position);
+            if (worn && worn->UserItemID == UserItemID) return worn;
+        }
+        return nullptr;
+    }
+    if (!isItemBag(bag)) return nullptr;
+    for (const auto& item : bags[bag])
+        if (item->UserItemID == UserItemID) return item.get();
+    return nullptr;
+}
+
+s_item* BackpackMager::getItem(const std::string& UserItemID, bool includeWorn) {
+    if (UserItemID.empty()) return nullptr;
+    if (s_item* item = getItem(kBagEquip, UserItemID)) return item;
+    if (s_item* item = getItem(kBagArticle, UserItemID)) return item;
+    if (!includeWorn) return nullptr;
+    if (s_item* item = getItem(kBagWorn, UserItemID)) return item;
+    for (int mercenary = items::kMercenaryFirst; mercenary <= items::kMercenaryLast; ++mercenary)
+        if (equipItem* piece = roleMger::getInstance()->getMercenaryEquipItem(mercenary, UserItemID)) return piece;
+    return nullptr;
+}
+
+s_item* BackpackMager::getItem(unsigned itemTypeId, bagType bag) {
+    const int type = static_cast<int>(itemTypeId);
+    if (bag == kBagWorn) {
+        for (int position = kPositionFirst; position <= kPositionLast; ++position) {
+            equipItem* worn = roleMger::getInstance()->getLPPosEq(position);
+            if (worn && worn->itemTypeId == type) return worn;
+        }
+        return nullptr;
+    }
+    if (!isItemBag(bag)) return nullptr;
+    for (const auto& item : bags[bag])
+        if (item->itemTypeId == type) return item.get();
+    return nullptr;
+}
+
+int BackpackMager::getItemNum(bagType bag, unsigned itemTypeId) const {
+    if (!isItemBag(bag)) return 0;
+    int n = 0;
+    for (const auto& item : bags[bag])
+        if (item->itemTypeId == static_cast<int>(itemTypeId)) n += item->getNum();
+    return n;
+}
+
+void BackpackMager::getBag(bagType bag, std::vector<s_item*>& out) const {
+    if (bag < kBagEquip || bag > kBagWorn) return;
+    out.clear();
+    for (const auto& item : bags[bag]) out.push_back(item.get());
+}
+
+void BackpackMager::getPosDataList(int position, std::vector<s_item*>& out) {
+    for (const auto& item : bags[kBagEquip])
+        if (getItemTypeDate(static_cast<unsigned>(item->itemTypeId)).position == position) out.push_back(item.get());
+}
+
+void BackpackMager::addItem(bagType bag, std::unique_ptr<s_item> item) {
+    if (!item || !isItemBag(bag)) return;
+    bags[bag].push_back(std::move(item));
+}
+
+void BackpackMager::removeItem(bagType bag, s_item* item) {
+    if (!isItemBag(bag)) return;
+    auto& list = bags[bag];
+    const auto found =
+        std::find_if(list.begin(), list.end(), [item](const auto& owned) { return owned.get() == item; });
+    if (found == list.end()) return;
+    if (bag == kBagEquip) std::erase(sortedEquips, static_cast<equipItem*>(item));
+    list.erase(found);
+}
+
+// ---- the catalogue ----
+
+itemTypeData BackpackMager::getItemTypeDate(unsigned itemTypeId) {
+    if (const auto cached = itemTypeCache.find(itemTypeId); cached != itemTypeCache.end()) return cached->second;
+
+    itemTypeData row;
+    bool found = false;
+    c_db_manager& db = c_db_manager::getSingleton();
+    c_sql_command* command = db.begin_operation("SELECT * FROM iteminfo WHERE itemid = ?1");
+    command->set_integer32(1, static_cast<int>(itemTypeId));
+    c_sql_table* rows = db.create_table();
+    while (rows->retrieve_row()) {
+        row.itemid = rows->get_integer32(rows->get_index("itemid"));
+        row.name = rows->get_text(rows->get_index("name"));
+        row.icon = rows->get_text(rows->get_index("icon"));
+        row.level = rows->get_integer32(rows->get_index("level"));
+        row.type = rows->get_integer32(rows->get_index("type"));
+        row.pro = rows->get_integer32(rows->get_index("pro"));
+        row.position = rows->get_integer32(rows->get_index("position"));
+        row.attr = rows->get_text(rows->get_index("attr"));
+        row.desc1 = rows->get_text(rows->get_index("desc1"));
+        row.desc2 = rows->get_text(rows->get_index("desc2"));
+        itemTypeCache[static_cast<unsigned>(row.itemid)] = row;
+        found = true;
+    }
+    db.destroy_table(rows);
+    db.end_operation(command);
+    return found ? row : itemTypeData{};
+}
+
+int BackpackMager::getEquipScore(const comBuildInfo& piece) {
+    const itemTypeData row = getItemTypeDate(static_cast<unsigned>(piece.itemTypeId));
+    return items::equipScore(piece.extraStats, items::itemScore(row.desc1, row.position));
+}
+
+// ---- the cost check ----
+
+bool BackpackMager::isRequire(bagType bag, unsigned type, int n) {
+    const roleMger* role = roleMger::getInstance();
+    const auto enough = [&](roleArrT attribute, int shortfallText) {
+        if (role->getAtrr(attribute) >= n) return true;
+        toast(text(shortfallText));
+        return false;
+    };
+    switch (type) {
+        case kCostCoins:
+            return enough(kAttrCoins, kTextNoCoins);
+        case kCostDiamonds:
+            return enough(kAttrDiamonds, kTextNoDiamonds);
+        case kCostBuildValue:
+            return enough(kAttrBuildValue, kTextNoBuildValue);
+        case kCostHonour:
+            return enough(kAttrHonour, kTextNoHonour);
+        case kCostPrestige:
+            return enough(kAttrPrestige, kTextNoPrestige);
+        default:
+            break;
+    }
+    if (getItemNum(bag, type) >= n) return true;
+    toast(getItemTypeDate(type).name + text(kTextNotEnoughItem));
+    return false;
+}
+
+void SendBagPosType(BagPosType position) {
+    roleMger* role = roleMger::getInstance();
+    switch (position) {
+        case kPosBag:
+            BackpackMager::getInstance()->sendPackEquip(kBagEquip, true);
+            break;
+        case kPosHero:
+            role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
+            break;
+        case kPosMercenary1:
+        case kPosMercenary2:
+        case kPosMercenary3:
+        case kPosMercenary4:
+            role->sendRoleData(items::kMercenaryFirst + (position - kPosMercenary1), "");
+            break;
+        default:
+            break;
+    }
+}

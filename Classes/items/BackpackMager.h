@@ -1,0 +1,121 @@
+#pragma once
+// The bag manager: everything the player carries (the equipment bag 0 and the article bag 1), the sorted view of
+// bag 0 that the screens list, the item catalogue, mirrors of the two currencies and the cost check. It rebuilds the
+// bags from the bag list (1101) and announces what changed through `news`; screens connect there.
+#include "foundation/Signal.h"
+#include "items/ItemRecords.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMemoryStream;
+
+struct BagNews {
+    c_signal<void> equipBagChanged;       // bag 0 was replaced: the bag screen (filter 17), the selection list
+    c_signal<void> articleBagChanged;     // bag 1 was replaced: the bag screen's article page
+    c_signal<void, bool> bagFullChanged;  // the bag button's badge
+    // A bag-0 list asked for with tips: the reminders for the ids new in the bag, then their re-check, then the
+    // tutorial's bag steps.
+    c_signal<void, const std::vector<std::string>&> tipsDue;
+    c_signal<void> equipListRead;                    // after every bag-0 list: the smelting screen's filter
+    c_signal<void> diamondsChanged;                  // the status bar's diamonds
+    c_signal<void, std::string, int, int> purchase;  // (code, count, diamonds spent): the platform's report
+};
+
+class BackpackMager {
+public:
+    static BackpackMager* getInstance();
+    BackpackMager(const BackpackMager&) = delete;
+    BackpackMager& operator=(const BackpackMager&) = delete;
+    virtual ~BackpackMager();
+
+    virtual int getisShangBei() const { return isShangBei; }
+    virtual void setisShangBei(int value) { isShangBei = value; }
+    virtual int get_GoldNum() const { return GoldNum; }
+    virtual void set_GoldNum(int diamonds) { GoldNum = diamonds; }
+    virtual int get_GameCoin() const { return GameCoin; }
+    virtual void set_GameCoin(int coins) { GameCoin = coins; }
+
+    // World open and closed. init registers the reply handlers once; close empties the bags and the catalogue.
+    void init();
+    void close();
+    bool isInited() const { return inited; }
+
+    // Bag lists and capacity.
+    void sendPackEquip(bagType bag, bool showTips);
+    void sendBagSize();
+    void setBagSize(bagType bag, int count, int capacity);
+    void bagSequence();
+
+    // Lookups: null or 0 rather than a failure.
+    s_item* getItem(bagType bag, const std::string& UserItemID);
+    s_item* getItem(const std::string& UserItemID, bool includeWorn);
+    s_item* getItem(unsigned itemTypeId, bagType bag);
+    int getItemNum(bagType bag, unsigned itemTypeId) const;
+    void getBag(bagType bag, std::vector<s_item*>& out) const;
+    void getPosDataList(int position, std::vector<s_item*>& out);
+    void getFilterEquip(equipFilterType filter, std::vector<s_item*>& out, bool withArtifacts);
+    int getFilterNumer(equipFilterType filter);
+    int getFilterNumer2(equipFilterType filter);
+    // Up to six smelting candidates, weakest first: no artifacts, locked, socketed or appraised pieces.
+    void getAutoFilterEquip(std::vector<std::string>& ids);
+    // The bag takes ownership; other bags are ignored (and the item deleted).
+    void addItem(bagType bag, std::unique_ptr<s_item> item);
+    // Deletes the item when it is in that bag.
+    void removeItem(bagType bag, s_item* item);
+
+    // The catalogue row of an item type; a missing row gives the default record and is asked for again next time.
+    itemTypeData getItemTypeDate(unsigned itemTypeId);
+    // The equipment score of a piece: its extra stats and its catalogue row.
+    int getEquipScore(const comBuildInfo& piece);
+
+    // Whether the player can pay n of a currency (1 coins, 2 diamonds, 3-5 attributes 5-7) or of an item type in a
+    // bag; on false a toast names what is missing.
+    bool isRequire(bagType bag, unsigned type, int n);
+
+    int onPackEquip(CMemoryStream* stream);
+    int onBagSize(CMemoryStream* stream);
+    int onExpanBag(CMemoryStream* stream);
+    int onMelting(CMemoryStream*) { return 0; }
+
+    BagNews news;
+    // The battle manager answers whether it holds a card reward not yet shown; bag-1 lists wait for it.
+    std::function<bool()> cardRewardPending;
+
+    // Read and set by the item screens and the battle code.
+    std::array<int, 2> bagCapacity{};
+    std::array<std::vector<std::unique_ptr<s_item>>, 3> bags;
+    std::vector<equipItem*> sortedEquips;  // into bag 0
+    bool bossTicketPending = false;
+    std::vector<mallInfo> mallArr;
+    std::array<unsigned, 4> gemsBefore{};
+    std::string inheritKeepId;
+    std::array<std::string, kPositionCount + 1> recommendIds;  // by position 1-10; entry 0 unused
+
+private:
+    friend void getEuiItemList(const std::vector<s_item*>&, equipFilterType, std::vector<s_item*>&, bool);
+    BackpackMager() = default;
+    void readEquipList(int count, std::vector<equipData>& out);
+    bool itemMatches(const s_item* item, int filter, bool withArtifacts);
+
+    int isShangBei = 0;
+    int GoldNum = 0;
+    int GameCoin = 0;
+    bool inited = false;
+    std::map<unsigned, itemTypeData> itemTypeCache;
+    bool showTips = false;
+    std::array<bool, 2> packPending{};
+};
+
+// Asks again for whatever holds a piece that changed on the server: the bag list, or the detail of its wearer.
+void SendBagPosType(BagPosType position);
+
+// Appends the items of src that pass the filter to out; filter 17 with artifacts replaces out with src.
+void getEuiItemList(const std::vector<s_item*>& src, equipFilterType filter, std::vector<s_item*>& out,
+                    bool withArtifacts);
+// True when a scores below b.
+bool sortEquipFraction(s_item* a, s_item* b);

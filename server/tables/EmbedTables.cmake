@@ -1,0 +1,20 @@
+# Writes OUT: a source that holds every table file under ROOT as it stands, so that the stand-in server reads the
+# same game data as the package without knowing where a package lies. Run by the build whenever a table changes.
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/*.tsv)
+list(SORT files)
+set(body "// Generated from assets/tables by the build; edit the tables, not this file.\n")
+string(APPEND body "#include \"server/tables/GameTables.h\"\n\nnamespace server::tables {\n\n")
+string(APPEND body "const std::vector<SourceFile>& sourceFiles() {\n    static const std::vector<SourceFile> files = {\n")
+foreach(file ${files})
+  file(READ ${ROOT}/${file} content)
+  string(APPEND body "        {\"${file}\", R\"tsv(${content})tsv\"},\n")
+endforeach()
+string(APPEND body "    };\n    return files;\n}\n\n}  // namespace server::tables\n")
+# Only a real change touches the file, so that nothing is rebuilt for a table saved unchanged.
+set(previous "")
+if(EXISTS ${OUT})
+  file(READ ${OUT} previous)
+endif()
+if(NOT previous STREQUAL body)
+  file(WRITE ${OUT} "${body}")
+endif()
