@@ -1,7 +1,6 @@
 #include "shell/ShellHooks.h"
 
-#include "net/NetReader.h"
-#include "ui/TipUi.h"
+#include "items/RoleMger.h"
 
 namespace shell_hooks {
 
@@ -11,19 +10,15 @@ Hooks defaults() {
     Hooks h;
     h.openRoleCreation = [] {};
     h.openWorld = [] {};
-    // Until the role record reads the summary, a summary is accepted when its reply is.
-    h.readRoleSummary = [](CMemoryStream* stream) {
-        CNetReader* reader = CNetReader::getInstance();
-        if (!reader->pushNetStreamEx(stream)) {
-            TipUi::getInstance()->pushStr(reader->getErrMsg().empty() ? kTextRequestFailed : reader->getErrMsg());
-            return -1;
-        }
-        if (reader->getResult() != 0) TipUi::getInstance()->pushStr(reader->getErrMsg());
-        return reader->getResult();
-    };
+    h.readRoleSummary = [](CMemoryStream* stream) { return roleMger::getInstance()->onLpRoleData(stream); };
     h.readOffline = [] {};
     h.sendActivityList = [] {};
-    h.roleValues = [] { return RoleValues{}; };
+    h.roleValues = [] {
+        roleMger* roles = roleMger::getInstance();
+        const roleData& role = roles->getLpData();
+        return RoleValues{role.name, roles->getAtrr(kAttrLevel), roles->getAtrr(kAttrDiamonds),
+                          roles->getAtrr(kAttrVip), role.guildId};
+    };
     h.setMailBadge = [](bool) {};
     return h;
 }
