@@ -1,11 +1,17 @@
 // Every area of the stand-in server registers its commands and tables here, one line each.
 #include "server/core/Commands.h"
 #include "server/items/ItemsArea.h"
+#include "server/shell/AccountService.h"
+#include "server/shell/Login.h"
+#include "server/shell/Mail.h"
 #include "server/skills/SkillsArea.h"
 
 namespace server {
 
 void registerAreas(ServerSetup& setup) {
+    shell::registerLogin(setup);
+    shell::registerAccountService(setup);
+    shell::registerMail(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
 }

@@ -1,4 +1,4 @@
-// Records the platform's calls until the shell answers them (see PlatformCallbacksRecord.h).
+// The platform's calls into the game. Those that no feature answers yet are recorded (PlatformCallbacksRecord.h).
 #include "foundation/PlatformCallbacks.h"
 
 #include <mutex>
@@ -7,6 +7,8 @@
 #include "engine/app/Director.h"
 #include "foundation/GameApp.h"
 #include "foundation/PlatformCallbacksRecord.h"
+#include "shell/Login.h"
+#include "shell/SeverList.h"
 #include "shell/jniManager.h"
 
 namespace platform_callbacks {
@@ -29,53 +31,57 @@ std::vector<ReceivedCall> takeReceivedCalls() {
 
 std::unique_ptr<engine::AppDelegate> createApplication() { return makeGameApp(); }
 
-int refServerList(int flag) {
-    record("refServerList", {std::to_string(flag)});
-    return 0;
-}
+int refServerList(int flag) { return jniManager::RefreshServerList(flag); }
 
-int getServerId() {
-    record("getServerId");
-    return 0;
-}
+int getServerId() { return jniManager::getServerId(); }
 
 void gotoLogin() { jniManager::gotoLogin(); }
 
 void onLoginSuccess(const std::string& retailUser, const std::string& token, const std::string& retailId) {
-    record("onLoginSuccess", {retailUser, token, retailId});
+    _PlatformLogin& platform = login::getInstance()->platformLogin();
+    platform.RetailUser = retailUser;
+    platform.Token = token;
+    platform.RetailID = retailId;
 }
 
 void onLoginSuccess2(const std::string& channelUserId, const std::string& channel, const std::string& productCode) {
-    record("onLoginSuccess2", {channelUserId, channel, productCode});
+    _PlatformLogin& platform = login::getInstance()->platformLogin();
+    platform.ChannelUserId = channelUserId;
+    platform.Channel = channel;
+    platform.ProductCode = productCode;
 }
 
 void onLoginSuccess3(const std::string& retailUser, const std::string& token, const std::string& game,
                      const std::string& retailId) {
-    record("onLoginSuccess3", {retailUser, token, game, retailId});
+    _PlatformLogin& platform = login::getInstance()->platformLogin();
+    platform.RetailUser = retailUser;
+    platform.Token = token;
+    platform.RetailID = retailId;
+    platform.game = game;
 }
 
 std::string getVersion(int which) {
-    record("getVersion", {std::to_string(which)});
-    return {};
+    const SeverList* lists = SeverList::getInstance();
+    return which == 1 ? lists->clientVersion() : lists->serverVersion();
 }
 
-void refreshMoney() { record("refreshMoney"); }
+void refreshMoney() { login::getInstance()->refreshMoney(); }
 
 int hasFirstPay() {
     record("hasFirstPay");
     return 0;
 }
 
-void onLogin() { record("onLogin"); }
+void onLogin() { login::getInstance()->LoginOpenUiHandler(login::kStartLogin, login::kNextFrame); }
 
 void setMusicEnabled(int enabled) { jniManager::setMusicEnabled(enabled); }
 
-void gameShowLogin() { record("gameShowLogin"); }
+void gameShowLogin() { jniManager::gameShowLogin(); }
 
-void onGameLogin(const std::string& user, const std::string& password) { record("onGameLogin", {user, password}); }
+void onGameLogin(const std::string& user, const std::string& password) { jniManager::onGameLogin(user, password); }
 
-void onGameReg(const std::string& user, const std::string& password) { record("onGameReg", {user, password}); }
+void onGameReg(const std::string& user, const std::string& password) { jniManager::onGameReg(user, password); }
 
-void onGameBinding(const std::string& user, const std::string& password) { record("onGameBinding", {user, password}); }
+void onGameBinding(const std::string& user, const std::string& password) { jniManager::onGameBinding(user, password); }
 
 }  // namespace platform_callbacks

@@ -9,6 +9,7 @@
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
+#include "shell/MailStore.h"
 #include "shell/SceneControllers.h"
 #include "shell/SystemUi.h"
 #include "shell/jniManager.h"
@@ -47,7 +48,8 @@ void clientUpdata::init() {
     engine::Director::instance().scheduler().scheduleUpdate(
         this, [this](float dt) { update(dt); }, kUpdatePriority);
     CNetReader::setReloginHook([] { clientUpdata::getInstance()->relogin(); });
-    // The mail store registers its reply here, and the recharge screen (tag 33) fetches the platform's price list.
+    MailStore::getInstance().init();
+    // The recharge screen (tag 33) fetches the platform's price list here.
 }
 
 void clientUpdata::update(float dt) {

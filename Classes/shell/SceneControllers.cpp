@@ -1,27 +1,26 @@
-// The shell's answers to the driver. Until the login, role-creation and world controllers exist, the login scene is
-// an empty night-blue scene and the world ticks nothing; each controller replaces its lines here.
+// The shell's answers to the driver. Until the role-creation and world controllers exist, the world ticks nothing;
+// each controller replaces its lines here.
 #include "shell/SceneControllers.h"
 
 #include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "shell/MailStore.h"
 
 #include "engine/scene/Scene.h"
 
 namespace {
 
-constexpr engine::Color4 kNightBlue = engine::Color4::fromRgba(0x1a1d30ff);
-
 class ShellControllers final : public SceneControllers {
 public:
     engine::Ref<engine::Scene> openLogin() override {
-        clientUpdata::getInstance()->setCurScene(kSceneLogin);
-        auto scene = engine::Scene::create();
-        scene->addChild(engine::ColorLayer::create(kNightBlue));
-        return scene;
+        login::getInstance()->open();
+        return login::getInstance()->getScene();
     }
-    void closeLogin() override {}
+    void closeLogin() override { login::getInstance()->close(); }
     void closeNewRole() override {}
-    void closeWorld() override {}
-    void reLogin() override {}
+    // The next account must not see this one's mail.
+    void closeWorld() override { MailStore::getInstance().clear(); }
+    void reLogin() override { login::getInstance()->reLogin(); }
     void updateWorld(float) override {}
     void updateSocial() override {}
     void pauseBattle() override {}

@@ -2,7 +2,9 @@
 
 #include "battle/CombatSetData.h"
 #include "foundation/PlatformCalls.h"
+#include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
+#include "shell/SeverList.h"
 
 #include "engine/app/Director.h"
 #include "engine/res/Files.h"
@@ -41,6 +43,30 @@ void jniManager::gameBinding(const std::string& user, const std::string& passwor
 }
 
 void jniManager::gotoLogin() { clientUpdata::getInstance()->gotoLogin(); }
+
+int jniManager::RefreshServerList(int flag) {
+    if (flag == 0)
+        SeverList::getInstance()->refZoneList();
+    else
+        SeverList::getInstance()->RefreshServerList();
+    return 0;
+}
+
+int jniManager::getServerId() { return SeverList::getInstance()->getCurSer().serverId; }
+
+void jniManager::onGameLogin(const std::string& user, const std::string& password) {
+    AccountUi::onLogin(user, password);
+}
+
+void jniManager::onGameReg(const std::string& user, const std::string& password) {
+    AccountUi::onLoginReg(user, password);
+}
+
+void jniManager::onGameBinding(const std::string& user, const std::string& password) {
+    AccountUi::onBinding(user, password);
+}
+
+void jniManager::gameShowLogin() { AccountUi::showLogin(); }
 
 std::string jniManager::Screenshot(const std::string& name) {
     const std::string path = engine::Files::instance().writablePath() + name;

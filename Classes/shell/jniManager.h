@@ -29,6 +29,17 @@ public:
                             int serverId);
     // Back to the login scene on the next frame.
     static void gotoLogin();
+
+    // The lists that the platform downloaded: 0 reads the zone list now, any other value the server list 0.1 s
+    // later. Gives 0.
+    static int RefreshServerList(int flag);
+    // The id of the chosen server.
+    static int getServerId();
+    // The account service's answers, which reach the account window.
+    static void onGameLogin(const std::string& user, const std::string& password);
+    static void onGameReg(const std::string& user, const std::string& password);
+    static void onGameBinding(const std::string& user, const std::string& password);
+    static void gameShowLogin();
     static void setUpUser() {}
     // Saves a picture of the running scene as a JPEG file of the writable folder; its path.
     static std::string Screenshot(const std::string& name);

@@ -2,8 +2,10 @@
 // platform side lacks a method, and the desktop's platform side answers the first calls of a start.
 #include "TempFolder.h"
 #include "desktop/Platform.h"
+#include "foundation/MyHandler.h"
 #include "foundation/PlatformCallbacksRecord.h"
 #include "shell/ClientUpdata.h"
+#include "shell/SeverList.h"
 #include "shell/jniManager.h"
 #include "support/PlatformStub.h"
 #include "support/Warnings.h"
@@ -88,11 +90,10 @@ TEST(DesktopPlatform, AnswersTheFirstCallsOfAStartAndWritesTheLocalZoneList) {
     EXPECT_NE(zones.find("<Version name=\"2.0.3\"/>"), std::string::npos) << zones;
     // The game hears of the list between frames, not inside its own call.
     EXPECT_TRUE(platform_callbacks::takeReceivedCalls().empty());
-    platform.runPending();
-    EXPECT_EQ(platform_callbacks::takeReceivedCalls(),
-              (std::vector<platform_callbacks::ReceivedCall>{{"refServerList", {"0"}}}));
-    platform.runPending();
-    EXPECT_TRUE(platform_callbacks::takeReceivedCalls().empty());
+    EXPECT_EQ(SeverList::getInstance()->serverVersion(), "");
+    platform.runPending();  // the game reads the list it was told of
+    EXPECT_EQ(SeverList::getInstance()->serverVersion(), "Ver.2.0.3");
+    EXPECT_EQ(MyHandler::getInstance()->pending(), 0u);  // read, so not asked for again
 }
 
 }  // namespace

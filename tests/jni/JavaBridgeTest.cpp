@@ -13,6 +13,7 @@
 #include "foundation/PlatformCallbacksRecord.h"
 #include "jni/JavaStrings.h"
 #include "shell/ClientUpdata.h"
+#include "shell/Login.h"
 #include "support/Warnings.h"
 
 extern "C" {
@@ -171,21 +172,17 @@ TEST_F(JavaBridgeTest, NativeMethodsHandTheirTextsToTheGame) {
     env_->DeleteLocalRef(text);
     ASSERT_FALSE(env_->ExceptionCheck());
 
+    // The answered calls leave their mark in the game; the others are recorded.
+    const _PlatformLogin& platform = login::getInstance()->platformLogin();
+    EXPECT_EQ(platform.RetailUser, kText);  // onLoginSuccess3 came last
+    EXPECT_EQ(platform.Token, "token");
+    EXPECT_EQ(platform.RetailID, "9");
+    EXPECT_EQ(platform.game, "game-" + kText);
+    EXPECT_EQ(platform.ChannelUserId, "user-" + kText);
+    EXPECT_EQ(platform.Channel, "channel");
+    EXPECT_EQ(platform.ProductCode, "product");
     const std::vector<ReceivedCall> expected = {
-        {"refServerList", {"0"}},
-        {"refServerList", {"2"}},
-        {"getServerId", {}},
-        {"onLoginSuccess", {kText, "token-" + kText, "7"}},
-        {"onLoginSuccess2", {"user-" + kText, "channel", "product"}},
-        {"onLoginSuccess3", {kText, "token", "game-" + kText, "9"}},
-        {"getVersion", {"1"}},
-        {"refreshMoney", {}},
         {"hasFirstPay", {}},
-        {"onLogin", {}},
-        {"gameShowLogin", {}},
-        {"onGameLogin", {kText, "pässword"}},
-        {"onGameReg", {"", kText}},
-        {"onGameBinding", {kText, ""}},
     };
     EXPECT_EQ(platform_callbacks::takeReceivedCalls(), expected);
     // gotoLogin reached the driver, which acts on it at its next tick.
