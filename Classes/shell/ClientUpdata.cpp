@@ -1,5 +1,8 @@
 #include "shell/ClientUpdata.h"
 
+#include "shell/Login.h"
+#include "ui/UiMger.h"
+
 #include "battle/CombatSetData.h"
 #include "foundation/AudioPlayer.h"
 #include "foundation/ClientCfg.h"
@@ -48,6 +51,11 @@ void clientUpdata::init() {
     engine::Director::instance().scheduler().scheduleUpdate(
         this, [this](float dt) { update(dt); }, kUpdatePriority);
     CNetReader::setReloginHook([] { clientUpdata::getInstance()->relogin(); });
+    // Screens go into the scene of the current state; role creation and the world add theirs when they exist.
+    UiMger::getInstance().setCurSceneSource([]() -> engine::Node* {
+        if (clientUpdata::getInstance()->getCurScene() == kSceneLogin) return login::getInstance()->getScene();
+        return nullptr;
+    });
     MailStore::getInstance().init();
     // The recharge screen (tag 33) fetches the platform's price list here.
 }

@@ -57,7 +57,12 @@ bool UiMger::isopenui(int tag) const {
     return ui && ui->open_;
 }
 
-engine::Node* UiMger::getCurScene() const { return engine::Director::instance().runningScene(); }
+engine::Node* UiMger::getCurScene() const {
+    if (sceneSource_) {
+        if (engine::Node* scene = sceneSource_()) return scene;
+    }
+    return engine::Director::instance().runningScene();
+}
 
 engine::Node* UiMger::getUInode(int tag) const {
     engine::Node* scene = getCurScene();

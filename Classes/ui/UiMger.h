@@ -6,6 +6,7 @@
 
 #include "engine/scenefile/SceneReader.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,7 +34,9 @@ public:
     }
     bool isopenui(int tag) const;
 
+    // The scene that screens go into: the driver's choice by its scene state, else the engine's running scene.
     engine::Node* getCurScene() const;
+    void setCurSceneSource(std::function<engine::Node*()> source) { sceneSource_ = std::move(source); }
     engine::Node* getUInode(int tag) const;
     template <class T>
     T* getUiNode(int tag) const {
@@ -59,6 +62,7 @@ public:
 private:
     void place(UiInterface& ui, int tag, engine::Node& layer);
 
+    std::function<engine::Node*()> sceneSource_;
     std::map<int, std::unique_ptr<UiInterface>> registry_;
     std::set<int> open_;
     engine::Size offset_;
