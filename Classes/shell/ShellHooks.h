@@ -1,7 +1,7 @@
 #pragma once
 // Where the login road meets code of other areas: role creation, the world, the role record, the battle manager's
-// offline report, the activity list and the hub's mail badge. The role record's hooks reach roleMger. Each hook has a default
-// that keeps the road going on its own (tests use them); the application object installs the real ones as those
+// offline report, the activity list and the hub's mail badge. The role record's hooks reach roleMger. Each hook has a
+// default that keeps the road going on its own (tests use them); the application object installs the real ones as those
 // areas arrive.
 #include <functional>
 #include <string>
