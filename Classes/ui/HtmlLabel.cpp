@@ -1,6 +1,7 @@
 #include "ui/HtmlLabel.h"
 
 #include "engine/app/Director.h"
+#include "engine/text/Fonts.h"
 
 #include <fmt/format.h>
 
@@ -60,6 +61,31 @@ bool HtmlLabel::initWithString(const std::string& text, const std::string&, floa
 
 bool HtmlLabel::initWithString(const std::string& text, const std::string& font, float size) {
     return initWithString(text, font, size, {}, 0);
+}
+
+bool HtmlLabel::initWithStringAndTextDefinition(const std::string& text, const FontDefinition& definition) {
+    initWithString(text, "", definition.fontSize, definition.dimensions, definition.alignment);
+    setColor(definition.color);
+    return true;
+}
+
+engine::Ref<HtmlLabel> HtmlLabel::createWithFontDefinition(const std::string& text, const FontDefinition& definition) {
+    auto label = engine::make<HtmlLabel>();
+    label->initWithStringAndTextDefinition(text, definition);
+    return label;
+}
+
+void HtmlLabel::setTextDefinition(const FontDefinition& definition) {
+    setPreferredSize(definition.dimensions);
+    fontSize_ = int(definition.fontSize);
+    alignment_ = definition.alignment;
+    color_ = definition.color;
+}
+
+std::string HtmlLabel::getFontName() const {
+    const auto& fonts = engine::text::Fonts::instance();
+    return fonts.hasFont(engine::text::kDefaultFont) ? fonts.definition(fonts.find(engine::text::kDefaultFont)).file
+                                                     : std::string();
 }
 
 void HtmlLabel::setString(const std::string& text) {
@@ -148,6 +174,12 @@ engine::Ref<HtmlTextField> HtmlTextField::textFieldWithPlaceHolder(const std::st
     field->initWithString("", font, size, dimensions, alignment);
     field->setPlaceHolder(placeholder);
     return field;
+}
+
+bool HtmlTextField::initWithPlaceHolder(const std::string& placeholder, engine::Size dimensions, int alignment,
+                                        const std::string& font, float size) {
+    placeholder_ = placeholder;
+    return initWithString(placeholder, font, size, dimensions, alignment);
 }
 
 void HtmlTextField::setString(const std::string& text) {

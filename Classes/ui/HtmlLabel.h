@@ -7,6 +7,14 @@
 #include <string>
 #include <string_view>
 
+// The look of a text: what the engine's labels take as one definition.
+struct FontDefinition {
+    float fontSize = 14;
+    engine::Size dimensions;
+    int alignment = 0;  // 0 left, 1 centre, 2 right
+    engine::Color3 color{255, 255, 255};
+};
+
 class HtmlLabel : public engine::RichLabel {
 public:
     static engine::Ref<HtmlLabel> create();
@@ -18,6 +26,11 @@ public:
     bool initWithString(const std::string& text, const std::string& font, float size, engine::Size dimensions,
                         int alignment);
     bool initWithString(const std::string& text, const std::string& font, float size);
+    bool initWithStringAndTextDefinition(const std::string& text, const FontDefinition& definition);
+    static engine::Ref<HtmlLabel> createWithFontDefinition(const std::string& text, const FontDefinition& definition);
+    // Takes size, font size, alignment and colour; the text is laid out again with its next change.
+    void setTextDefinition(const FontDefinition& definition);
+    const FontDefinition* getTextDefinition() const { return nullptr; }
 
     // The plain text; markup characters in it are shown as they are.
     virtual void setString(const std::string& text);
@@ -37,6 +50,25 @@ public:
     engine::Size getDimensions() const { return preferredSize(); }
     void setFontFamily(std::string family) { family_ = std::move(family); }
     const std::string& getFontFamily() const { return family_; }
+    engine::Color3 getDisplayedColor() const { return color_; }
+    uint8_t getDisplayedOpacity() const { return opacity_; }
+    // The face follows from the text; what a caller names as a font is not used.
+    void setFontName(const std::string&) {}
+    std::string getFontName() const;
+    // Colour and opacity belong to the label alone: none of these change what it shows.
+    void setCascadeColorEnabled(bool) {}
+    void setCascadeOpacityEnabled(bool) {}
+    void setOpacityModifyRGB(bool) {}
+    void updateDisplayedColor(engine::Color3) {}
+    void updateDisplayedOpacity(uint8_t) {}
+    void enableShadow() {}
+    void disableShadow() {}
+    void enableStroke() {}
+    void disableStroke() {}
+    void setFontFillColor(engine::Color3) {}
+    bool isCascadeColorEnabled() const { return false; }
+    bool isCascadeOpacityEnabled() const { return false; }
+    bool isOpacityModifyRGB() const { return false; }
 
     // Line feeds become line breaks and "<" is shown as text: the one way outside text reaches markup.
     static std::string convertLessSign(std::string_view text);
@@ -76,6 +108,8 @@ public:
     static engine::Ref<HtmlTextField> textFieldWithPlaceHolder(const std::string& placeholder, engine::Size dimensions,
                                                                int alignment, const std::string& font, float size);
 
+    bool initWithPlaceHolder(const std::string& placeholder, engine::Size dimensions, int alignment,
+                             const std::string& font, float size);
     bool attachWithIME();
     bool detachWithIME();
     HtmlTextFieldDelegate* getDelegate() const { return delegate_; }

@@ -97,7 +97,7 @@ DisplayTipsUi::DisplayTipsUi() {
 
 void DisplayTipsUi::push(const std::string& markup) {
     bool idle = queue_.empty();
-    queue_.push_back(markup);
+    queue_.push_back({markup});
     if (idle) show(markup);
 }
 
@@ -124,7 +124,7 @@ void DisplayTipsUi::show(const std::string& markup) {
 void DisplayTipsUi::step() {
     if (queue_.empty()) return;
     queue_.pop_front();
-    if (!queue_.empty()) show(queue_.front());
+    if (!queue_.empty()) show(queue_.front().text);
 }
 
 void DisplayTipsUi::closeStr() {

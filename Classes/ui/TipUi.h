@@ -44,6 +44,11 @@ private:
     std::list<tipData> queue_;
 };
 
+// One floating tip: its markup.
+struct sDTIPS {
+    std::string text;
+};
+
 class DisplayTipsUi : public engine::Object {
 public:
     static DisplayTipsUi* getInstance();
@@ -59,5 +64,5 @@ private:
     void step();
 
     engine::Ref<engine::Node> container_;
-    std::list<std::string> queue_;
+    std::list<sDTIPS> queue_;
 };

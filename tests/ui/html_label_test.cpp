@@ -79,3 +79,18 @@ TEST_F(Labels, TypingReachesTheAttachedField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Labels, AFontDefinitionGivesSizeAlignmentAndColour) {
+    FontDefinition look{16, {200, 0}, 2, {232, 193, 112}};
+    auto label = HtmlLabel::createWithFontDefinition("Gold", look);
+    EXPECT_EQ(label->getFontSize(), 16);
+    EXPECT_EQ(label->getHorizontalAlignment(), 2);
+    EXPECT_EQ(label->getColor(), (engine::Color3{232, 193, 112}));
+    EXPECT_NE(label->markup().find("#e8c170"), std::string::npos);
+    EXPECT_EQ(label->getTextDefinition(), nullptr);
+    EXPECT_EQ(label->getVerticalAlignment(), 2);
+}
+
+}  // namespace
