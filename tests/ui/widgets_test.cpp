@@ -8,6 +8,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/SlideBtnUi.h"
 #include "ui/myScrollView.h"
+#include "ui/packContainer.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/widgets/RenderTexture.h"
@@ -496,6 +497,20 @@ TEST_F(Carousel, ArrowsGlideToTheNeighbours) {
     EXPECT_TRUE(highlight()->isVisible());
     frames(5);
     EXPECT_FLOAT_EQ(x(12), 3) << "and stays there";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackContainer, HoldsNothingAndFindsNothing) {
+    auto pack = packContainer::create();
+    pack->addItem(nullptr);
+    pack->popItme();
+    pack->updataPos();
+    pack->clearItem();
+    EXPECT_EQ(pack->getItem(0), nullptr);
+    EXPECT_EQ(pack->onTouch(engine::Touch{}), nullptr);
 }
 
 }  // namespace
