@@ -1,6 +1,7 @@
 // The server list screen with real taps: a zone is tapped and confirmed, its server list arrives, the server panel
 // slides in or the remembered server is preselected, and enter-game joins the chosen server.
 #include "ShellFixture.h"
+#include "shell/Login.h"
 #include "shell/ServerListScreen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-enum LayerChild { kChosenName = 0, kGameBar = 9 };
+enum LayerChild { kChosenName = 0, kAccountMenu = 3, kGameBar = 9 };
 
 template <class T>
 T& must(T* node, const char* what) {
@@ -30,6 +31,7 @@ protected:
                   "<r><zone name=\"closed\" id=\"3\" ip=\"127.0.0.1:1\" tip=\"t\" isOpen=\"0\"/>"
                   "<zone name=\"cn\" id=\"1\" ip=\"127.0.0.1:9\" tip=\"Enter the realm?\" isOpen=\"1\"/>"
                   "<zone name=\"far\" id=\"2\" ip=\"127.0.0.1:8\" tip=\"Far away\" isOpen=\"1\"/>"
+                  "<zone name=\"lost\" id=\"4\" ip=\"\" tip=\"Nowhere\" isOpen=\"1\"/>"
                   "<Version name=\"2.0.3\"/></r>");
         SeverList::getInstance()->refZoneList();
         frame();
@@ -45,12 +47,15 @@ protected:
     static engine::Node& row(ServerListPanel& panel, int tag) {
         return must(must(panel.scrollView(), "scroll view").container()->getChildByTag(tag), "row");
     }
-    // Taps the zone, confirms its box, and delivers its server list.
-    void chooseZone(int zoneId) {
+    void tapZoneAndConfirm(int zoneId) {
         tap(centreOf(row(must(layer().zonePanel(), "zones"), zoneId)));
         ASSERT_EQ(openBoxes().size(), 1u);
         const engine::Rect ok = openBoxes().front()->getOkBtnWinPos();
         tap(ok.origin.x + ok.size.width / 2, ok.origin.y + ok.size.height / 2);
+    }
+    // Taps the zone, confirms its box, and delivers its server list.
+    void chooseZone(int zoneId) {
+        tapZoneAndConfirm(zoneId);
         ASSERT_FALSE(calls.empty());
         ASSERT_EQ(calls.back().method, "downloadServerList");
         writeFile(SeverList::kServerListFile,
@@ -99,6 +104,29 @@ TEST_F(ServerListScreenTest, TheRememberedZonePreselectsItsServerAndEnterGameJoi
 
     tap(centreOf(*must(layer().getChildByTag(kGameBar), "game bar").children().front()));
     EXPECT_EQ(CNetWriter::getUrl(), "http://127.0.0.1:9/service.aspx");
+}
+
+TEST_F(ServerListScreenTest, AZoneWithoutAnAddressIsConfirmedInVain) {
+    SeverList::getInstance()->setCurSer({"cn", "127.0.0.1:9", 1});
+    calls.clear();
+    tapZoneAndConfirm(4);
+    EXPECT_TRUE(openBoxes().empty());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(SeverList::getInstance()->getCurSer().zoneName, "cn");
+}
+
+TEST_F(ServerListScreenTest, TheSwitchAccountItemLogsOutUnlessTheChannelForbidsIt) {
+    engine::Node& item = must(must(layer().getChildByTag(kAccountMenu), "menu").getChildByTag(0), "item");
+    calls.clear();
+    tap(centreOf(item));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.front().method, "logout");
+
+    SeverList::getInstance()->close();
+    login::getInstance()->platformLogin().RetailID = "34";
+    ASSERT_EQ(SeverList::getInstance()->open(), 1);
+    engine::Node& hidden = must(must(layer().getChildByTag(kAccountMenu), "menu").getChildByTag(0), "item");
+    EXPECT_FALSE(hidden.isVisible());
 }
 
 TEST_F(ServerListScreenTest, AFingerThatMovesMoreThanTenPointsIsAScroll) {
