@@ -87,7 +87,6 @@ TEST_F(ServerListScreenTest, AnotherZoneSlidesTheServerPanelInAndATappedServerIs
     EXPECT_EQ(SeverList::getInstance()->getZJSer().serverId, -1);
     // The last server of the file is the top row.
     EXPECT_GT(row(servers, 2).position().y, row(servers, 1).position().y);
-    shot("build/gallery/010-ServerListUi.png");
 
     tap(centreOf(row(servers, 1)));
     EXPECT_EQ(servers.position().x, 480);
