@@ -43,7 +43,6 @@ constexpr int kTextCancel = 1182;
 constexpr int kTextOk = 1183;
 constexpr int kTextRecent = 2012;
 constexpr int kTextAllServers = 2013;
-constexpr int kTextEnterZone = 100425;
 constexpr const char* kRowFrame = "serverui_itemback";
 constexpr engine::Size kBlankRow{295, 44};
 constexpr const char* kZonePicture = "serverui_";
@@ -178,7 +177,7 @@ void zoneListNode::touchEnded(engine::Touch& touch) {
     StringMgr& texts = StringMgr::getInstance();
     for (const _ZoneE& zone : zones_) {
         if (zone.id != row->tag()) continue;
-        auto box = MsgBoxUi::create(texts.getString(kTextEnterZone), "", false);
+        auto box = MsgBoxUi::create(texts.getString(shell_texts::kTextEnterZone), "", false);
         if (!box) return;
         box->setOkBtnText(texts.getString2(kTextOk));
         box->setNoBtnText(texts.getString2(kTextCancel));
