@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
 
     std::optional<desktop::ServiceKeys> keys;
     if (!zonesUrl.empty()) {
-        if (!desktop::keysFromEnvironment().valid()) {
+        keys = desktop::keysFromEnvironment();
+        if (!keys->valid()) {
             std::fprintf(stderr, "%s\n", describeKeysNeeded().c_str());
             return kFailed;
         }
@@ -82,9 +83,9 @@ int main(int argc, char** argv) {
     if (!host) return kFailed;
 
     desktop::LocalServer server;
-    if (keys) server.start(dataFolder, *keys, randomSeed());
+    if (zonesUrl.empty()) server.start(dataFolder, *keys, randomSeed());
     const std::string localServer = server.port() ? desktop::LocalServer::address(server.port()) : std::string();
-    desktop::Platform platform({dataFolder, zonesUrl, localServer});
+    desktop::Platform platform({dataFolder, zonesUrl, localServer, {keys->sign, keys->login}});
     auto app = platform_callbacks::createApplication();
-    return host->run(*app, [&platform] { platform.runPending(); });
+    return host->run(*app);
 }

@@ -10,6 +10,7 @@ inline constexpr int kTextLoginFailedB = 100265;
 inline constexpr int kTextLoginFailedC = 100266;
 inline constexpr int kTextChooseServer = 100402;  // enter-game without a listed server
 inline constexpr int kTextUpdateTitle = 100403;
+inline constexpr int kTextEnterZone = 100425;  // the title of a zone's confirmation box
 inline constexpr int kTextLoginFailedTitle = 100461;
 inline constexpr int kTextLoginFailedOk = 100462;
 

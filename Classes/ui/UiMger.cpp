@@ -4,6 +4,7 @@
 #include "foundation/ServerTime.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
+#include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -36,6 +37,7 @@ void UiMger::init() {
     addUi(kTagRoleUi, std::make_unique<roleUi>());
     addUi(kTagItemTipUi, std::make_unique<ItemTipUi>());
     addUi(kTagSystemUi, std::make_unique<systemUi>());
+    addUi(kTagServerListUi, std::make_unique<ServerListScreen>());
     ServerTime::getInstance().setDisplay(&roleUi::setserverTime);  // the hub shows the clock each second
     addUi(kTagInputUi, std::make_unique<inputUi>());
     addUi(kTagHelpUi, std::make_unique<helpUi>());

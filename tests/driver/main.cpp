@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
     // As in the window: the stand-in server in this process, and the desktop's platform side.
     desktop::LocalServer server;
     if (!server.start(dataFolder, *keys)) return kCannotRun;
-    desktop::Platform platform({dataFolder, {}, desktop::LocalServer::address(server.port())});
+    desktop::Platform platform(
+        {dataFolder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
     session.setAppFactory(platform_callbacks::createApplication);
-    session.setBeforeFrame([&platform] { platform.runPending(); });
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());

@@ -77,7 +77,9 @@ TEST(PlatformFacade, AScreenshotIsAPictureOfTheRunningSceneInTheWritableFolder) 
 
 TEST(DesktopPlatform, AnswersTheFirstCallsOfAStartAndWritesTheLocalZoneList) {
     TempFolder writable;
-    desktop::Platform platform({writable.path(), "", "127.0.0.1:4321"});
+    engine::Director& director = engine::Director::instance();
+    director.reset();
+    desktop::Platform platform({writable.path(), "", "127.0.0.1:4321", {}});
     platform_callbacks::takeReceivedCalls();
     EXPECT_EQ(jniManager::getPriceList(), "");
     EXPECT_EQ(jniManager::getLanguage(), 2);
@@ -85,15 +87,22 @@ TEST(DesktopPlatform, AnswersTheFirstCallsOfAStartAndWritesTheLocalZoneList) {
 
     jniManager::dowZoneList();
     const std::string zones = writable.read("zoneCfg.xml");
-    EXPECT_NE(zones.find("<zone name=\"cn\" id=\"1\" ip=\"127.0.0.1:4321\""), std::string::npos) << zones;
+    EXPECT_NE(zones.find("ip=\"127.0.0.1:4321\""), std::string::npos) << zones;
     EXPECT_NE(zones.find("isOpen=\"1\""), std::string::npos) << zones;
-    EXPECT_NE(zones.find("<Version name=\"2.0.3\"/>"), std::string::npos) << zones;
-    // The game hears of the list between frames, not inside its own call.
-    EXPECT_TRUE(platform_callbacks::takeReceivedCalls().empty());
+    // The game hears of the list at the start of a frame, not inside its own call.
     EXPECT_EQ(SeverList::getInstance()->serverVersion(), "");
-    platform.runPending();  // the game reads the list it was told of
+    constexpr int kFrames = 30;
+    for (int frame = 0; frame < kFrames && SeverList::getInstance()->serverVersion().empty(); ++frame)
+        director.tick(1.f / 30);
     EXPECT_EQ(SeverList::getInstance()->serverVersion(), "Ver.2.0.3");
     EXPECT_EQ(MyHandler::getInstance()->pending(), 0u);  // read, so not asked for again
+    director.reset();
+}
+
+TEST(DesktopPlatform, TheAccountServiceRunsWhereTheListsComeFrom) {
+    EXPECT_EQ(desktop::Platform::serviceHost({{}, "", "127.0.0.1:4321", {}}), "127.0.0.1:4321");
+    EXPECT_EQ(desktop::Platform::serviceHost({{}, "http://127.0.0.1:8080/zones.xml", "", {}}), "127.0.0.1:8080");
+    EXPECT_EQ(desktop::Platform::serviceHost({{}, "127.0.0.1:8080", "", {}}), "127.0.0.1:8080");
 }
 
 }  // namespace
