@@ -252,19 +252,24 @@ ActionRef scaleTo(float duration, float scaleX, float scaleY) {
         [from, scaleX, scaleY](Node* n, float t) { n->setScale(lerp(from->x, scaleX, t), lerp(from->y, scaleY, t)); });
 }
 
-ActionRef rotateTo(float duration, float degrees) {
-    auto from = std::make_shared<float>(), by = std::make_shared<float>();
-    return lambda(
-        duration,
-        [from, by, degrees](Node* n) {
-            *from = std::fmod(n->rotation(), 360.f);
-            float delta = std::fmod(degrees - *from, 360.f);
-            if (delta > 180) delta -= 360;
-            if (delta < -180) delta += 360;
-            *by = delta;
-        },
-        [from, by](Node* n, float t) { n->setRotation(*from + *by * t); });
+void RotateTo::start(Node* node) {
+    IntervalAction::start(node);
+    from_ = node ? std::fmod(node->rotation(), 360.f) : 0;
+    by_ = path(from_, to_);
 }
+
+float RotateTo::path(float from, float to) const {
+    float delta = std::fmod(to - from, 360.f);
+    if (delta > 180) delta -= 360;
+    if (delta < -180) delta += 360;
+    return delta;
+}
+
+void RotateTo::update(float t) {
+    if (target_) target_->setRotation(from_ + by_ * t);
+}
+
+ActionRef rotateTo(float duration, float degrees) { return make<RotateTo>(duration, degrees); }
 
 ActionRef fadeTo(float duration, uint8_t opacity) {
     auto from = std::make_shared<float>();

@@ -62,6 +62,23 @@ ActionRef jumpTo(float duration, Vec2 position, float height, int jumps);
 ActionRef scaleTo(float duration, float scale);
 ActionRef scaleTo(float duration, float scaleX, float scaleY);
 ActionRef rotateTo(float duration, float degrees);  // the short way round
+
+// Turns a node to an angle. By default it goes the short way round; a subclass that overrides path() may go
+// another way, for example straight from the start angle to the target without wrapping at -180.
+class RotateTo : public IntervalAction {
+public:
+    RotateTo(float duration, float degrees) : IntervalAction(duration), to_(degrees) {}
+    void start(Node* node) override;
+
+protected:
+    // The turn, in degrees, from the start angle to the target.
+    virtual float path(float from, float to) const;
+    void update(float t) override;
+    float from() const { return from_; }
+
+private:
+    float to_, from_ = 0, by_ = 0;
+};
 ActionRef fadeIn(float duration);
 ActionRef fadeOut(float duration);
 ActionRef fadeTo(float duration, uint8_t opacity);

@@ -449,3 +449,41 @@ TEST_F(EngineCore, DestroyedSceneClearsItsChildrensParent) {
 }
 
 }  // namespace
+
+namespace {
+
+class RotateActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        scene = Scene::create();
+        Director::instance().runWithScene(scene);
+    }
+    void TearDown() override { Director::instance().reset(); }
+    Ref<Scene> scene;
+};
+
+// Goes from the start angle to the target as written, without taking the short way round.
+class StraightRotate : public RotateTo {
+public:
+    using RotateTo::RotateTo;
+
+protected:
+    float path(float from, float to) const override { return to - from; }
+};
+
+TEST_F(RotateActions, ShortWayByDefaultAndStraightWhenASubclassSaysSo) {
+    auto node = Node::create();
+    scene->addChild(node);
+    node->setRotation(170);
+    node->runAction(rotateTo(0.5f, -170));
+    for (int i = 0; i < 15; ++i) Director::instance().tick(1.f / 30);
+    EXPECT_NEAR(node->rotation(), 190, 1e-3);  // 20 degrees on, not 340 back
+
+    node->setRotation(170);
+    node->runAction(make<StraightRotate>(0.5f, -170));
+    for (int i = 0; i < 15; ++i) Director::instance().tick(1.f / 30);
+    EXPECT_NEAR(node->rotation(), -170, 1e-3);
+}
+
+}  // namespace
