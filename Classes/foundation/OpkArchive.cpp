@@ -1,5 +1,7 @@
 #include "foundation/OpkArchive.h"
 
+#include "foundation/FastHash.h"
+
 #include "engine/base/Log.h"
 
 #include <fcntl.h>
@@ -70,48 +72,6 @@ std::optional<std::vector<PatchRecord>> patchRecords(const engine::Bytes& patch,
     return records;
 }
 
-uint32_t superFastHash(const uint8_t* data, size_t length) {
-    if (length == 0) return 0;
-    auto get16 = [](const uint8_t* p) { return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8; };
-    auto signedByte = [](uint8_t b) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(b))); };
-    uint32_t h = static_cast<uint32_t>(length);
-    size_t rest = length & 3;
-    for (size_t blocks = length >> 2; blocks > 0; --blocks) {
-        h += get16(data);
-        uint32_t tmp = (get16(data + 2) << 11) ^ h;
-        h = (h << 16) ^ tmp;
-        data += 4;
-        h += h >> 11;
-    }
-    switch (rest) {
-        case 3:
-            h += get16(data);
-            h ^= h << 16;
-            h ^= signedByte(data[2]) << 18;
-            h += h >> 11;
-            break;
-        case 2:
-            h += get16(data);
-            h ^= h << 11;
-            h += h >> 17;
-            break;
-        case 1:
-            h += signedByte(data[0]);
-            h ^= h << 10;
-            h += h >> 1;
-            break;
-        default:
-            break;
-    }
-    h ^= h << 3;
-    h += h >> 5;
-    h ^= h << 4;
-    h += h >> 17;
-    h ^= h << 25;
-    h += h >> 6;
-    return h;
-}
-
 }  // namespace
 
 bool opkKey(std::string_view name, OpkKey& key) {
@@ -147,7 +107,7 @@ uint32_t hash(const uint16_t* text) {
         bytes.push_back(static_cast<uint8_t>(*unit & 0xff));
         bytes.push_back(static_cast<uint8_t>(*unit >> 8));
     }
-    return superFastHash(bytes.data(), bytes.size());
+    return hashing::fastHash(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 size_t c_stream::write_buf(const void* source, size_t count) {

@@ -1,16 +1,16 @@
 #include "shell/MailStore.h"
 
+#include "foundation/FastHash.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
-#include "shell/FastHash.h"
 #include "shell/ShellCommands.h"
 #include "shell/ShellHooks.h"
 
 #include <algorithm>
 
-unsigned fast_hash(const char* text) { return text ? shell::fastHash(text) : 0; }
+unsigned fast_hash(const char* text) { return text ? hashing::fastHash(text) : 0; }
 
 MailStore& MailStore::getInstance() {
     static MailStore store;
@@ -44,7 +44,7 @@ int MailStore::onMailList(CMemoryStream* stream) {
             mail.info = reader->getString();
             const std::string key = reader->getString();
             reader->recordEnd();
-            mail.id = shell::fastHash(key);
+            mail.id = hashing::fastHash(key);
             keys_[mail.id] = key;
             inbox_.push_back(std::move(mail));
         }

@@ -1,6 +1,6 @@
 #include "server/shell/Mail.h"
 
-#include "Classes/shell/FastHash.h"
+#include "Classes/foundation/FastHash.h"
 #include "Classes/shell/ShellCommands.h"
 #include "server/core/Database.h"
 #include "server/core/Reply.h"
@@ -34,7 +34,7 @@ struct Row {
 void post(Database& db, std::int64_t uid, const Letter& letter) {
     for (int attempt = 0; attempt < kKeyTries; ++attempt) {
         const std::string key = newSessionId();
-        const std::uint32_t hash = ::shell::fastHash(key);
+        const std::uint32_t hash = ::hashing::fastHash(key);
         Statement taken = db.prepare("SELECT 1 FROM mails WHERE uid = ? AND hash = ?");
         taken.bind(1, uid).bind(2, static_cast<std::int64_t>(hash));
         if (taken.step()) continue;

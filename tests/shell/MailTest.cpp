@@ -1,9 +1,9 @@
 // The mail store: reading 9302 (damaged ones too), the removals and the 9303 requests they send, and forgetting
 // everything when the world closes.
 #include "ShellFixture.h"
+#include "foundation/FastHash.h"
 #include "net/Stream.h"
 #include "server/core/Reply.h"
-#include "shell/FastHash.h"
 #include "shell/MailStore.h"
 #include "shell/ShellCommands.h"
 
@@ -84,7 +84,7 @@ TEST_F(Mail, AReplyIsReadAsFarAsItsDataGoes) {
     feed(mailReply(2, two));
     EXPECT_EQ(store.inbox()[1].senderId, "12345");
     EXPECT_EQ(store.inbox()[1].senderName, "Sender 12345");
-    EXPECT_EQ(store.inbox()[1].id, shell::fastHash("k2"));
+    EXPECT_EQ(store.inbox()[1].id, hashing::fastHash("k2"));
 }
 
 TEST_F(Mail, ARefusedReplyKeepsTheInboxAndStillSetsTheBadge) {
@@ -101,7 +101,7 @@ TEST_F(Mail, ARefusedReplyKeepsTheInboxAndStillSetsTheBadge) {
 
 TEST_F(Mail, RemovalsDeleteOnTheServerByKey) {
     feed(mailReply(3, {{3, 0, "k1"}, {2, 7, "k2"}, {2, 7, "k3"}}));
-    const unsigned k1 = shell::fastHash("k1"), k2 = shell::fastHash("k2");
+    const unsigned k1 = hashing::fastHash("k1"), k2 = hashing::fastHash("k2");
 
     store.throwRecycle(k2);
     store.removeRecycle(k2);
@@ -123,12 +123,12 @@ TEST_F(Mail, RemovalsDeleteOnTheServerByKey) {
 
 TEST_F(Mail, ClosingTheWorldForgetsTheMailOfThisAccount) {
     feed(mailReply(2, {{3, 0, "k1"}, {2, 7, "k2"}}));
-    store.throwRecycle(shell::fastHash("k2"));
+    store.throwRecycle(hashing::fastHash("k2"));
     deletes();
     store.clear();
     EXPECT_TRUE(store.inbox().empty());
     EXPECT_TRUE(store.recycle().empty());
-    store.removeMail(shell::fastHash("k1"));
+    store.removeMail(hashing::fastHash("k1"));
     EXPECT_TRUE(deletes().empty());  // its key is forgotten too
 }
 
@@ -143,7 +143,7 @@ TEST_F(Mail, TheIdIsThePublishedHashOfTheKey) {
         {"hello world", 0xa68c6882},
         {"\xff", 0},
     };
-    for (const auto& [key, hash] : cases) EXPECT_EQ(shell::fastHash(key), hash) << key;
+    for (const auto& [key, hash] : cases) EXPECT_EQ(hashing::fastHash(key), hash) << key;
     EXPECT_EQ(fast_hash(nullptr), 0u);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// The 32-bit hash that names a mail by its server key (and seeds the fallback role name): the published
-// SuperFastHash, 16-bit little-endian reads, the length as the initial value, tail bytes taken as signed. Pure: the
-// stand-in server uses it to keep the mail ids of one role apart.
+// The 32-bit hash of the game: SuperFastHash with 16-bit little-endian reads, the length as the initial value and
+// tail bytes taken as signed. It names resource-pack entries by their path, mails by their server key, and seeds the
+// fallback role name. Pure: the stand-in server uses it too.
 #include <cstdint>
 #include <string_view>
 
-namespace shell {
+namespace hashing {
 
 inline std::uint32_t fastHash(std::string_view text) {
     if (text.empty()) return 0;
@@ -52,4 +52,4 @@ inline std::uint32_t fastHash(std::string_view text) {
     return hash;
 }
 
-}  // namespace shell
+}  // namespace hashing
