@@ -52,6 +52,9 @@ public:
     int getNodeState(int index) const;
     const std::vector<_CowNode>& nodes() const { return nodes_; }
 
+    // Progress or node states have changed (the bull-task screen refreshes).
+    c_signal<void> updated;
+
 private:
     std::vector<_CowNode> nodes_;
     int progress_ = 0;

@@ -1,5 +1,6 @@
 #include "shell/ShellHooks.h"
 
+#include "battle/FightingMger.h"
 #include "items/RoleMger.h"
 
 namespace shell_hooks {
@@ -11,7 +12,7 @@ Hooks defaults() {
     h.openRoleCreation = [] {};
     h.openWorld = [] {};
     h.readRoleSummary = [](CMemoryStream* stream) { return roleMger::getInstance()->onLpRoleData(stream); };
-    h.readOffline = [] {};
+    h.readOffline = [] { FightingMger::getInstance()->Offline(); };
     h.sendActivityList = [] {};
     h.roleValues = [] {
         roleMger* roles = roleMger::getInstance();
