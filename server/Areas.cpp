@@ -1,4 +1,5 @@
 // Every area of the stand-in server registers its commands and tables here, one line each.
+#include "server/battle/BattleArea.h"
 #include "server/core/Commands.h"
 #include "server/items/ItemsArea.h"
 #include "server/shell/AccountService.h"
@@ -14,6 +15,7 @@ void registerAreas(ServerSetup& setup) {
     shell::registerMail(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
+    battle::registerBattleArea(setup);
 }
 
 }  // namespace server
