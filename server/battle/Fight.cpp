@@ -203,8 +203,8 @@ private:
             }
         } else if (skill != 0 && !use.attack) {
             // A support skill: a buff on the fighter itself.
-            static constexpr std::array<int, 4> kBuffs = {kBuffMight, kBuffGuard, kBuffThorns, kBuffFocus};
-            const int type = kBuffs[static_cast<std::size_t>(skill / 100 % 4)];
+            const int tier = skill >= kFirstMercenarySkill ? skill % 100 : skillTier(skill);
+            const int type = tier == 1 ? kBuffMight : tier == 2 ? kBuffGuard : tier == 3 ? kBuffThorns : kBuffFocus;
             std::erase_if(actor.buffs, [type](const Buff& b) { return b.type == type; });
             actor.buffs.push_back(Buff{type, kBuffTurns, 0});
             step.targets.push_back(snapshot(actor));
