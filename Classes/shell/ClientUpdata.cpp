@@ -15,6 +15,7 @@
 #include "shell/MailStore.h"
 #include "shell/SceneControllers.h"
 #include "shell/SystemUi.h"
+#include "shell/World.h"
 #include "shell/jniManager.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/RefreshUi.h"
@@ -51,10 +52,16 @@ void clientUpdata::init() {
     engine::Director::instance().scheduler().scheduleUpdate(
         this, [this](float dt) { update(dt); }, kUpdatePriority);
     CNetReader::setReloginHook([] { clientUpdata::getInstance()->relogin(); });
-    // Screens go into the scene of the current state; role creation and the world add theirs when they exist.
+    // Screens go into the scene of the current state; role creation adds its own when it exists.
     UiMger::getInstance().setCurSceneSource([]() -> engine::Node* {
-        if (clientUpdata::getInstance()->getCurScene() == kSceneLogin) return login::getInstance()->getScene();
-        return nullptr;
+        switch (clientUpdata::getInstance()->getCurScene()) {
+            case kSceneLogin:
+                return login::getInstance()->getScene();
+            case kSceneWorld:
+                return world::getInstance()->getScene();
+            default:
+                return nullptr;
+        }
     });
     MailStore::getInstance().init();
     // The recharge screen (tag 33) fetches the platform's price list here.
