@@ -2,6 +2,7 @@
 
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "shell/AccountUi.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
@@ -42,6 +43,7 @@ void UiMger::init() {
     addUi(kTagInputUi, std::make_unique<inputUi>());
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
+    addUi(kTagAccountUi, std::make_unique<AccountUi>());
     RefreshUi::install();
 }
 
