@@ -14,6 +14,9 @@
 #include "foundation/StringMgr.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
+#include "shell/NewRole.h"
+#include "shell/RoleNames.h"
+#include "shell/ShellHooks.h"
 #include "shell/jniManager.h"
 #include "ui/Kit.h"
 #include "ui/UiMger.h"
@@ -164,6 +167,8 @@ GameApp::GameApp() {
     copyFile(kServerList, false);
     UiMger::getInstance().init();
     clientUpdata::getInstance()->init();
+    role_names::seedFromDevice();  // every start offers other names
+    shell_hooks::hooks().openRoleCreation = [] { NewRole::getInstance()->open(); };
 }
 
 GameApp::~GameApp() { exitGame(); }

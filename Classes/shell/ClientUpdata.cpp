@@ -13,6 +13,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "shell/MailStore.h"
+#include "shell/NewRole.h"
 #include "shell/SceneControllers.h"
 #include "shell/SystemUi.h"
 #include "shell/jniManager.h"
@@ -54,6 +55,7 @@ void clientUpdata::init() {
     // Screens go into the scene of the current state; role creation and the world add theirs when they exist.
     UiMger::getInstance().setCurSceneSource([]() -> engine::Node* {
         if (clientUpdata::getInstance()->getCurScene() == kSceneLogin) return login::getInstance()->getScene();
+        if (clientUpdata::getInstance()->getCurScene() == kSceneNewRole) return NewRole::getInstance()->getScene();
         return nullptr;
     });
     MailStore::getInstance().init();

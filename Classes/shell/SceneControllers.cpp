@@ -5,6 +5,7 @@
 #include "shell/ClientUpdata.h"
 #include "shell/Login.h"
 #include "shell/MailStore.h"
+#include "shell/NewRole.h"
 
 #include "engine/scene/Scene.h"
 
@@ -17,7 +18,7 @@ public:
         return login::getInstance()->getScene();
     }
     void closeLogin() override { login::getInstance()->close(); }
-    void closeNewRole() override {}
+    void closeNewRole() override { NewRole::getInstance()->close(); }
     // The next account must not see this one's mail.
     void closeWorld() override { MailStore::getInstance().clear(); }
     void reLogin() override { login::getInstance()->reLogin(); }
