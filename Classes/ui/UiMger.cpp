@@ -3,6 +3,7 @@
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
 #include "shell/AccountUi.h"
+#include "shell/CreateUi.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
@@ -39,6 +40,7 @@ void UiMger::init() {
     addUi(kTagItemTipUi, std::make_unique<ItemTipUi>());
     addUi(kTagSystemUi, std::make_unique<systemUi>());
     addUi(kTagServerListUi, std::make_unique<ServerListScreen>());
+    addUi(kTagCreateUi, std::make_unique<CreateUi>());
     ServerTime::getInstance().setDisplay(&roleUi::setserverTime);  // the hub shows the clock each second
     addUi(kTagInputUi, std::make_unique<inputUi>());
     addUi(kTagHelpUi, std::make_unique<helpUi>());
