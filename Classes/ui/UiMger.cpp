@@ -4,6 +4,7 @@
 #include "foundation/ServerTime.h"
 #include "shell/AccountUi.h"
 #include "shell/CreateUi.h"
+#include "shell/Login.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
@@ -84,6 +85,7 @@ void UiMger::openui(int tag, bool) {
     engine::Node* layer = scene->getChildByTag(tag);
     if (!layer) {
         engine::Ref<engine::Node> built = ui->openUi();
+        if (tag == kTagRoleUi) login::getInstance()->refreshMoney();  // each new hub asks for the balance
         if (!built) {
             // A screen whose file cannot be read stays closed, so that it can be tried again.
             engine::log::warn("screen {} could not be built", tag);
