@@ -4,6 +4,7 @@
 #include "server/shell/AccountService.h"
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
+#include "server/shop/EventsArea.h"
 #include "server/skills/SkillsArea.h"
 
 namespace server {
@@ -14,6 +15,7 @@ void registerAreas(ServerSetup& setup) {
     shell::registerMail(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
+    shop::registerEventsArea(setup);
 }
 
 }  // namespace server

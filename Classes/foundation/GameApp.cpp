@@ -14,7 +14,9 @@
 #include "foundation/StringMgr.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
+#include "shell/ShellHooks.h"
 #include "shell/jniManager.h"
+#include "shop/events/HuoDongMgr.h"
 #include "ui/Kit.h"
 #include "ui/UiMger.h"
 #include "ui/UiResourceMgr.h"
@@ -164,6 +166,7 @@ GameApp::GameApp() {
     copyFile(kServerList, false);
     UiMger::getInstance().init();
     clientUpdata::getInstance()->init();
+    shell_hooks::hooks().sendActivityList = &HuoDongMgr::sendHDList;
 }
 
 GameApp::~GameApp() { exitGame(); }

@@ -118,11 +118,13 @@ int GiftMgr::onGetAllGift(CMemoryStream* stream) {
                     _GiftNode gift{id, table->get_text(title), table->get_text(context), claimable};
                     if (id <= events::kGiftLevelScaledLast)
                         gift.context = UiTools::replaceStr(gift.context, "#", level * events::kGiftAmountPerLevel);
-                    gifts.insert(gifts.begin(), std::move(gift));
+                    gifts.push_back(std::move(gift));
                 }
                 db.destroy_table(table);
                 db.end_operation(command);
             });
+            // Each row goes in front of those before it: the list runs in reverse reply order.
+            std::reverse(gifts.begin(), gifts.end());
         }
     }
     afterList();
@@ -131,8 +133,8 @@ int GiftMgr::onGetAllGift(CMemoryStream* stream) {
 
 void GiftMgr::afterList() {
     news.listRead.emit();
-    roleUi::setMsgEffe(kHubGiftBadge, std::any_of(gifts.begin(), gifts.end(),
-                                                  [](const _GiftNode& gift) { return gift.claimable; }));
+    roleUi::setMsgEffe(kHubGiftBadge,
+                       std::any_of(gifts.begin(), gifts.end(), [](const _GiftNode& gift) { return gift.claimable; }));
     if (roleMger::getInstance()->getAtrr(kAttrLevel) == kLevelPackLevel && isfirsc()) news.levelPackDue.emit();
     HuoDongMgr* activities = HuoDongMgr::getInstance();
     roleUi::setMsgEffe(kHubActivityBadge, activities->isHuoDongTishi());

@@ -82,17 +82,26 @@ int professionItem(int item, int profession) {
 // The activity type whose end time a list kind carries; -1 for a kind that has none.
 int timeType(int kind) {
     switch (kind) {
-        case events::kKindFirstThreeDays: return kActFirstThreeDays;
-        case events::kKindRunePack: return kActRuneCatching;
-        case events::kKindConsecutivePay: return kActConsecutivePay;
-        case events::kKindFirstPay: return kActFirstPay;
+        case events::kKindFirstThreeDays:
+            return kActFirstThreeDays;
+        case events::kKindRunePack:
+            return kActRuneCatching;
+        case events::kKindConsecutivePay:
+            return kActConsecutivePay;
+        case events::kKindFirstPay:
+            return kActFirstPay;
         case events::kKindSevenDaysA:
         case events::kKindSevenDaysB:
-        case events::kKindSevenDaysC: return kActSevenDays;
-        case events::kKindTripleBonus: return kActGirl;
-        case events::kKindFishWheel: return kActFishWheel;
-        case events::kKindPavilion: return kActPavilion;
-        default: return -1;
+        case events::kKindSevenDaysC:
+            return kActSevenDays;
+        case events::kKindTripleBonus:
+            return kActGirl;
+        case events::kKindFishWheel:
+            return kActFishWheel;
+        case events::kKindPavilion:
+            return kActPavilion;
+        default:
+            return -1;
     }
 }
 
@@ -156,8 +165,8 @@ void HuoDongMgr::loadData() {
         c_sql_command* command = db.begin_operation(sql);
         c_sql_table* table = db.create_table();
         const int id = table->get_index("id"), item1 = table->get_index("item1"), num1 = table->get_index("num1"),
-                  item2 = table->get_index("item2"), num2 = table->get_index("num2"),
-                  item3 = table->get_index("item3"), num3 = table->get_index("num3");
+                  item2 = table->get_index("item2"), num2 = table->get_index("num2"), item3 = table->get_index("item3"),
+                  num3 = table->get_index("num3");
         while (table->retrieve_row()) {
             typename std::remove_reference_t<decltype(rows)>::value_type row;
             row.id = table->get_integer32(id);
@@ -178,8 +187,7 @@ void HuoDongMgr::loadData() {
     c_sql_command* command = db.begin_operation("SELECT * FROM NewServer ORDER BY id");
     c_sql_table* table = db.create_table();
     std::array<int, 11> columns{};
-    const char* names[] = {"id",   "item1", "num1", "item2", "num2", "item3",
-                           "num3", "item4", "num4", "item5", "num5"};
+    const char* names[] = {"id", "item1", "num1", "item2", "num2", "item3", "num3", "item4", "num4", "item5", "num5"};
     for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = table->get_index(names[i]);
     while (table->retrieve_row()) {
         std::array<int, 11> v{};
@@ -335,7 +343,8 @@ void HuoDongMgr::readActivity() {
             news.iconShown.emit(kActPavilion, true);
             // The pavilion's own state (3019) is asked for by the small events, which are not here yet.
             break;
-        default: break;  // kind 11 and unknown kinds carry nothing
+        default:
+            break;  // kind 11 and unknown kinds carry nothing
     }
 }
 
@@ -428,8 +437,8 @@ void HuoDongMgr::refreshDots(bool listExtras) {
     news.dotShown.emit(kActFirstPay, firstPay);
     news.dotShown.emit(kActDailyPay, dailyPay);
     activityBadge = firstThree || consecutive || firstPay || dailyPay || getGirlStatex() == events::kStateClaimed;
-    if (listExtras && std::any_of(girlStates.begin(), girlStates.end(),
-                                  [](int state) { return state == events::kStateClaimable; }))
+    if (listExtras &&
+        std::any_of(girlStates.begin(), girlStates.end(), [](int state) { return state == events::kStateClaimable; }))
         activityBadge = true;
     roleUi::setMsgEffe(kHubActivityBadge, isHuoDongTishi());
     if (listExtras && CountMgr::getInstance()->getSpeCount(kCountFireStones) <= kMiningDigsLit)

@@ -96,18 +96,18 @@ struct _caipNode {
 // not shown, so a window connects while it is on stage. The activity centre's four also carry the gift manager's
 // news of the cumulative-recharge event.
 struct ActivityNews {
-    c_signal<void, int, bool> iconShown;                // (type, shown): the centre lists or unlists an activity
-    c_signal<void, int, const std::string&> timeRead;   // (type, end time) of a listed activity
-    c_signal<void> iconsChanged;                        // the centre rebuilds its icon list
-    c_signal<void, int, bool> dotShown;                 // (type, shown): the red dot on an activity's icon
-    c_signal<void> payStatesRead;                       // the recharge window redraws its bonus labels
-    c_signal<void, int> firstThreeClaimed;              // festival id: the first-three-days window
-    c_signal<void, int> runePackClaimed;                // festival id: the rune-catching window
-    c_signal<void, int> consecutiveClaimed;             // festival id: the consecutive-recharge window
-    c_signal<void> girlStatesChanged;                   // the girl window's diamonds
-    c_signal<void> girlClaimed;                         // the girl window's switch button
-    c_signal<void, int, int> dailyPayClaimed;           // (gift 1 or 2, state): the daily-pay window's buttons
-    c_signal<void> currenciesChanged;                   // coins and diamonds were stored: the equipment page
+    c_signal<void, int, bool> iconShown;               // (type, shown): the centre lists or unlists an activity
+    c_signal<void, int, const std::string&> timeRead;  // (type, end time) of a listed activity
+    c_signal<void> iconsChanged;                       // the centre rebuilds its icon list
+    c_signal<void, int, bool> dotShown;                // (type, shown): the red dot on an activity's icon
+    c_signal<void> payStatesRead;                      // the recharge window redraws its bonus labels
+    c_signal<void, int> firstThreeClaimed;             // festival id: the first-three-days window
+    c_signal<void, int> runePackClaimed;               // festival id: the rune-catching window
+    c_signal<void, int> consecutiveClaimed;            // festival id: the consecutive-recharge window
+    c_signal<void> girlStatesChanged;                  // the girl window's diamonds
+    c_signal<void> girlClaimed;                        // the girl window's switch button
+    c_signal<void, int, int> dailyPayClaimed;          // (gift 1 or 2, state): the daily-pay window's buttons
+    c_signal<void> currenciesChanged;                  // coins and diamonds were stored: the equipment page
 };
 
 class HuoDongMgr {
