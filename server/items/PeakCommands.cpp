@@ -61,7 +61,8 @@ void resetPoints(Context& c) {
     RoleRow role = requireRole(c.db, c.userId);
     const PeakPoints points = peakPoints(c.db, c.userId);
     const int cost = ::peak::resetCost(points);
-    if (role.diamonds < cost) throw CommandError{kResultPeakNoDiamonds, "You do not have enough diamonds."};
+    if (role.diamonds < cost)
+        throw CommandError{kResultPeakNoDiamonds, "Taking the points back costs more diamonds than you have."};
     role.diamonds -= cost;
     saveRole(c.db, role);
     savePoints(c.db, c.userId, PeakPoints{});
