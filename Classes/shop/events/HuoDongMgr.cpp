@@ -385,23 +385,28 @@ int HuoDongMgr::onGetGift(CMemoryStream* stream) {
 void HuoDongMgr::applyClaim(int id, int thirdCurrency, int diamonds) {
     roleMger* role = roleMger::getInstance();
     if (id < kClaimFirstThreeBelow) {
-        if (auto* row = slot(firstThreeRows, id, events::kFestivalFirstThreeDays)) row->state = events::kStateClaimed;
-        news.firstThreeClaimed.emit(id);
+        if (auto* row = slot(firstThreeRows, id, events::kFestivalFirstThreeDays)) {
+            row->state = events::kStateClaimed;
+            news.firstThreeClaimed.emit(id);
+        }
         role->setAtrr(kAttrPrestige, thirdCurrency);
     } else if (id <= kClaimRunePackLast) {
         if (auto* row = slot(newServerRows, id, events::kFestivalRunePack)) {
             --row->count;
             if (id == kRunePackOnceA || id == kRunePackOnceB) row->state = events::kStateClaimed;
+            news.runePackClaimed.emit(id);
         }
-        news.runePackClaimed.emit(id);
         role->setAtrr(kAttrPrestige, thirdCurrency);
         const int before = role->getAtrr(kAttrDiamonds);
         if (diamonds < before)
             clientUpdata::getInstance()->setPurchase(
                 __getPuJosnStr(1, kCodeRunePack, 1, static_cast<double>(before) - diamonds));
     } else if (id >= kClaimConsecutiveFirst && id <= kClaimConsecutiveLast) {
-        if (auto* row = slot(continuePayRows, id, events::kFestivalConsecutivePay)) row->state = events::kStateClaimed;
-        news.consecutiveClaimed.emit(id);
+        // A window is told only of a row it has.
+        if (auto* row = slot(continuePayRows, id, events::kFestivalConsecutivePay)) {
+            row->state = events::kStateClaimed;
+            news.consecutiveClaimed.emit(id);
+        }
     } else if (id >= events::kFestivalFirstPay && id <= kClaimFirstPayLast) {
         firstPayState = events::kStateClaimed;
         floatTip(UiTools::getHLStr(text(kTextFirstPayClaimed), kTipSizeLarge, kTipColour));
