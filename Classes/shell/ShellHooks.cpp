@@ -2,6 +2,7 @@
 
 #include "battle/FightingMger.h"
 #include "items/RoleMger.h"
+#include "shell/jniManager.h"
 
 namespace shell_hooks {
 
@@ -21,6 +22,7 @@ Hooks defaults() {
                           roles->getAtrr(kAttrVip), role.guildId};
     };
     h.setMailBadge = [](bool) {};
+    h.fetchPriceList = [] { jniManager::getPriceList(); };
     return h;
 }
 
