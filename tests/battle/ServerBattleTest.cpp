@@ -2,6 +2,7 @@
 // step the log tells, better equipment wins more, and a newcomer's first minutes bring a level and a piece.
 #include "BattleFixture.h"
 #include "server/battle/Fight.h"
+#include "server/core/Sessions.h"
 #include "server/items/Catalogue.h"
 #include "server/items/RoleStats.h"
 
@@ -198,6 +199,49 @@ TEST_F(ServerBattle, MapsOpenBossByBossAndTheMedalsFollow) {
     }
     EXPECT_EQ(fights()->getMedalWord(1) & 3, 3);  // won, and the boss at difficulty 0
     EXPECT_EQ(result(ask(Command::Battle, {{"PlotNpcID", 2001}})), 0);
+}
+
+// The login's offline block: an absence after a battle is fought for the role and reported once.
+TEST_F(ServerBattle, AnAbsenceIsFoughtAndReportedOnce) {
+    prepare(server::items::RolePreset::Fresh);
+    const auto block = [this] {
+        std::string body;
+        stand->transact([&](server::Database& db) {
+            server::Request request;
+            server::Reply reply;
+            server::Sessions sessions(db, stand->clock());
+            std::mt19937_64 random(7);
+            server::Context c{request, reply, db, sessions, stand->clock(), random, stand->keys(), kPlayer};
+            writeOfflineBlock(c, kPlayer);
+            body = reply.finish(1004);
+        });
+        return body;
+    };
+    const auto present = [](const std::string& body) {
+        auto s = stream(body);
+        CNetReader& reader = *CNetReader::getInstance();
+        reader.pushNetStreamEx(s.get());
+        return reader.getInt();
+    };
+    EXPECT_EQ(present(block()), 0);  // never fought: nothing to report
+    ask(Command::Battle, {{"PlotNpcID", 1001}});
+    stand->clock().advance(60);
+    EXPECT_EQ(present(block()), 0);  // a minute is no absence
+
+    stand->clock().advance(3600);
+    const std::string report = block();
+    auto s = stream(report);
+    CNetReader& reader = *CNetReader::getInstance();
+    ASSERT_TRUE(reader.pushNetStreamEx(s.get()));
+    fights()->Offline();
+    EXPECT_EQ(reader.bytesLeft(), 0);
+    EXPECT_TRUE(fights()->offlinePending());
+    EXPECT_NE(fights()->offlineText().find("1 h 1 min 0 s"), std::string::npos);
+    stand->transact([&](server::Database& db) {
+        EXPECT_EQ(server::items::requireRole(db, kPlayer).exp, roleMger::getInstance()->getAtrr(kAttrExp));
+        EXPECT_GE(server::items::requireRole(db, kPlayer).level, 3);
+    });
+    EXPECT_EQ(present(block()), 0);  // the same absence is not reported twice
 }
 
 }  // namespace
