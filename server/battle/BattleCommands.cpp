@@ -186,7 +186,7 @@ void markBullDone(Database& db, std::int64_t uid, std::int64_t now, int node) {
 
 // ---- rewards
 
-int experienceOfWin(int level) { return std::max(8, items::experienceToNext(level) / (4 + level)); }
+int experienceOfWin(int level) { return std::max(40, items::experienceToNext(level) / 16); }
 int coinsOfWin(int level) { return 15 + 9 * level; }
 
 // Experience raises the level as far as it reaches.
