@@ -106,10 +106,11 @@ void CowBoy::sendAllSaodang() {
 }
 
 const _CowNode* CowBoy::getCowNode(int id) const {
+    static const _CowNode none;
     for (const _CowNode& node : nodes_) {
         if (node.id == id) return &node;
     }
-    return nodes_.empty() ? nullptr : &nodes_.front();
+    return nodes_.empty() ? &none : &nodes_.front();
 }
 
 std::vector<_CowNode> CowBoy::getNodes(int difficulty) const {

@@ -39,7 +39,7 @@ public:
     bool canSaodang() const;
     void sendAllSaodang();
 
-    // The node of that id; the first node when none has it; null only for an empty table.
+    // The node of that id; the first node when none has it; an empty node for an empty table. Never null.
     const _CowNode* getCowNode(int id) const;
     // Difficulty 1 to 3: its 13 rows (those present); anything else: none.
     std::vector<_CowNode> getNodes(int difficulty) const;

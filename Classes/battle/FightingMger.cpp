@@ -72,9 +72,8 @@ void FightingMger::init() {
     net->register_net_cmd(Command::Arena, this, &FightingMger::onChallengeSports);
     net->register_net_cmd(Command::MedalList, this, &FightingMger::onXunzhangList);
     net->register_net_cmd(Command::Dungeon, this, &FightingMger::onFuBen);
-    wish_ = Wish{};
+    resetWish();
     wish_.map = battle::hooks().currentMap();
-    newWish();
     setSearchTime(searchCountdown_, false);
     initialised_ = true;
     sweepCardKind = -1;
@@ -89,8 +88,7 @@ void FightingMger::close() {
     records_.clear();
     searchCountdown_ = 1;
     shownSeconds_ = 1;
-    wish_ = Wish{};
-    newWish();
+    resetWish();
     maySend_ = kIdle;
     stepTimer_ = 0.1f;
     phaseTimer_ = kSearchPhase;
@@ -119,6 +117,14 @@ void FightingMger::resume() {
 // ---- the wish
 
 void FightingMger::newWish() { ++wish_.serial; }
+
+// Serials keep counting, so that a reply to a request of an earlier world visit never settles a new wish.
+void FightingMger::resetWish() {
+    const unsigned serial = wish_.serial;
+    wish_ = Wish{};
+    wish_.serial = serial;
+    newWish();
+}
 
 void FightingMger::attBoss(unsigned mapId, int difficulty) {
     wish_.arenaTarget.clear();

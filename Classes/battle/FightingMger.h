@@ -136,6 +136,7 @@ private:
     };
 
     void newWish();
+    void resetWish();
     void sendBattle(int command);
     void settle(const Wish& asked);
     void readSteps(CNetReader& reader, _BattleData& record, int count);
