@@ -1,6 +1,8 @@
 // The offline block of the login reply, the bull-task table and replies, and the narration of a step.
 #include "BattleFixture.h"
+#include "battle/BattleNarration.h"
 #include "net/NetReader.h"
+#include "server/items/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,23 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_NE(view.doc.find("Cleave"), std::string::npos);
     EXPECT_EQ(fights()->UpAnContent(), 0);  // no step left
+}
+
+// A prize is worth a reminder only for a deployed mercenary it fits and improves.
+TEST_F(Reports, TheMercenaryReminderWantsAFittingBetterPiece) {
+    prepare(server::items::RolePreset::Veteran);
+    roleMger::getInstance()->init();
+    ASSERT_TRUE(handled(1403, 5));
+    const server::items::ItemType* chest = server::items::equipmentFor(3, 0, 90);
+    const server::items::ItemType* ring = server::items::equipmentFor(9, 0, 90);
+    ASSERT_TRUE(chest && ring);
+    const unsigned chestId = static_cast<unsigned>(chest->id);
+    EXPECT_TRUE(_showMerEquipRemider(1000000, chestId, 30001, 0));
+    EXPECT_FALSE(_showMerEquipRemider(0, chestId, 30001, 0));  // what it wears scores higher
+    EXPECT_FALSE(_showMerEquipRemider(1000000, static_cast<unsigned>(ring->id), 30001, 0));  // not slots 1 to 4
+    EXPECT_FALSE(_showMerEquipRemider(1000000, chestId, 30009, 0));                          // no such mercenary
+    battle::hooks().isDeployed = [](unsigned) { return false; };
+    EXPECT_FALSE(_showMerEquipRemider(1000000, chestId, 30001, 0));
 }
 
 }  // namespace
