@@ -153,7 +153,13 @@ TEST_F(Manager, TheWishIsRememberedWhenTheRequestGoesOut) {
     EXPECT_EQ(fights()->getMode(), kModeBoss);
     EXPECT_EQ(fights()->getDifficulty(), 1);
 
-    fights()->resume();  // drops the held record
+    // Coming back from the background reports the held record's prizes at once and counts the next interval down.
+    int reported = 0;
+    battle::hooks().showPrizeItem = [&](const _BattleData& record) { reported += record.type == kModeMap; };
+    fights()->resume();
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(fights()->hasRecord());
+    EXPECT_FLOAT_EQ(fights()->getSearchCountdown(), fights()->getNextInterval());
     fights()->setUPTYPE(FightingMger::kWaiting);
     ASSERT_TRUE(handled(Command::Battle, 2));
     ASSERT_TRUE(fights()->hasRecord());
