@@ -3,6 +3,7 @@
 #include "battle/BattleNarration.h"
 #include "net/NetReader.h"
 #include "server/items/Catalogue.h"
+#include "ui/MsgBoxUi.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,23 @@ TEST_F(Reports, AnAbsenceIsReadAtLoginAndNamesTheMapWhenShown) {
     EXPECT_FALSE(m->offlinePending());
     m->showoffline();
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// The report in its box over the world, once the role summary has named the current map.
+TEST_F(Reports, TheReportShowsInAMessageBox) {
+    Reply r;
+    Block block;
+    block.lists = {2, 0, 1};
+    block.write(r);
+    std::unique_ptr<CMemoryStream> keep;
+    loaded(r, keep);
+    fights()->Offline();
+    roleMger::getInstance()->setAtrr(kAttrMapId, 3);
+    fights()->showoffline();
+    testing_support::GameFixture::frames(10);
+    shot("build/gallery/offline-report.png");
+    ASSERT_FALSE(scene()->children().empty());
+    EXPECT_NE(dynamic_cast<MsgBoxUi*>(scene()->children().back().get()), nullptr);
 }
 
 TEST_F(Reports, NoLossesLeaveOutTheirLine) {
