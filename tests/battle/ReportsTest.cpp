@@ -204,12 +204,16 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
         int side, position, damage;
         bool critical, missed;
     };
-    const auto step = [&](int skill, const std::vector<Hit>& hits) {
+    const auto step = [&](int skill, const std::vector<Hit>& hits, const std::vector<int>& buffs = {}) {
         r.record([&] {
             for (int v : {1, 20001, 100, 40, skill}) r.putInt(v);
             for (int v : {1, 0, 0}) r.putShort(static_cast<std::int16_t>(v));
             r.putInt(0);
-            r.putInt(0);
+            r.list(buffs, [&](int type) {
+                r.putShort(static_cast<std::int16_t>(type));
+                r.putInt(3);
+                r.putInt(0);
+            });
             r.putInt(static_cast<std::int32_t>(hits.size()));
             for (const Hit& h : hits)
                 r.record([&] {
@@ -227,9 +231,9 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
         });
     };
     r.putInt(3);
-    step(0, {{0, 0, 7, false, false}});       // a plain blow on itself: told, no figure
-    step(1012101, {{1, 0, 20, true, true}});  // critical and missed: only the critical
-    step(1010101, {{1, 0, 15, false, false}});
+    step(0, {{0, 0, 7, false, false}});                       // a plain blow on itself: told, no figure
+    step(1012101, {{1, 0, 20, true, true}});                  // critical and missed: only the critical
+    step(1010101, {{1, 0, 15, false, false}}, {19, 23, 16});  // one buff told, one trigger shown
     for (int v : {0, 0, 0, -1, 0, 0, 0, 0, 0}) r.putInt(v);
     fights()->init();
     drain();
@@ -248,8 +252,11 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
     EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 1/0 1010101 1 -20"}));
     EXPECT_EQ(held().enemies.at(0).hp, 80);
 
+    view.calls.clear();
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_NE(view.doc.find("Cleave"), std::string::npos);
+    EXPECT_NE(view.doc.find("Might"), std::string::npos);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"trigger 0/0 23", "figure 1/0 1010101 0 -15"}));
     EXPECT_EQ(fights()->UpAnContent(), 0);  // no step left
 }
 
