@@ -339,6 +339,29 @@ TEST_F(RoleCreation, ADamagedOrRefusedReplyLeavesTheScreenReadyToTryAgain) {
     EXPECT_FALSE(NewRole::getInstance()->isOpened());
 }
 
+TEST_F(RoleCreation, TheSummaryReportsTheNewRoleAndAReturnToLoginCancelsTheWorldStillToOpen) {
+    shell_hooks::hooks().readRoleSummary = [](CMemoryStream*) { return 0; };
+    login::getInstance()->setIsReLogin(true);
+    NewRole::getInstance()->onLpRoleData(nullptr);
+    EXPECT_FALSE(login::getInstance()->getIsReLogin());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "selectRole");
+    EXPECT_EQ(nlohmann::json::parse(calls.back().texts.at(0))["_id"], 2);
+
+    NewRole::getInstance()->close();  // the driver goes back to the login scene before the next frame
+    framesFor(0.2f);
+    EXPECT_EQ(worlds, 0);
+
+    // A failed summary leaves the screen open and idle.
+    NewRole::getInstance()->open();
+    shell_hooks::hooks().readRoleSummary = [](CMemoryStream*) { return 2; };
+    NewRole::getInstance()->onLpRoleData(nullptr);
+    framesFor(0.2f);
+    EXPECT_EQ(worlds, 0);
+    EXPECT_TRUE(NewRole::getInstance()->isOpened());
+    EXPECT_FALSE(NewRole::getInstance()->isBusy());
+}
+
 // The road through the real stand-in server: login without a role, create, summary, report, world.
 class RoleCreationRoad : public RoleCreation {
 protected:
