@@ -4,6 +4,7 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/RoleMger.h"
+#include "shell/MailStore.h"
 #include "shell/MainUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -177,6 +178,7 @@ engine::Rect systemUiLayer::itemWinRect(int item) const {
 
 void systemUiLayer::onMainHomeBtn(engine::Node*) {
     openUI(kTagRoleUi);
+    MailStore::getInstance().sendGetMailList();
     mainUi::setShengLv(float(roleMger::getInstance()->getAtrr(kAttrWinRate)) / 100);
     playTab(kHomeMusic);
 }
