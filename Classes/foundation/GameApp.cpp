@@ -17,6 +17,8 @@
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
+#include "shell/NewRole.h"
+#include "shell/RoleNames.h"
 #include "shell/RoleUi.h"
 #include "shell/ShellHooks.h"
 #include "shell/World.h"
@@ -149,6 +151,7 @@ void madeBeforeTheGame() {
 // The login road's hooks into the areas that are here.
 void installShellHooks() {
     shell_hooks::Hooks& hooks = shell_hooks::hooks();
+    hooks.openRoleCreation = [] { NewRole::getInstance()->open(); };
     hooks.openWorld = [] { world::getInstance()->open(); };
     hooks.setMailBadge = [](bool waiting) { roleUi::setMsgEffe(kHubMailBadge, waiting); };
 }
@@ -185,6 +188,7 @@ GameApp::GameApp() {
     copyFile(kServerList, false);
     UiMger::getInstance().init();
     clientUpdata::getInstance()->init();
+    role_names::seedFromDevice();  // every start offers other names
     installShellHooks();
 }
 

@@ -13,6 +13,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "shell/MailStore.h"
+#include "shell/NewRole.h"
 #include "shell/SceneControllers.h"
 #include "shell/SystemUi.h"
 #include "shell/World.h"
@@ -52,11 +53,13 @@ void clientUpdata::init() {
     engine::Director::instance().scheduler().scheduleUpdate(
         this, [this](float dt) { update(dt); }, kUpdatePriority);
     CNetReader::setReloginHook([] { clientUpdata::getInstance()->relogin(); });
-    // Screens go into the scene of the current state; role creation adds its own when it exists.
+    // Screens go into the scene of the current state.
     UiMger::getInstance().setCurSceneSource([]() -> engine::Node* {
         switch (clientUpdata::getInstance()->getCurScene()) {
             case kSceneLogin:
                 return login::getInstance()->getScene();
+            case kSceneNewRole:
+                return NewRole::getInstance()->getScene();
             case kSceneWorld:
                 return world::getInstance()->getScene();
             default:

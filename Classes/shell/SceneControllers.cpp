@@ -4,6 +4,7 @@
 
 #include "shell/ClientUpdata.h"
 #include "shell/Login.h"
+#include "shell/NewRole.h"
 #include "shell/World.h"
 
 #include "engine/scene/Scene.h"
@@ -17,7 +18,7 @@ public:
         return login::getInstance()->getScene();
     }
     void closeLogin() override { login::getInstance()->close(); }
-    void closeNewRole() override {}
+    void closeNewRole() override { NewRole::getInstance()->close(); }
     void closeWorld() override { world::getInstance()->close(); }
     void reLogin() override { login::getInstance()->reLogin(); }
     void updateWorld(float dt) override { world::getInstance()->update(dt); }
