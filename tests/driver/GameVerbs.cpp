@@ -30,7 +30,6 @@ namespace {
 constexpr float kRoadSeconds = 30;  // of game time: logo, lists, sign-in, login and role summary
 constexpr float kWorldSettles = 1;  // the world's first replies
 constexpr auto kLongestReplyWait = std::chrono::seconds(5);
-constexpr const char* kRoleName = "Aldric";
 constexpr int kProfession = 1;  // a warrior
 constexpr int kSex = 0;
 constexpr size_t kRequestsInAFailure = 24;
@@ -121,7 +120,7 @@ void waitForReplies() {
     }
 }
 
-std::string prepareRole(GameLink& link, const std::string& presetName) {
+std::string prepareRole(GameLink& link, const std::string& presetName, const std::string& name) {
     const auto preset = presetNamed(presetName);
     if (!preset) return fmt::format("no prepared role {}", presetName);
     const int serial = SeverList::getInstance()->getCurSer().serverId;
@@ -136,7 +135,7 @@ std::string prepareRole(GameLink& link, const std::string& presetName) {
             return;
         }
         const std::int64_t uid = server::shell::enterServer(db, *account, serial, link.server->clock().now());
-        server::items::prepareRole(db, uid, *preset, kRoleName, kProfession, kSex);
+        server::items::prepareRole(db, uid, *preset, name, kProfession, kSex);
         // Like a role made at role creation, a fresh one finds the welcome letter.
         if (*preset == server::items::RolePreset::Fresh) server::shell::postWelcome(db, uid);
     });
@@ -153,7 +152,7 @@ std::string startWithRole(Session& session, GameLink& link, const std::string& p
     };
     if (!runUntil(session, kRoadSeconds, signedIn)) return "the login scene did not open, or no account signed in";
     if (std::string error = chooseFirstServer(session); !error.empty()) return error;
-    if (std::string error = prepareRole(link, preset); !error.empty()) return error;
+    if (std::string error = prepareRole(link, preset, kRoleName); !error.empty()) return error;
     ServerJoin::getInstance().onGameBtn();
     if (!runUntil(session, kRoadSeconds, [] { return clientUpdata::getInstance()->getCurScene() == kSceneWorld; }))
         return "the login road did not reach the world";

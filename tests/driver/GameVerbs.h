@@ -22,8 +22,11 @@ struct GameLink {
 // Launches the game and goes the login road with the signed-in platform account: the first zone, its first server,
 // a prepared role on it, enter game, until the world is up.
 std::string startWithRole(Session& session, GameLink& link, const std::string& preset);
+// The prepared role's name, unless a journey names another.
+inline constexpr const char* kRoleName = "Aldric";
+
 // Prepares the role of the signed-in account on the chosen server, as `start` does.
-std::string prepareRole(GameLink& link, const std::string& preset);
+std::string prepareRole(GameLink& link, const std::string& preset, const std::string& name);
 std::string openScreen(Session& session, const Step& step);
 // The node at the path of child tags under the screen's layer is on show (or, for `shown` false, is not).
 std::string expectShown(const Step& step, bool shown);

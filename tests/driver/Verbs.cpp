@@ -165,6 +165,13 @@ void addScreenVerbs(Verbs& verbs) {
                              if (session.findText(s.args[0])) return {};
                              return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
                          }});
+    verbs.add("expect-not", {"expect-not \"Text\"", [](const Step& s) { return words(s, 1, 1); },
+                             [](Session& session, const Step& s) -> std::string {
+                                 auto found = session.findText(s.args[0]);
+                                 if (!found) return {};
+                                 return fmt::format("\"{}\" is on the screen at {},{}", found->text,
+                                                    found->rect.origin.x, found->rect.origin.y);
+                             }});
     verbs.add("expect-warning", {"expect-warning \"part of its text\"", [](const Step& s) { return words(s, 1, 1); },
                                  [](Session& session, const Step& s) {
                                      session.expectWarning(s.args[0], s.line);
@@ -207,13 +214,13 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                             if (session.launched()) return "the game has started already";
                             return session.launch() ? std::string() : "the game did not start";
                         }});
-    verbs.add("role", {"role fresh|veteran",
+    verbs.add("role", {"role fresh|veteran [\"Name\"]",
                        [](const Step& s) {
-                           return firstOf(words(s, 1, 1), oneOf(s, {"fresh", "veteran"}, "prepared role"));
+                           return firstOf(words(s, 1, 2), oneOf(s, {"fresh", "veteran"}, "prepared role"));
                        },
                        [link](Session&, const Step& s) -> std::string {
                            if (!link->server) return "role needs the stand-in server";
-                           return prepareRole(*link, s.args[0]);
+                           return prepareRole(*link, s.args[0], s.args.size() > 1 ? s.args[1] : kRoleName);
                        }});
     verbs.add("expect-state",
               {"expect-state none|login|role|world",
