@@ -110,4 +110,5 @@ private:
     bool inFlightSelf = true;  // whose cards the 8001 in flight asks for
     std::deque<CardsRequest> cardsWaiting;
     std::function<bool()> prizePending;
+    bool registered = false;
 };

@@ -6,6 +6,7 @@
 #include "foundation/Signal.h"
 #include "social/guild/GuildRecords.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
 
     // The per-frame tick of the boss countdown; refreshes the guild while a boss fight runs.
     void update();
+    // The wall clock in whole seconds for the countdown; tests step their own. Empty: the system clock.
+    void setWallClock(std::function<long long()> clock) { wallClock = std::move(clock); }
 
     // Queries.
     void sendGuildList();
@@ -74,7 +77,14 @@ public:
     GuildNews news;
 
 private:
-    void setSkillValue(int slot, int value);
+    void onRoleGuild();
+    void setSkillValue(int slot, long long value);
+    std::string lastOnlineText(int kind, const std::string& date) const;
+    long long now() const;
+
+    bool registered = false;
+    bool countdownSet = false;  // the digits come from a start time, not only from zeros
+    std::function<long long()> wallClock;
 
     _BossAttack bossAttack;
     _myGuildData guildData;
