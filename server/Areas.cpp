@@ -1,10 +1,13 @@
 // Every area of the stand-in server registers its commands and tables here, one line each.
 #include "server/core/Commands.h"
 #include "server/items/ItemsArea.h"
+#include "server/mercenaries/CardsArea.h"
 #include "server/shell/AccountService.h"
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
 #include "server/skills/SkillsArea.h"
+#include "server/social/SocialArea.h"
+#include "server/social/guild/GuildArea.h"
 
 namespace server {
 
@@ -14,6 +17,9 @@ void registerAreas(ServerSetup& setup) {
     shell::registerMail(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
+    social::registerSocialArea(setup);
+    guild::registerGuildArea(setup);
+    cards::registerCardsArea(setup);
 }
 
 }  // namespace server

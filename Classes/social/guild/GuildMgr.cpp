@@ -103,7 +103,8 @@ void GuildMgr::init() {
     bossAttack = {};
     countdownSet = false;
     skillValues.clear();
-    for (int family = 1; family <= guild::kSkillSlots; ++family) skillValues.push_back(family * guild::kSkillFamilyBase);
+    for (int family = 1; family <= guild::kSkillSlots; ++family)
+        skillValues.push_back(family * guild::kSkillFamilyBase);
     loadData();
 }
 
@@ -309,7 +310,7 @@ std::string GuildMgr::lastOnlineText(int kind, const std::string& date) const {
     if (!days) return text(kTextLongAgo);
     if (*days != 0) {
         return *days >= 1 && *days <= kLastCountedDay ? text(kTextDaysAgoBase + static_cast<int>(*days))
-                                                       : text(kTextLongAgo);
+                                                      : text(kTextLongAgo);
     }
     const long long seconds = guild::elapsedSeconds(then, today).value_or(0);
     if (seconds >= kSecondsPerHour) return std::to_string(seconds / kSecondsPerHour) + text(kTextHoursAgo);
@@ -439,7 +440,8 @@ void GuildMgr::loadData() {
 }
 
 _GuildSkill GuildMgr::getSkill(int id) const {
-    const auto it = std::find_if(skillTable.begin(), skillTable.end(), [&](const _GuildSkill& s) { return s.id == id; });
+    const auto it =
+        std::find_if(skillTable.begin(), skillTable.end(), [&](const _GuildSkill& s) { return s.id == id; });
     return it != skillTable.end() ? *it : _GuildSkill{};
 }
 

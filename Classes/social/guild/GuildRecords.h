@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-
 // The boss panel: level, the contribution figure of that level, the time left as six digits (h h m m s s),
 // the cheers bought and the hit points.
 struct _BossAttack {

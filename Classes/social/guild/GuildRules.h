@@ -48,7 +48,8 @@ inline std::optional<long long> elapsedSeconds(const _BossDate& start, const _Bo
     const auto to = calendarDay(now.year, now.month, now.day);
     if (!from || !to) return std::nullopt;
     const long long days = (*to - *from).count();
-    return ((days * 24 + (now.hour - start.hour)) * 60 + (now.minute - start.minute)) * 60 + (now.second - start.second);
+    return ((days * 24 + (now.hour - start.hour)) * 60 + (now.minute - start.minute)) * 60 +
+           (now.second - start.second);
 }
 
 // Calendar days from `then` to `now`; none when either is not a date.
@@ -79,11 +80,15 @@ inline std::array<int, 6> countdownDigits(long long elapsed) {
 inline std::string skillBonusText(int kind, int level) {
     if (level < 1 || level > kSkillMaxLevel) return {};
     switch (kind) {
-        case 0: return "+" + std::to_string(level * 10) + "%";
-        case 1: return "-" + std::to_string(level * 10) + "%";
+        case 0:
+            return "+" + std::to_string(level * 10) + "%";
+        case 1:
+            return "-" + std::to_string(level * 10) + "%";
         case 2:
-        case 3: return "-" + std::to_string(level * 5) + "%";
-        default: return {};
+        case 3:
+            return "-" + std::to_string(level * 5) + "%";
+        default:
+            return {};
     }
 }
 
