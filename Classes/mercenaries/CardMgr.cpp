@@ -231,7 +231,7 @@ void CardMgr::sendGetCards(const std::string& userId, bool self) {
         return;
     }
     cardsInFlight = true;
-    inFlightSelf = self;
+    lookingAtOther = !self;
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeString(cards::kFieldUserId, userId.c_str());
     HttpUrl::getInstance()->sendMesg(cards::kCmdGetCards, kWaitSeconds);
@@ -269,7 +269,7 @@ void CardMgr::sendCoverCard(int value) {
 // ---- replies
 
 int CardMgr::onGetCards(CMemoryStream* stream) {
-    const bool self = inFlightSelf;
+    const bool self = !lookingAtOther;
     if (CNetReader* reply = acceptReply(stream)) {
         if (self) {
             titleValue = reply->getInt();

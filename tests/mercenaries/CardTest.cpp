@@ -53,7 +53,7 @@ TEST_F(Cards, EveryCollectionOfTheTableIsKeptAndTheOthersAreCardsOnly) {
     EXPECT_EQ(cards()->getGroupSize("NA"), 0);
     EXPECT_EQ(cards()->getCard(40001).name, "Coin Purse");
     EXPECT_EQ(cards()->getCard(30002).name, "Fern Sprite");
-    EXPECT_EQ(cards()->getCard(123456).id, 1);           // unknown: the smallest id
+    EXPECT_EQ(cards()->getCard(123456).id, 1);            // unknown: the smallest id
     EXPECT_EQ(cards()->getCards("nosuch")[0].id, 30000);  // unknown: the first collection
 }
 
@@ -226,6 +226,25 @@ TEST_F(Cards, FragmentsMakeTheMissingCardOnceAtATime) {
     cards()->sendCoverCard(102);
     ASSERT_TRUE(handled(8004, 3));
     EXPECT_EQ(sent(8004).size(), 3u);
+}
+
+TEST_F(Cards, APrizeIsHeldShownAndARewardRefreshesTheRole) {
+    prepare(RolePreset::Fresh);
+    struct Prizes : Trackable {
+        void on(const _cardNode& card) { shown.push_back(card); }
+        std::vector<_cardNode> shown;
+    } prizes;
+    cards()->news.prizePicked.connect(&prizes, &Prizes::on);
+    cards()->pickOneCard(30000);
+    cards()->pickOneCard(30000);
+    ASSERT_EQ(prizes.shown.size(), 2u);
+    EXPECT_TRUE(prizes.shown[0].held);
+    EXPECT_EQ(prizes.shown[0].text, "");
+    EXPECT_EQ(prizes.shown[1].text, "Already in your collection: +1 fragments");
+    drain();
+    EXPECT_EQ(requests[1008], 0);
+    cards()->pickOneCard(40003);
+    EXPECT_TRUE(frames([&] { return requests[1008] == 1; }));
 }
 
 TEST_F(Cards, StartingTwiceHandlesEachReplyOnce) {

@@ -141,9 +141,8 @@ TEST_F(Friends, AcceptingAnApplicationMakesAFriend) {
 
 TEST_F(Friends, AskingAPlayerIsRecordedAndBadAsksAreRefused) {
     prepare(RolePreset::Fresh);
-    stand->transact([](server::Database& db) {
-        server::items::prepareRole(db, kOtherPlayer, RolePreset::Fresh, "Mirela", 2, 1);
-    });
+    stand->transact(
+        [](server::Database& db) { server::items::prepareRole(db, kOtherPlayer, RolePreset::Fresh, "Mirela", 2, 1); });
     friends()->sendAddFriend(id(kOtherPlayer));
     ASSERT_TRUE(handled(9103, 1));
     EXPECT_EQ(toast(), "Your friend request has been sent.");

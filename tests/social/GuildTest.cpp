@@ -192,6 +192,22 @@ TEST_F(Guilds, APlayerWithoutAGuildAsksOnlyForTheEmptyMemberList) {
     EXPECT_EQ(guilds()->getMyGuildData().members, members);
 }
 
+TEST_F(Guilds, TheSummaryThatOpenedTheWorldCountsAndLaterOnesAreFollowed) {
+    prepare(RolePreset::Fresh);
+    roleMger::getInstance()->getLpData().guildId = "17";
+    guilds()->init();
+    EXPECT_TRUE(guilds()->hasGuild());  // the world asks for the guild skills at once
+    EXPECT_EQ(guilds()->getGuildID(), "17");
+    drain();
+    EXPECT_TRUE(sent(6005).empty());
+
+    roleMger::getInstance()->getLpData().guildId = "";
+    roleMger::getInstance()->news.guildRead.emit();
+    EXPECT_FALSE(guilds()->hasGuild());
+    ASSERT_TRUE(handled(6002, 1));
+    EXPECT_TRUE(sent(6005).empty());
+}
+
 TEST_F(Guilds, TheListTheRankingAndTheSearch) {
     enterAsVeteran();
     guilds()->sendGuildList();

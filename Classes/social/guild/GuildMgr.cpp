@@ -94,12 +94,15 @@ void GuildMgr::init() {
         net->register_net_cmd(guild::kCmdSkillList, this, &GuildMgr::onGuildSkillList);
         roleMger::getInstance()->news.guildRead.connect(this, &GuildMgr::onRoleGuild);
     }
+    // The summary that opened the world has told the role manager the guild id already; later ones come through
+    // the connection above.
+    guildData.guildId = roleMger::getInstance()->getLpData().guildId;
     curPage = 1;
     pageCount = 1;
     lastTick = kFirstTick;
     lastRefresh = kFirstRefresh;
-    flag1 = 0;
-    flag2 = 0;
+    QiZhi1 = 0;
+    QiZhi2 = 0;
     bossAttack = {};
     countdownSet = false;
     skillValues.clear();
@@ -281,8 +284,8 @@ int GuildMgr::onGetMyGuild(CMemoryStream* stream) {
 
     bossAttack.cheers = reply->getInt();
     g.joined = reply->getInt() != 0;
-    flag1 = reply->getInt();
-    flag2 = reply->getInt();
+    QiZhi1 = reply->getInt();
+    QiZhi2 = reply->getInt();
     g.funds = reply->getInt();
     academyLevel = reply->getInt();
     shopLevel = reply->getInt();

@@ -40,8 +40,8 @@ public:
     bool isBossAtk() const { return hasGuild() && guildData.bossActive; }
     int getPageCount() const { return pageCount; }
     int getCurPage() const { return curPage; }
-    int getFlag1() const { return flag1; }
-    int getFlag2() const { return flag2; }
+    int getFlag1() const { return QiZhi1; }
+    int getFlag2() const { return QiZhi2; }
     int getAcademyLevel() const { return academyLevel; }
     int getShopLevel() const { return shopLevel; }
     int getWarValue1() const { return warValue1; }
@@ -92,8 +92,8 @@ private:
     int curPage = 1;
     long long lastTick = 0;
     long long lastRefresh = 0;
-    int flag1 = 0;
-    int flag2 = 0;
+    int QiZhi1 = 0;  // the flag's two numbers
+    int QiZhi2 = 0;
     int academyLevel = 0;
     int shopLevel = 0;
     int warValue1 = 0;
