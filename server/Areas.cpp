@@ -5,6 +5,8 @@
 #include "server/shell/AccountService.h"
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
+#include "server/shell/World.h"
+#include "server/shop/EventsArea.h"
 #include "server/skills/SkillsArea.h"
 #include "server/social/SocialArea.h"
 #include "server/social/guild/GuildArea.h"
@@ -15,8 +17,11 @@ void registerAreas(ServerSetup& setup) {
     shell::registerLogin(setup);
     shell::registerAccountService(setup);
     shell::registerMail(setup);
+    shell::registerChat(setup);
+    shell::registerFishing(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
+    shop::registerEventsArea(setup);
     social::registerSocialArea(setup);
     guild::registerGuildArea(setup);
     cards::registerCardsArea(setup);

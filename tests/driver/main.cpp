@@ -8,6 +8,8 @@
 #include "driver/Verbs.h"
 #include "engine/res/Files.h"
 #include "foundation/PlatformCallbacks.h"
+#include "net/HttpUrl.h"
+#include "shell/RoleNames.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
 #pragma GCC diagnostic push
@@ -19,11 +21,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kStepFailed = 1;
 constexpr int kCannotRun = 2;
+constexpr std::uint64_t kNameSeed = 2026;
 
 // A fresh folder for the game's files, removed again when the journey passed.
 class ScratchFolder {
@@ -102,7 +106,12 @@ int main(int argc, char** argv) {
     auto keys = desktop::localKeys(dataFolder);
     if (!keys) return kCannotRun;
 
+    // The requests that the game sends, for expect-request and dump; kept until the game has shut down.
+    std::vector<std::string> sent;
+    HttpUrl::setSentObserver(
+        [&sent](int command, const std::string& fields) { sent.push_back(std::to_string(command) + " " + fields); });
     drive::Session session({dataFolder, package, gallery, *desktop::parseFrameSize(frame)});
+    session.setRequestLister([&sent] { return sent; });
     if (!session.ready()) {
         std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
         return kCannotRun;
@@ -112,7 +121,11 @@ int main(int argc, char** argv) {
     if (!server.start(dataFolder, *keys)) return kCannotRun;
     desktop::Platform platform(
         {dataFolder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
-    session.setAppFactory(platform_callbacks::createApplication);
+    session.setAppFactory([] {
+        auto app = platform_callbacks::createApplication();
+        role_names::seed(kNameSeed);  // a journey draws the same random names at every run
+        return app;
+    });
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
