@@ -4,6 +4,7 @@
 #include "server/shell/AccountService.h"
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
+#include "server/shell/World.h"
 #include "server/shop/EventsArea.h"
 #include "server/skills/SkillsArea.h"
 
@@ -13,6 +14,8 @@ void registerAreas(ServerSetup& setup) {
     shell::registerLogin(setup);
     shell::registerAccountService(setup);
     shell::registerMail(setup);
+    shell::registerChat(setup);
+    shell::registerFishing(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
     shop::registerEventsArea(setup);
