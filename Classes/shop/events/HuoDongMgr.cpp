@@ -34,11 +34,7 @@ constexpr int kTipSizeSmall = 14;
 constexpr int kSevenDaysRunning = 1;
 constexpr int kSevenDaysOff = 2;
 
-// Items above this id are one row for every profession: the profession times this step is added.
-constexpr int kProfessionItemBase = 9000000;
-constexpr int kProfessionItemStep = 1000;
-
-// The digs and wheel turns below which the badge stays lit.
+// The digs and wheel turns used today up to which the badge stays lit.
 constexpr int kMiningDigsLit = 2;
 constexpr int kFishWheelTurnsLit = 0;
 
@@ -51,7 +47,7 @@ constexpr int kTextDailyPaySecond = 100540;
 constexpr int kRunePackOnceA = 20002;
 constexpr int kRunePackOnceB = 20003;
 
-// Upper ends of the claim reply's festival-id ranges, tested in this order.
+// Ends of the claim reply's festival-id ranges, tested in this order.
 constexpr int kClaimFirstThreeBelow = 20000;
 constexpr int kClaimRunePackLast = 29999;
 constexpr int kClaimConsecutiveFirst = 30000;
@@ -72,10 +68,6 @@ auto* slot(Container& entries, int festivalId, int first) {
     const long long index = static_cast<long long>(festivalId) - first;
     return index >= 0 && index < static_cast<long long>(entries.size()) ? &entries[static_cast<std::size_t>(index)]
                                                                         : nullptr;
-}
-
-int professionItem(int item, int profession) {
-    return item > kProfessionItemBase ? item + profession * kProfessionItemStep : item;
 }
 
 // The activity type whose end time a list kind carries; -1 for a kind that has none.
@@ -153,7 +145,7 @@ std::vector<Row> readRows(const std::string& table, const std::array<Column<Row>
         Row row;
         for (std::size_t i = 0; i < N; ++i) {
             const int value = result->get_integer32(indexes[i]);
-            row.*columns[i].field = columns[i].byProfession ? professionItem(value, profession) : value;
+            row.*columns[i].field = columns[i].byProfession ? events::professionItem(value, profession) : value;
         }
         rows.push_back(row);
     }
