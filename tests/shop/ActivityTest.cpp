@@ -403,4 +403,41 @@ TEST_F(Activities, RechargesEarnTheirRewards) {
     EXPECT_EQ(toast(), "There is nothing to claim there.");
 }
 
+TEST_F(Activities, TheGirlHandsOutOneRewardADay) {
+    enter(RolePreset::Fresh);
+    startWorld();
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 1));
+    EXPECT_EQ(hd()->girlStates, (std::array<int, 10>{}));  // not taken: not listed
+    hd()->sendGetGift(80001);
+    ASSERT_TRUE(handled(3014, 1));
+    EXPECT_EQ(toast(), "There is nothing to claim there.");
+    clearToasts();
+
+    stand->transact([](server::Database& db) {
+        auto role = server::items::requireRole(db, items_test::kPlayer);
+        role.girlState = 1;
+        server::items::saveRole(db, role);
+    });
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 2));
+    EXPECT_EQ(hd()->girlStates, (std::array<int, 10>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(hd()->activityBadge);
+    const int diamonds = serverRole().diamonds;
+    hd()->sendGetGift(80001);
+    ASSERT_TRUE(handled(3014, 2));
+    EXPECT_EQ(serverRole().diamonds, diamonds + 400);
+    EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), diamonds + 400);
+    EXPECT_EQ(hd()->girlStates[0], 2);
+    hd()->sendGetGift(80002);  // tomorrow's
+    ASSERT_TRUE(handled(3014, 3));
+    EXPECT_EQ(toast(), "There is nothing to claim there.");
+
+    stand->clock().advance(24 * 3600);
+    logIn();
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 3));
+    EXPECT_EQ(hd()->girlStates, (std::array<int, 10>{2, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 }  // namespace
