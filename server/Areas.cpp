@@ -1,4 +1,5 @@
 // Every area of the stand-in server registers its commands and tables here, one line each.
+#include "server/battle/BattleArea.h"
 #include "server/core/Commands.h"
 #include "server/items/ItemsArea.h"
 #include "server/mercenaries/CardsArea.h"
@@ -25,6 +26,7 @@ void registerAreas(ServerSetup& setup) {
     social::registerSocialArea(setup);
     guild::registerGuildArea(setup);
     cards::registerCardsArea(setup);
+    battle::registerBattleArea(setup);
 }
 
 }  // namespace server
