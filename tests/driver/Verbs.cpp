@@ -1,16 +1,19 @@
 #include "driver/Verbs.h"
 
+#include "driver/GameVerbs.h"
 #include "driver/Session.h"
 #include "engine/app/Director.h"
 #include "shell/ClientUpdata.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 namespace drive {
 namespace {
@@ -30,6 +33,21 @@ std::string numbers(const Step& step, size_t from = 0) {
     float ignored = 0;
     for (size_t i = from; i < step.args.size(); ++i) {
         if (!parseNumber(step.args[i], ignored)) return fmt::format("{} is not a number", step.args[i]);
+    }
+    return {};
+}
+
+// Whole numbers that fit an int: screen tags, child tags, command ids, seconds of the server's clock.
+bool isTag(const std::string& word) {
+    if (word.empty() || word.size() > 9) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string tags(const Step& step) {
+    for (const std::string& word : step.args) {
+        if (!isTag(word)) return fmt::format("{} is not a number", word);
     }
     return {};
 }
@@ -58,11 +76,6 @@ std::string onTheScreen(const Session& session) {
     for (size_t i = 0; i < texts.size() && i < kTextsInAFailure; ++i) list += fmt::format(" \"{}\"", texts[i].text);
     if (texts.size() > kTextsInAFailure) list += fmt::format(" and {} more", texts.size() - kTextsInAFailure);
     return list;
-}
-
-Verb notAvailableYet(std::string usage, std::function<std::string(const Step&)> check) {
-    return {std::move(usage), std::move(check),
-            [](Session&, const Step& step) { return fmt::format("{}: not available yet", step.verb); }};
 }
 
 }  // namespace
@@ -153,6 +166,13 @@ void addScreenVerbs(Verbs& verbs) {
                              if (session.findText(s.args[0])) return {};
                              return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
                          }});
+    verbs.add("expect-not", {"expect-not \"Text\"", [](const Step& s) { return words(s, 1, 1); },
+                             [](Session& session, const Step& s) -> std::string {
+                                 auto found = session.findText(s.args[0]);
+                                 if (!found) return {};
+                                 return fmt::format("\"{}\" is on the screen at {},{}", found->text,
+                                                    found->rect.origin.x, found->rect.origin.y);
+                             }});
     verbs.add("expect-warning", {"expect-warning \"part of its text\"", [](const Step& s) { return words(s, 1, 1); },
                                  [](Session& session, const Step& s) {
                                      session.expectWarning(s.args[0], s.line);
@@ -181,18 +201,28 @@ void addScreenVerbs(Verbs& verbs) {
                        }});
 }
 
-void addGameVerbs(Verbs& verbs) {
+void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
+    auto link = std::make_shared<GameLink>();
+    link->server = server;
     verbs.add("start", {"start [fresh|veteran]",
                         [](const Step& s) {
                             return firstOf(words(s, 0, 1), oneOf(s, {"fresh", "veteran"}, "prepared role"));
                         },
-                        [](Session& session, const Step& s) -> std::string {
-                            // A plain start shows the logo, then the login scene; a prepared role comes with the
-                            // shell.
-                            if (!s.args.empty()) return fmt::format("start {}: not available yet", s.args[0]);
+                        [link](Session& session, const Step& s) -> std::string {
+                            // A plain start shows the logo, then the login scene; with a prepared role it goes on
+                            // into the world.
+                            if (!s.args.empty()) return startWithRole(session, *link, s.args[0]);
                             if (session.launched()) return "the game has started already";
                             return session.launch() ? std::string() : "the game did not start";
                         }});
+    verbs.add("role", {"role fresh|veteran [\"Name\"]",
+                       [](const Step& s) {
+                           return firstOf(words(s, 1, 2), oneOf(s, {"fresh", "veteran"}, "prepared role"));
+                       },
+                       [link](Session&, const Step& s) -> std::string {
+                           if (!link->server) return "role needs the stand-in server";
+                           return prepareRole(*link, s.args[0], s.args.size() > 1 ? s.args[1] : kRoleName);
+                       }});
     verbs.add("expect-state",
               {"expect-state none|login|role|world",
                [](const Step& s) {
@@ -208,20 +238,31 @@ void addGameVerbs(Verbs& verbs) {
                    }
                    return fmt::format("the game is in state {}", int(now));
                }});
-    verbs.add("open", notAvailableYet("open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), numbers(s)); }));
-    verbs.add("expect-request",
-              notAvailableYet("expect-request COMMAND [FIELD=VALUE ...]", [](const Step& s) -> std::string {
-                  if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
-                      return error;
-                  }
-                  float ignored = 0;
-                  if (!parseNumber(s.args[0], ignored)) return fmt::format("{} is not a command id", s.args[0]);
-                  for (size_t i = 1; i < s.args.size(); ++i) {
-                      if (s.args[i].find('=') == std::string::npos)
-                          return fmt::format("{} is not FIELD=VALUE", s.args[i]);
-                  }
-                  return {};
-              }));
+    verbs.add("open", {"open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); }, openScreen});
+    const auto request = [](const Step& s) -> std::string {
+        if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
+            return error;
+        }
+        if (!isTag(s.args[0])) return fmt::format("{} is not a command id", s.args[0]);
+        for (size_t i = 1; i < s.args.size(); ++i) {
+            if (s.args[i].find('=') == std::string::npos) return fmt::format("{} is not FIELD=VALUE", s.args[i]);
+        }
+        return {};
+    };
+    // The first matching request since the last one matched; result=N is the reply's result.
+    verbs.add("expect-request", {"expect-request COMMAND [FIELD=VALUE ...] [result=N]", request,
+                                 [link](Session&, const Step& s) { return expectRequest(*link, s); }});
+    verbs.add("expect-no-request", {"expect-no-request COMMAND [FIELD=VALUE ...]", request,
+                                    [link](Session&, const Step& s) { return expectNoRequest(*link, s); }});
+    const auto path = [](const Step& s) { return s.args.empty() ? words(s, 1, 1) : tags(s); };
+    verbs.add("expect-shown",
+              {"expect-shown SCREEN [CHILD ...]", path, [](Session&, const Step& s) { return expectShown(s, true); }});
+    verbs.add("expect-hidden", {"expect-hidden SCREEN [CHILD ...]", path,
+                                [](Session&, const Step& s) { return expectShown(s, false); }});
+    verbs.add("goto-login", {"goto-login", [](const Step& s) { return words(s, 0, 0); },
+                             [](Session& session, const Step&) { return gotoLogin(session); }});
+    verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
+                              [link](Session&, const Step& s) { return serverWait(*link, s); }});
 }
 
 bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName) {

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,10 +79,11 @@ int main(int argc, char** argv) {
     }
     drive::ParsedScript parsed =
         drive::parseScript(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
-    drive::Verbs verbs;
-    drive::addScreenVerbs(verbs);
-    drive::addGameVerbs(verbs);
-    std::string error = parsed.ok() ? verbs.check(parsed.steps) : parsed.error;
+    // The words are checked before anything starts; the verbs that play them reach the server started below.
+    drive::Verbs checker;
+    drive::addScreenVerbs(checker);
+    drive::addGameVerbs(checker);
+    std::string error = parsed.ok() ? checker.check(parsed.steps) : parsed.error;
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", script.c_str(), error.c_str());
         return kCannotRun;
@@ -119,6 +121,10 @@ int main(int argc, char** argv) {
         role_names::seed(kNameSeed);  // a journey draws the same random names at every run
         return app;
     });
+    drive::connectServer(session, server.standIn());
+    drive::Verbs verbs;
+    drive::addScreenVerbs(verbs);
+    drive::addGameVerbs(verbs, server.standIn());
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
