@@ -271,6 +271,37 @@ TEST_F(Manager, AFaultyPrizeDropsTheRecordAndARefusalWaits) {
     EXPECT_EQ(fights()->getUPTYPE(), FightingMger::kErrorWait);
 }
 
+// A record is a value: a copy outlives its source, and clearing keeps what the battle was.
+TEST(BattleRecord, CopiesAreDeepAndClearingKeepsTheBattle) {
+    _BattleData copy;
+    {
+        _BattleData source;
+        source.type = kModeBoss;
+        source.mapId = 7;
+        source.nextSearchSeconds = 5;
+        source.expGain = 30;
+        source.ours.push_back(Character{});
+        source.ours[0].name = "Aldric";
+        process step;
+        step.targets.resize(2);
+        step.targets[1].buffs.push_back(process::BUFF{16, 0, 3});
+        source.steps = {step, step};
+        copy = source;
+        source.steps[1].targets[1].buffs[0].value = 99;
+    }
+    ASSERT_EQ(copy.steps.size(), 2u);
+    EXPECT_EQ(copy.steps[1].targets[1].buffs[0].value, 3);
+    EXPECT_EQ(copy.ours[0].name, "Aldric");
+    copy.clear();
+    EXPECT_TRUE(copy.steps.empty() && copy.ours.empty() && copy.prizes.empty() && copy.enemies.empty());
+    EXPECT_EQ(copy.expGain, 0);
+    EXPECT_EQ(copy.type, kModeBoss);
+    EXPECT_EQ(copy.mapId, 7);
+    EXPECT_EQ(copy.nextSearchSeconds, 5);
+    EXPECT_EQ(_BattleData{}.cardKind, -1);
+    EXPECT_EQ(_BattleData{}.stageId, -1);
+}
+
 TEST_F(Manager, TheLogKeepsFifteenLinesAndTheLifecycleHasGuards) {
     FightingMger* m = fights();
     m->resume();  // not initialised: nothing
