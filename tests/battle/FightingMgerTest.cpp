@@ -2,6 +2,7 @@
 // replies, the one held record and the log.
 #include "BattleFixture.h"
 #include "items/CountMgr.h"
+#include "mercenaries/CardMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,26 @@ TEST_F(Manager, TheMedalListFillsMapsInRange) {
     fights()->getXunzhang(1, a, b, c, d);
     EXPECT_TRUE(a && b && !c && !d);
     EXPECT_EQ(chests, (std::vector<std::pair<int, int>>{{6, 2}, {1, 1}}));
+}
+
+// The card of a sweep report is drawn once, by its kind.
+TEST_F(Manager, TheSweepCardIsDrawnOnceByItsKind) {
+    prepare(server::items::RolePreset::Fresh);
+    CardMgr::getInstance()->loadData();
+    struct Drawn : Trackable {
+        std::vector<int> ids;
+        void on(const _cardNode& card) { ids.push_back(card.id); }
+    } drawn;
+    CardMgr::getInstance()->news.prizePicked.connect(&drawn, &Drawn::on);
+    const std::vector<std::array<int, 2>> offers = {{0, -1}, {3, 1100003}, {3, 1100009}, {4, 40005}, {7, 0}, {-1, 0}};
+    for (const auto& [kind, value] : offers) {
+        fights()->sweepCardKind = kind;
+        fights()->sweepCardValue = value;
+        fights()->onSDCard();
+        fights()->onSDCard();  // confirmed twice
+        EXPECT_EQ(fights()->sweepCardKind, -1);
+    }
+    EXPECT_EQ(drawn.ids, (std::vector<int>{40001, 40006, 40005}));
 }
 
 }  // namespace
