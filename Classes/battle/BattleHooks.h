@@ -51,6 +51,7 @@ struct Hooks {
     std::function<void(int, int)> setChestState;                // MapMger::setChestState(map index, state)
     std::function<void()> refreshMapScreen;                     // MapUi::updataData
     std::function<void(const std::string&)> showOfflineReport;  // a message box on the world scene
+    std::function<void()> refreshEquipPage;                     // RoleEquipUi::updataData
     std::function<void()> refreshStatusBar;                     // mainUi::updataData
 };
 

@@ -71,6 +71,8 @@ void FightingMger::init() {
     NetClient* net = NetClient::getInstance();
     net->register_net_cmd(Command::Battle, this, &FightingMger::onBattleData);
     net->register_net_cmd(Command::Arena, this, &FightingMger::onChallengeSports);
+    net->register_net_cmd(Command::FastCombat, this, &FightingMger::onFastCombat);
+    net->register_net_cmd(Command::MapSweep, this, &FightingMger::onSaodang);
     net->register_net_cmd(Command::MedalList, this, &FightingMger::onXunzhangList);
     net->register_net_cmd(Command::Dungeon, this, &FightingMger::onFuBen);
     resetWish();
@@ -96,6 +98,8 @@ void FightingMger::close() {
     NetClient* net = NetClient::getInstance();
     net->unregister_net_cmd(Command::Battle, this, &FightingMger::onBattleData);
     net->unregister_net_cmd(Command::Arena, this, &FightingMger::onChallengeSports);
+    net->unregister_net_cmd(Command::FastCombat, this, &FightingMger::onFastCombat);
+    net->unregister_net_cmd(Command::MapSweep, this, &FightingMger::onSaodang);
     net->unregister_net_cmd(Command::MedalList, this, &FightingMger::onXunzhangList);
     net->unregister_net_cmd(Command::Dungeon, this, &FightingMger::onFuBen);
 }
