@@ -104,7 +104,8 @@ bool matches(const server::StandInServer::LoggedRequest& request, const Step& st
             continue;
         }
         bool found = false;
-        for (const auto& [field, given] : request.fields) found = found || (field == name && given == value);
+        for (const auto& [field, given] : request.fields)
+            found = found || (field == name && (value == "*" ? !given.empty() : given == value));
         if (!found) return false;
     }
     return true;
