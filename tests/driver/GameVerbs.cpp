@@ -104,8 +104,9 @@ bool matches(const server::StandInServer::LoggedRequest& request, const Step& st
             continue;
         }
         bool found = false;
-        for (const auto& [field, given] : request.fields)
-            found = found || (field == name && (value == "*" ? !given.empty() : given == value));
+        for (const auto& [field, given] : request.fields) {
+            found = found || (field == name && (value == "*" ? !given.empty() : given == value));  // *: any but empty
+        }
         if (!found) return false;
     }
     return true;

@@ -69,65 +69,6 @@ std::string oneOf(const Step& step, std::initializer_list<std::string_view> choi
     return fmt::format("no {} {}", what, step.args[0]);
 }
 
-int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "Name=value&..." with URL-encoded values, as the network layer lists a request's fields.
-std::map<std::string, std::string> requestFields(const std::string& text) {
-    auto decode = [](std::string_view encoded) {
-        std::string out;
-        for (size_t i = 0; i < encoded.size(); ++i) {
-            if (encoded[i] == '%' && i + 2 < encoded.size() && hex(encoded[i + 1]) >= 0 && hex(encoded[i + 2]) >= 0) {
-                out += static_cast<char>(hex(encoded[i + 1]) * 16 + hex(encoded[i + 2]));
-                i += 2;
-            } else {
-                out += encoded[i];
-            }
-        }
-        return out;
-    };
-    std::map<std::string, std::string> fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view pair(text.data() + start, end - start);
-        const size_t equals = pair.find('=');
-        if (equals != std::string_view::npos)
-            fields[std::string(pair.substr(0, equals))] = decode(pair.substr(equals + 1));
-        start = end + 1;
-    }
-    return fields;
-}
-
-// The requests that the game has sent (the session's list), newest first.
-std::string expectSentRequest(Session& session, const Step& s) {
-    const std::vector<std::string> requests = session.requests();
-    const std::string prefix = s.args[0] + " ";
-    bool sent = false;
-    for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
-        if (!r->starts_with(prefix)) continue;
-        sent = true;
-        const std::map<std::string, std::string> fields = requestFields(r->substr(prefix.size()));
-        bool all = true;
-        for (size_t i = 1; i < s.args.size() && all; ++i) {
-            const std::string& want = s.args[i];
-            const size_t equals = want.find('=');
-            auto found = fields.find(want.substr(0, equals));
-            const std::string value = want.substr(equals + 1);
-            all = found != fields.end() && (value == "*" ? !found->second.empty() : found->second == value);
-        }
-        if (all) return {};
-    }
-    if (!sent) return fmt::format("no request {} was sent", s.args[0]);
-    return fmt::format("no request {} had those fields; the requests so far:\n  {}", s.args[0],
-                       fmt::join(requests, "\n  "));
-}
-
 std::string onTheScreen(const Session& session) {
     std::vector<VisibleText> texts = session.visibleTexts();
     if (texts.empty()) return "no text is on the screen";
@@ -308,12 +249,9 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
         }
         return {};
     };
-    // With the server: the first matching request of its log since the last one matched, and result=N is the reply's
-    // result. Without it: any request that the game has sent. A VALUE of * is any but empty.
-    verbs.add("expect-request", {"expect-request COMMAND [FIELD=VALUE ...] [result=N] (VALUE * is any but empty)",
-                                 request, [link](Session& session, const Step& s) {
-                                     return link->server ? expectRequest(*link, s) : expectSentRequest(session, s);
-                                 }});
+    // The first matching request since the last one matched; result=N is the reply's result.
+    verbs.add("expect-request", {"expect-request COMMAND [FIELD=VALUE ...] [result=N]", request,
+                                 [link](Session&, const Step& s) { return expectRequest(*link, s); }});
     verbs.add("expect-no-request", {"expect-no-request COMMAND [FIELD=VALUE ...]", request,
                                     [link](Session&, const Step& s) { return expectNoRequest(*link, s); }});
     const auto path = [](const Step& s) { return s.args.empty() ? words(s, 1, 1) : tags(s); };
