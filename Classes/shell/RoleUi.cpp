@@ -5,6 +5,8 @@
 #include "items/BackpackMager.h"
 #include "items/RoleMger.h"
 #include "shell/jniManager.h"
+#include "social/FriendMger.h"
+#include "social/guild/GuildMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
@@ -293,8 +295,10 @@ void RoleUiLayer::showGuide(int index) {
 
 void RoleUiLayer::openGate(int index) {
     if (index < 0 || index >= kGateCount || !gateMet(kGates[index])) return;
-    // The guild gate leads to the player's own guild once the guild manager can tell; until then to the list.
-    UiMger::getInstance().OpenUiToMianUi(kGates[index].screen);
+    int screen = kGates[index].screen;
+    if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
+    UiMger::getInstance().OpenUiToMianUi(screen);
+    if (screen == kTagFuBenUi) friendMger::getInstance()->sendFriendList();  // the dungeon's companions
 }
 
 void RoleUiLayer::openMercenary(int generalId) {

@@ -8,6 +8,7 @@
 #include "shell/MailStore.h"
 #include "shell/MainUi.h"
 #include "shop/events/GiftMgr.h"
+#include "social/FriendMger.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
@@ -181,6 +182,7 @@ engine::Rect systemUiLayer::itemWinRect(int item) const {
 void systemUiLayer::onMainHomeBtn(engine::Node*) {
     openUI(kTagRoleUi);
     MailStore::getInstance().sendGetMailList();
+    friendMger::getInstance()->sendAccFriendList();
     GiftMgr::getInstance()->sendGetAllGift();
     DFLevel::getInstance()->sendDFLevel();
     mainUi::setShengLv(float(roleMger::getInstance()->getAtrr(kAttrWinRate)) / 100);
@@ -204,6 +206,7 @@ void systemUiLayer::onSkillBtn(engine::Node*) {
 
 void systemUiLayer::onFriendBtn(engine::Node*) {
     openUI(kTagFriendUi);
+    friendMger::getInstance()->sendFriendList();
     systemUi::showFriendMsgEffe(false);
     playTab(kHomeMusic);
 }
