@@ -346,7 +346,8 @@ void RoleUiLayer::onHuoDongBtn(engine::Node*) {
 }
 void RoleUiLayer::onEmailBtn(engine::Node*) {
     onMenuSound();
-    // The mail box's rows come from the mail store once both exist.
+    friendMger::getInstance()->sendFriendList();  // the mail box writes to friends
+    // The mail box's rows come from the mail store once the box exists.
     UiMger::getInstance().openui(kTagMailUi);
 }
 void RoleUiLayer::onAddBtn(engine::Node*) { onMenuSound(); }
