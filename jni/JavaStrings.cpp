@@ -95,7 +95,7 @@ jstring toJava(JNIEnv* env, std::string_view utf8) {
     return env->NewString(reinterpret_cast<const jchar*>(chars.data()), static_cast<jsize>(chars.size()));
 }
 
-std::string fromJava(JNIEnv* env, jstring text) {
+std::string jstringTostring(JNIEnv* env, jstring text) {
     if (!text) return {};
     const jsize length = env->GetStringLength(text);
     std::u16string chars(static_cast<size_t>(length), u'\0');

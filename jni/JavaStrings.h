@@ -13,7 +13,7 @@ namespace vodra_jni {
 jstring toJava(JNIEnv* env, std::string_view utf8);
 
 // The text up to its first U+0000; a lone surrogate becomes U+FFFD; null gives "".
-std::string fromJava(JNIEnv* env, jstring text);
+std::string jstringTostring(JNIEnv* env, jstring text);
 
 // The pure conversions behind them.
 std::u16string utf8ToUtf16(std::string_view utf8);

@@ -32,7 +32,7 @@ public:
     static void writeInt64(const char* name, unsigned long long value);
     static void writeInt64(const char* name, const CInt64& value);
     static void writeWord(const char* name, unsigned short value);
-    static void writeBuf(const char* name, const unsigned char* data, int length);  // writes nothing
+    static void writeBuf(const char* name, const unsigned char* data, int len);  // writes nothing
 
     static void setUrl(const char* url);
     static const std::string& getUrl() { return s_strUrl; }
