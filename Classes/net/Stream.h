@@ -78,8 +78,8 @@ protected:
     int position_ = 0;
 };
 
-// A growable memory stream: capacity comes in multiples of 8 KiB and at least doubles when a write outgrows it. A
-// failed allocation fails the write (0 bytes taken).
+// A growable memory stream: capacity comes in multiples of 8 KiB, grown to what a write needs. A failed allocation
+// fails the write (0 bytes taken).
 class CMemoryStream : public CBaseMemoryStream {
 public:
     CMemoryStream() = default;

@@ -139,11 +139,12 @@ TEST_F(Pack, ComesBeforeThePackage) {
 
     EXPECT_EQ(read("Art/UI/tipBack.png"), "pack tip");
     EXPECT_EQ(read("assets/Art/UI/tipBack.png"), "pack tip");
-    EXPECT_EQ(pack().read("/Art/UI/tipBack.png"), bytesOf("pack tip"));
+    EXPECT_EQ(read("/Art/UI/tipBack.png"), "pack tip");
     EXPECT_EQ(read("Art/ui/tipBack.png"), "(none)") << "names are case-sensitive";
     EXPECT_EQ(read("Art/UI/other.png"), "package other");
     EXPECT_EQ(read("Art/UI/new.png"), "only in the pack");
     EXPECT_TRUE(engine::Files::instance().exists("Art/UI/new.png"));
+    EXPECT_TRUE(engine::Files::instance().exists("/Art/UI/new.png"));
     EXPECT_EQ(read("empty.txt"), "");
 
     FileInputStream stream("Art/UI/tipBack.png", kLittleEndian);

@@ -16,6 +16,8 @@ TEST(MemoryStream, GrowsInStepsOf8KiBAndTrimsToAnExactSize) {
     for (int i = 0; i < 3; ++i) ASSERT_EQ(stream.Write(piece.data(), 5000), 5000);
     EXPECT_EQ(stream.GetSize(), 15000);
     EXPECT_EQ(stream.GetCapacity(), 16384);
+    ASSERT_EQ(stream.Write(piece.data(), 5000), 5000);
+    EXPECT_EQ(stream.GetCapacity(), 24576) << "one 8 KiB step past the end, not twice the capacity";
 
     CMemoryStream small;
     small.Write(piece.data(), 5000);
