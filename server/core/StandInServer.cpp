@@ -163,6 +163,12 @@ void StandInServer::transact(const std::function<void(Database&)>& work) {
     }
 }
 
+int StandInServer::heard(int command) const {
+    std::lock_guard guard(heardMutex_);
+    const auto it = heard_.find(command);
+    return it == heard_.end() ? 0 : it->second;
+}
+
 StandInServer::Answer StandInServer::answer(std::string_view target) {
     ParseProblem problem = ParseProblem::None;
     const Request request = Request::parse(target, keys_.sign, problem);
@@ -170,9 +176,18 @@ StandInServer::Answer StandInServer::answer(std::string_view target) {
 
     std::optional<Fault> fault;
     if (problem == ParseProblem::None) fault = faults_.take(command);
-    if (fault && fault->kind == Fault::Kind::Refuse) return {kHttpUnavailable, "Service unavailable", kPageType};
-    if (fault && fault->kind == Fault::Kind::Delay && !waitOrStop(fault->delay))
+    if (problem == ParseProblem::None) {
+        std::lock_guard guard(heardMutex_);
+        ++heard_[command];
+    }
+    if (fault && fault->delay.count() > 0 && !waitOrStop(fault->delay))
         return {kHttpUnavailable, "Shutting down", kPageType};
+    if (fault && fault->kind == Fault::Kind::Refuse) return {kHttpUnavailable, "Service unavailable", kPageType};
+    if (fault && fault->kind == Fault::Kind::Result) {
+        Reply reply;
+        reply.fail(fault->result, fault->text);
+        return {kHttpOk, reply.finish(command), kReplyType};
+    }
 
     std::string body;
     if (problem == ParseProblem::Malformed) {

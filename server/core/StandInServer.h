@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     CommandTable& commands() { return commands_; }
     void addSchema(std::string sql) { schema_.push_back(std::move(sql)); }
     Faults& faults() { return faults_; }
+    // How many well-signed requests of a command have come in, answered or not.
+    int heard(int command) const;
     Clock& clock() { return clock_; }
 
     // Runs `work` inside one transaction, as a request would (for hosts that prepare data, and tests).
@@ -81,6 +84,8 @@ private:
     std::vector<std::string> schema_;
     Faults faults_;
     Clock clock_;
+    mutable std::mutex heardMutex_;
+    std::map<int, int> heard_;
 
     std::mutex requestMutex_;  // one request at a time: one connection, one transaction
     std::mt19937_64 random_;

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace server {
+class StandInServer;
+}
+
 namespace drive {
 
 class Session;
@@ -39,6 +43,13 @@ void addScreenVerbs(Verbs& verbs);
 // The verbs that need the game and the stand-in server: start [fresh|veteran], expect-state, open TAG,
 // expect-request.
 void addGameVerbs(Verbs& verbs);
+
+// The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | answer,
+// expect-heard), the wait spinner (expect-spinner), the resource pack (pack, patch-pack) and a pixel's colour
+// (expect-colour).
+void addFoundationVerbs(Verbs& verbs);
+// The stand-in server that those verbs switch; set once it runs.
+void useStandInServer(server::StandInServer* server);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.

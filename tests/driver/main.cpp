@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     // As in the window: the stand-in server in this process, and the desktop's platform side.
     desktop::LocalServer server;
     if (!server.start(dataFolder, *keys)) return kCannotRun;
+    drive::useStandInServer(server.server());
     desktop::Platform platform(
         {dataFolder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
     session.setAppFactory(platform_callbacks::createApplication);

@@ -240,6 +240,18 @@ TEST_F(Server, FaultSwitchesDamageTheNextRepliesOfACommand) {
     stand->faults().add({Kind::Refuse, 0});
     EXPECT_FALSE(ask(ping));
     EXPECT_EQ(status, 503);
+
+    // A set result stands in for the command's work, also after a hold; every well-signed request is counted.
+    const int heardBefore = stand->heard(kPing);
+    stand->faults().add({Kind::Result, kPing, 1, std::chrono::milliseconds(50), 5, "Not today."});
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ask(ping));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
+    EXPECT_EQ(reader.getResult(), 5);
+    EXPECT_EQ(reader.getErrMsg(), "Not today.");
+    EXPECT_TRUE(ask(ping));
+    EXPECT_EQ(body, clean);
+    EXPECT_EQ(stand->heard(kPing), heardBefore + 2);
 }
 
 TEST(ServerReply, WritesTheHeaderAndNestedRecordsTheReaderReads) {
