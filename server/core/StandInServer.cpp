@@ -147,7 +147,17 @@ void StandInServer::stop() {
 
 bool StandInServer::waitOrStop(std::chrono::milliseconds delay) {
     std::unique_lock lock(stopMutex_);
-    return !stopSignal_.wait_for(lock, delay, [this] { return stopping_; });
+    const std::uint64_t generation = releases_;
+    stopSignal_.wait_for(lock, delay, [&] { return stopping_ || releases_ != generation; });
+    return !stopping_;
+}
+
+void StandInServer::releaseHeld() {
+    {
+        std::lock_guard guard(stopMutex_);
+        ++releases_;
+    }
+    stopSignal_.notify_all();
 }
 
 void StandInServer::transact(const std::function<void(Database&)>& work) {

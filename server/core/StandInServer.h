@@ -59,6 +59,8 @@ public:
     CommandTable& commands() { return commands_; }
     void addSchema(std::string sql) { schema_.push_back(std::move(sql)); }
     Faults& faults() { return faults_; }
+    // Ends the delays of the replies being held now: they are answered at once.
+    void releaseHeld();
     // How many well-signed requests of a command have come in, answered or not.
     int heard(int command) const;
     Clock& clock() { return clock_; }
@@ -100,6 +102,7 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;
+    std::uint64_t releases_ = 0;
 };
 
 }  // namespace server

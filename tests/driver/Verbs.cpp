@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "foundation/OpkArchive.h"
 #include "foundation/ResourcePack.h"
+#include "net/Transport.h"
 #include "server/core/StandInServer.h"
 #include "ui/RefreshUi.h"
 
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <thread>
 
 namespace drive {
 namespace {
@@ -245,7 +247,10 @@ server::StandInServer* standIn = nullptr;
 constexpr const char* kPatchFile = "resources.opkpatch";
 constexpr std::uint32_t kPatchHeaderWords = 8;
 constexpr std::size_t kPatchRecordBytes = 44;
-constexpr int kColourTolerance = 24;  // per channel: the picture is scaled and blended into the frame
+constexpr int kColourTolerance = 24;              // per channel: the picture is scaled and blended into the frame
+constexpr std::chrono::seconds kLongestHold{20};  // longer than the game waits for a transfer
+constexpr std::chrono::seconds kLongestRelease{5};
+constexpr std::chrono::milliseconds kReleasePoll{2};
 
 bool parseColour(std::string_view text, std::uint32_t& colour) {
     if (text.size() != 6) return false;
@@ -277,39 +282,49 @@ std::string needServer() { return standIn ? std::string() : "the stand-in server
 void useStandInServer(server::StandInServer* server) { standIn = server; }
 
 void addFoundationVerbs(Verbs& verbs) {
-    verbs.add("server", {"server stop | server hold COMMAND SECONDS | server answer COMMAND RESULT \"TEXT\" [SECONDS]",
-                         [](const Step& s) -> std::string {
-                             if (s.args.empty()) return words(s, 1, 5);
-                             if (s.args[0] == "stop") return words(s, 1, 1);
-                             if (s.args[0] == "hold") return firstOf(words(s, 3, 3), numbers(s, 1));
-                             if (s.args[0] == "answer") {
-                                 if (std::string e = words(s, 4, 5); !e.empty()) return e;
-                                 std::string e = numbers(Step{s.line, s.verb, {s.args[1], s.args[2]}, s.source});
-                                 return e.empty() && s.args.size() == 5 ? numbers(s, 4) : e;
-                             }
-                             return fmt::format("no server switch {}", s.args[0]);
-                         },
-                         [](Session&, const Step& s) -> std::string {
-                             if (std::string e = needServer(); !e.empty()) return e;
-                             if (s.args[0] == "stop") {
-                                 standIn->stop();
-                                 return {};
-                             }
-                             server::Fault fault;
-                             fault.command = static_cast<int>(number(s, 1));
-                             if (s.args[0] == "hold") {
-                                 fault.kind = server::Fault::Kind::Delay;
-                                 fault.delay = std::chrono::milliseconds(static_cast<int>(number(s, 2) * 1000));
-                             } else {
-                                 fault.kind = server::Fault::Kind::Result;
-                                 fault.result = static_cast<int>(number(s, 2));
-                                 fault.text = s.args[3];
-                                 if (s.args.size() == 5)
-                                     fault.delay = std::chrono::milliseconds(static_cast<int>(number(s, 4) * 1000));
-                             }
-                             standIn->faults().add(fault);
-                             return {};
-                         }});
+    verbs.add(
+        "server",
+        {"server stop | server hold COMMAND [RESULT \"TEXT\"] | server release",
+         [](const Step& s) -> std::string {
+             if (s.args.empty()) return words(s, 1, 4);
+             if (s.args[0] == "stop" || s.args[0] == "release") return words(s, 1, 1);
+             if (s.args[0] != "hold") return fmt::format("no server switch {}", s.args[0]);
+             if (s.args.size() != 2 && s.args.size() != 4) return "server hold takes COMMAND [RESULT \"TEXT\"]";
+             return numbers(Step{s.line, s.verb, {s.args[1], s.args.size() == 4 ? s.args[2] : "0"}, s.source});
+         },
+         [](Session& session, const Step& s) -> std::string {
+             if (std::string e = needServer(); !e.empty()) return e;
+             if (s.args[0] == "stop") {
+                 standIn->stop();
+                 return {};
+             }
+             if (s.args[0] == "release") {
+                 standIn->releaseHeld();
+                 // The replies reach the transport in real time; then one frame hands them to the game.
+                 const auto until = std::chrono::steady_clock::now() + kLongestRelease;
+                 while (CDataRequest::Instance()->transfersInFlight() > 0 && std::chrono::steady_clock::now() < until)
+                     std::this_thread::sleep_for(kReleasePoll);
+                 session.frames(1);
+                 return {};
+             }
+             // Held until released, or at most as long as the game waits for any transfer.
+             server::Fault fault;
+             fault.kind = server::Fault::Kind::Delay;
+             fault.command = static_cast<int>(number(s, 1));
+             fault.delay = kLongestHold;
+             if (s.args.size() == 4) {
+                 fault.kind = server::Fault::Kind::Result;
+                 fault.result = static_cast<int>(number(s, 2));
+                 fault.text = s.args[3];
+             }
+             standIn->faults().add(fault);
+             return {};
+         }});
+    verbs.add("expect-gone", {"expect-gone \"Text\"", [](const Step& s) { return words(s, 1, 1); },
+                              [](Session& session, const Step& s) -> std::string {
+                                  if (!session.findText(s.args[0])) return {};
+                                  return fmt::format("\"{}\" is still on the screen", s.args[0]);
+                              }});
     verbs.add("expect-heard",
               {"expect-heard COMMAND COUNT", [](const Step& s) { return firstOf(words(s, 2, 2), numbers(s)); },
                [](Session&, const Step& s) -> std::string {

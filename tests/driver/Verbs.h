@@ -44,9 +44,9 @@ void addScreenVerbs(Verbs& verbs);
 // expect-request.
 void addGameVerbs(Verbs& verbs);
 
-// The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | answer,
-// expect-heard), the wait spinner (expect-spinner), the resource pack (pack, patch-pack) and a pixel's colour
-// (expect-colour).
+// The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | release,
+// expect-heard), the wait spinner (expect-spinner), a text that has gone (expect-gone), the resource pack (pack,
+// patch-pack) and a pixel's colour (expect-colour).
 void addFoundationVerbs(Verbs& verbs);
 // The stand-in server that those verbs switch; set once it runs.
 void useStandInServer(server::StandInServer* server);

@@ -17,10 +17,12 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -252,6 +254,23 @@ TEST_F(Server, FaultSwitchesDamageTheNextRepliesOfACommand) {
     EXPECT_TRUE(ask(ping));
     EXPECT_EQ(body, clean);
     EXPECT_EQ(stand->heard(kPing), heardBefore + 2);
+
+    // A long hold ends when it is released.
+    stand->faults().add({Kind::Delay, kPing, 1, std::chrono::seconds(20)});
+    std::string held;
+    std::atomic<bool> answered{false};
+    const auto holding = std::chrono::steady_clock::now();
+    std::thread asker([&] {
+        held = stand->answer(ping).body;
+        answered = true;
+    });
+    while (!answered) {  // again and again: the first release may come before the hold begins
+        stand->releaseHeld();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    asker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - holding, std::chrono::seconds(5));
+    EXPECT_EQ(held, clean);
 }
 
 TEST(ServerReply, WritesTheHeaderAndNestedRecordsTheReaderReads) {
