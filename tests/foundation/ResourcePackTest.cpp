@@ -182,6 +182,19 @@ TEST_F(Pack, NamesAreKeyedWithinTheirBuffer) {
     EXPECT_FALSE(c_opk_archive::create(folder / "other.opk", 1, {{longest + "x", bytesOf("too long")}}));
 }
 
+TEST(PackText, Utf16ToUtf8WritesWholeCharactersThatFit) {
+    const uint16_t units[] = {u'A', 0x00e9, 0x4e2d, 0};  // 1, 2 and 3 bytes
+    char out[8] = {};
+    EXPECT_EQ(Utf16ToUtf8_(units, out, sizeof out, 0), 6u);
+    EXPECT_EQ(std::string(out, 6), "A\xc3\xa9\xe4\xb8\xad");
+    EXPECT_EQ(Utf16ToUtf8_(units, out, 5, 0), 3u) << "the three-byte character does not fit in what is left";
+    EXPECT_EQ(Utf16ToUtf8_(units, out, sizeof out, 2), 3u) << "two units asked for";
+
+    const wchar_t wide[] = {L'x', static_cast<wchar_t>(0x1F600), 0};
+    EXPECT_EQ(Utf16ToUtf8_(wide, out, sizeof out, 0), 2u);
+    EXPECT_EQ(std::string(out, 2), "x?");
+}
+
 TEST_F(Pack, APatchAddsChangesAndRemoves) {
     makePack(3, {{"Art/UI/tipBack.png", "pack tip"}, {"a.txt", "a"}, {"b.txt", "b"}});
     pack().reInitResource();
