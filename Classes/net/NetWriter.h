@@ -56,6 +56,8 @@ public:
     static const std::string& getQueryText() { return s_strUserData; }
     // Stops at the first zero byte of its input.
     static std::string url_encode(const char* text);
+    // Every one of `length` bytes, zero bytes included.
+    static std::string url_encode(const unsigned char* bytes, int length);
     static int getTag() { return s_CounterTemp; }
 
 private:
