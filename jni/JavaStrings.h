@@ -12,7 +12,8 @@ namespace vodra_jni {
 // becomes U+FFFD.
 jstring toJava(JNIEnv* env, std::string_view utf8);
 
-// The text up to its first U+0000; a lone surrogate becomes U+FFFD; null gives "".
+// The text up to its first U+0000, as String.getBytes("utf-8") gives it: a lone surrogate becomes "?"; null
+// gives "".
 std::string jstringTostring(JNIEnv* env, jstring text);
 
 // The pure conversions behind them.
