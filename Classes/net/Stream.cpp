@@ -166,8 +166,12 @@ int CMemoryStream::Write(const char* in, int count) {
     const int end = position_ + count;
     if (end == 0) return 0;
     if (end > size_) {
-        // The capacity grows to the end of the write, in 8 KiB steps.
-        if (end > capacity_ && !SetCapacity(end)) return 0;
+        // Growing to at least twice the capacity keeps a large body written piece by piece linear.
+        const long long wanted = std::max<long long>(end, 2LL * capacity_);
+        if (end > capacity_ &&
+            !SetCapacity(static_cast<int>(std::min<long long>(wanted, std::numeric_limits<int>::max()))) &&
+            !SetCapacity(end))
+            return 0;
         if (position_ > size_) std::memset(memory_ + size_, 0, static_cast<std::size_t>(position_ - size_));
         size_ = end;
     }

@@ -78,11 +78,13 @@ protected:
     int position_ = 0;
 };
 
-// A growable memory stream: capacity comes in multiples of 8 KiB, grown to what a write needs. A failed allocation
-// fails the write (0 bytes taken).
+// A growable memory stream: capacity comes in multiples of 8 KiB and at least doubles when a write outgrows it. A
+// failed allocation fails the write (0 bytes taken).
 class CMemoryStream : public CBaseMemoryStream {
 public:
     CMemoryStream() = default;
+    // A copy of the whole source, from its beginning.
+    explicit CMemoryStream(CStream* source) { CopyFrom(source, 0); }
     ~CMemoryStream() override;
 
     int Write(const char* in, int count) override;
