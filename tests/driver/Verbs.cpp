@@ -281,6 +281,15 @@ std::string needServer() { return standIn ? std::string() : "the stand-in server
 
 void useStandInServer(server::StandInServer* server) { standIn = server; }
 
+void paceWithTheNetwork(Session& session) {
+    session.setBeforeFrame([last = std::chrono::steady_clock::now()]() mutable {
+        constexpr auto kFrame = std::chrono::duration<double>(Session::kFrameSeconds);
+        const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(kFrame);
+        if (CDataRequest::Instance()->transfersInFlight() > 0) std::this_thread::sleep_until(due);
+        last = std::chrono::steady_clock::now();
+    });
+}
+
 void addFoundationVerbs(Verbs& verbs) {
     verbs.add(
         "server",

@@ -50,6 +50,9 @@ void addGameVerbs(Verbs& verbs);
 void addFoundationVerbs(Verbs& verbs);
 // The stand-in server that those verbs switch; set once it runs.
 void useStandInServer(server::StandInServer* server);
+// While requests are in flight, frames follow the wall clock, so that a reply comes after as much game time as it
+// took; otherwise the clock runs as fast as the frames are drawn.
+void paceWithTheNetwork(Session& session);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.

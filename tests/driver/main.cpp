@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     desktop::Platform platform(
         {dataFolder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
     session.setAppFactory(platform_callbacks::createApplication);
+    drive::paceWithTheNetwork(session);
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
