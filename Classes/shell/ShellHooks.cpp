@@ -1,6 +1,8 @@
 #include "shell/ShellHooks.h"
 
+#include "battle/FightingMger.h"
 #include "items/RoleMger.h"
+#include "shell/jniManager.h"
 
 namespace shell_hooks {
 
@@ -11,7 +13,7 @@ Hooks defaults() {
     h.openRoleCreation = [] {};
     h.openWorld = [] {};
     h.readRoleSummary = [](CMemoryStream* stream) { return roleMger::getInstance()->onLpRoleData(stream); };
-    h.readOffline = [] {};
+    h.readOffline = [] { FightingMger::getInstance()->Offline(); };
     h.sendActivityList = [] {};
     h.roleValues = [] {
         roleMger* roles = roleMger::getInstance();
@@ -20,6 +22,7 @@ Hooks defaults() {
                           roles->getAtrr(kAttrVip), role.guildId};
     };
     h.setMailBadge = [](bool) {};
+    h.fetchPriceList = [] { jniManager::getPriceList(); };
     return h;
 }
 

@@ -3,8 +3,11 @@
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/DFLevel.h"
 #include "items/RoleMger.h"
+#include "shell/MailStore.h"
 #include "shell/MainUi.h"
+#include "shop/events/GiftMgr.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
@@ -177,6 +180,9 @@ engine::Rect systemUiLayer::itemWinRect(int item) const {
 
 void systemUiLayer::onMainHomeBtn(engine::Node*) {
     openUI(kTagRoleUi);
+    MailStore::getInstance().sendGetMailList();
+    GiftMgr::getInstance()->sendGetAllGift();
+    DFLevel::getInstance()->sendDFLevel();
     mainUi::setShengLv(float(roleMger::getInstance()->getAtrr(kAttrWinRate)) / 100);
     playTab(kHomeMusic);
 }

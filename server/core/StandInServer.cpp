@@ -173,12 +173,6 @@ void StandInServer::transact(const std::function<void(Database&)>& work) {
     }
 }
 
-int StandInServer::heard(int command) const {
-    std::lock_guard guard(heardMutex_);
-    const auto it = heard_.find(command);
-    return it == heard_.end() ? 0 : it->second;
-}
-
 StandInServer::Answer StandInServer::answer(std::string_view target) {
     ParseProblem problem = ParseProblem::None;
     const Request request = Request::parse(target, keys_.sign, problem);
@@ -186,16 +180,13 @@ StandInServer::Answer StandInServer::answer(std::string_view target) {
 
     std::optional<Fault> fault;
     if (problem == ParseProblem::None) fault = faults_.take(command);
-    if (problem == ParseProblem::None) {
-        std::lock_guard guard(heardMutex_);
-        ++heard_[command];
-    }
     if (fault && fault->delay.count() > 0 && !waitOrStop(fault->delay))
         return {kHttpUnavailable, "Shutting down", kPageType};
     if (fault && fault->kind == Fault::Kind::Refuse) return {kHttpUnavailable, "Service unavailable", kPageType};
     if (fault && fault->kind == Fault::Kind::Result) {
         Reply reply;
         reply.fail(fault->result, fault->text);
+        logRequest(request, command, fault->result);
         return {kHttpOk, reply.finish(command), kReplyType};
     }
 
@@ -244,6 +235,7 @@ std::string StandInServer::process(const Request& request, int command) {
     if (!entry) {
         reply.fail(kResultUnknownCommand, kTextUnknownCommand);
         log::line("command {} is not known", command);
+        logRequest(request, command, reply.result());
         return reply.finish(command);
     }
 
@@ -255,6 +247,7 @@ std::string StandInServer::process(const Request& request, int command) {
             if (!live) {
                 db_->exec("COMMIT");  // an expired session has been forgotten
                 reply.fail(wire::kResultLoginExpired, kTextLoginExpired);
+                logRequest(request, command, reply.result());
                 return reply.finish(command);
             }
             userId = *live;
@@ -270,7 +263,22 @@ std::string StandInServer::process(const Request& request, int command) {
         log::line("command {} failed: {}", command, error.what());
         reply.fail(kResultServerError, kTextServerError);
     }
+    logRequest(request, command, reply.result());
     return reply.finish(command);
+}
+
+void StandInServer::logRequest(const Request& request, int command, int result) {
+    std::lock_guard guard(logMutex_);
+    log_.push_back({++logged_, command, request.userId(), request.sessionId(), request.fields(), result});
+    if (log_.size() > kRequestLogSize) log_.pop_front();
+}
+
+std::vector<StandInServer::LoggedRequest> StandInServer::requestsAfter(std::uint64_t serial) const {
+    std::lock_guard guard(logMutex_);
+    std::vector<LoggedRequest> after;
+    for (const LoggedRequest& logged : log_)
+        if (logged.serial > serial) after.push_back(logged);
+    return after;
 }
 
 }  // namespace server

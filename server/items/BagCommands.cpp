@@ -60,8 +60,10 @@ void registerBagCommands(CommandTable& commands) {
 
 void registerItemsArea(ServerSetup& setup) {
     addRoleSchema(setup.schema);
+    addPeakSchema(setup.schema);
     registerRoleCommands(setup.commands);
     registerBagCommands(setup.commands);
+    registerPeakCommands(setup.commands);
 }
 
 }  // namespace server::items

@@ -1,5 +1,6 @@
 #include "driver/Verbs.h"
 
+#include "driver/GameVerbs.h"
 #include "driver/Session.h"
 #include "engine/app/Director.h"
 #include "shell/ClientUpdata.h"
@@ -14,6 +15,7 @@
 #include "ui/RefreshUi.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <thread>
 
 namespace drive {
@@ -43,6 +46,21 @@ std::string numbers(const Step& step, size_t from = 0) {
     float ignored = 0;
     for (size_t i = from; i < step.args.size(); ++i) {
         if (!parseNumber(step.args[i], ignored)) return fmt::format("{} is not a number", step.args[i]);
+    }
+    return {};
+}
+
+// Whole numbers that fit an int: screen tags, child tags, command ids, seconds of the server's clock.
+bool isTag(const std::string& word) {
+    if (word.empty() || word.size() > 9) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string tags(const Step& step) {
+    for (const std::string& word : step.args) {
+        if (!isTag(word)) return fmt::format("{} is not a number", word);
     }
     return {};
 }
@@ -71,11 +89,6 @@ std::string onTheScreen(const Session& session) {
     for (size_t i = 0; i < texts.size() && i < kTextsInAFailure; ++i) list += fmt::format(" \"{}\"", texts[i].text);
     if (texts.size() > kTextsInAFailure) list += fmt::format(" and {} more", texts.size() - kTextsInAFailure);
     return list;
-}
-
-Verb notAvailableYet(std::string usage, std::function<std::string(const Step&)> check) {
-    return {std::move(usage), std::move(check),
-            [](Session&, const Step& step) { return fmt::format("{}: not available yet", step.verb); }};
 }
 
 }  // namespace
@@ -166,6 +179,13 @@ void addScreenVerbs(Verbs& verbs) {
                              if (session.findText(s.args[0])) return {};
                              return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
                          }});
+    verbs.add("expect-not", {"expect-not \"Text\"", [](const Step& s) { return words(s, 1, 1); },
+                             [](Session& session, const Step& s) -> std::string {
+                                 auto found = session.findText(s.args[0]);
+                                 if (!found) return {};
+                                 return fmt::format("\"{}\" is on the screen at {},{}", found->text,
+                                                    found->rect.origin.x, found->rect.origin.y);
+                             }});
     verbs.add("expect-warning", {"expect-warning \"part of its text\"", [](const Step& s) { return words(s, 1, 1); },
                                  [](Session& session, const Step& s) {
                                      session.expectWarning(s.args[0], s.line);
@@ -194,18 +214,28 @@ void addScreenVerbs(Verbs& verbs) {
                        }});
 }
 
-void addGameVerbs(Verbs& verbs) {
+void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
+    auto link = std::make_shared<GameLink>();
+    link->server = server;
     verbs.add("start", {"start [fresh|veteran]",
                         [](const Step& s) {
                             return firstOf(words(s, 0, 1), oneOf(s, {"fresh", "veteran"}, "prepared role"));
                         },
-                        [](Session& session, const Step& s) -> std::string {
-                            // A plain start shows the logo, then the login scene; a prepared role comes with the
-                            // shell.
-                            if (!s.args.empty()) return fmt::format("start {}: not available yet", s.args[0]);
+                        [link](Session& session, const Step& s) -> std::string {
+                            // A plain start shows the logo, then the login scene; with a prepared role it goes on
+                            // into the world.
+                            if (!s.args.empty()) return startWithRole(session, *link, s.args[0]);
                             if (session.launched()) return "the game has started already";
                             return session.launch() ? std::string() : "the game did not start";
                         }});
+    verbs.add("role", {"role fresh|veteran [\"Name\"]",
+                       [](const Step& s) {
+                           return firstOf(words(s, 1, 2), oneOf(s, {"fresh", "veteran"}, "prepared role"));
+                       },
+                       [link](Session&, const Step& s) -> std::string {
+                           if (!link->server) return "role needs the stand-in server";
+                           return prepareRole(*link, s.args[0], s.args.size() > 1 ? s.args[1] : kRoleName);
+                       }});
     verbs.add("expect-state",
               {"expect-state none|login|role|world",
                [](const Step& s) {
@@ -221,28 +251,37 @@ void addGameVerbs(Verbs& verbs) {
                    }
                    return fmt::format("the game is in state {}", int(now));
                }});
-    verbs.add("open", notAvailableYet("open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), numbers(s)); }));
-    addFoundationVerbs(verbs);
-    verbs.add("expect-request",
-              notAvailableYet("expect-request COMMAND [FIELD=VALUE ...]", [](const Step& s) -> std::string {
-                  if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
-                      return error;
-                  }
-                  float ignored = 0;
-                  if (!parseNumber(s.args[0], ignored)) return fmt::format("{} is not a command id", s.args[0]);
-                  for (size_t i = 1; i < s.args.size(); ++i) {
-                      if (s.args[i].find('=') == std::string::npos)
-                          return fmt::format("{} is not FIELD=VALUE", s.args[i]);
-                  }
-                  return {};
-              }));
+    verbs.add("open", {"open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); }, openScreen});
+    const auto request = [](const Step& s) -> std::string {
+        if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
+            return error;
+        }
+        if (!isTag(s.args[0])) return fmt::format("{} is not a command id", s.args[0]);
+        for (size_t i = 1; i < s.args.size(); ++i) {
+            if (s.args[i].find('=') == std::string::npos) return fmt::format("{} is not FIELD=VALUE", s.args[i]);
+        }
+        return {};
+    };
+    // The first matching request since the last one matched; result=N is the reply's result.
+    verbs.add("expect-request", {"expect-request COMMAND [FIELD=VALUE ...] [result=N]", request,
+                                 [link](Session&, const Step& s) { return expectRequest(*link, s); }});
+    verbs.add("expect-no-request", {"expect-no-request COMMAND [FIELD=VALUE ...]", request,
+                                    [link](Session&, const Step& s) { return expectNoRequest(*link, s); }});
+    const auto path = [](const Step& s) { return s.args.empty() ? words(s, 1, 1) : tags(s); };
+    verbs.add("expect-shown",
+              {"expect-shown SCREEN [CHILD ...]", path, [](Session&, const Step& s) { return expectShown(s, true); }});
+    verbs.add("expect-hidden", {"expect-hidden SCREEN [CHILD ...]", path,
+                                [](Session&, const Step& s) { return expectShown(s, false); }});
+    verbs.add("goto-login", {"goto-login", [](const Step& s) { return words(s, 0, 0); },
+                             [](Session& session, const Step&) { return gotoLogin(session); }});
+    verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
+                              [link](Session&, const Step& s) { return serverWait(*link, s); }});
+    addFoundationVerbs(verbs, server);
 }
 
 // ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel
 
 namespace {
-
-server::StandInServer* standIn = nullptr;
 
 constexpr const char* kPatchFile = "resources.opkpatch";
 constexpr std::uint32_t kPatchHeaderWords = 8;
@@ -275,22 +314,13 @@ void appendWord(std::string& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(value >> shift & 0xff);
 }
 
-std::string needServer() { return standIn ? std::string() : "the stand-in server is not running"; }
+std::string needServer(const server::StandInServer* server) {
+    return server ? std::string() : "the stand-in server is not running";
+}
 
 }  // namespace
 
-void useStandInServer(server::StandInServer* server) { standIn = server; }
-
-void paceWithTheNetwork(Session& session) {
-    session.setBeforeFrame([last = std::chrono::steady_clock::now()]() mutable {
-        constexpr auto kFrame = std::chrono::duration<double>(Session::kFrameSeconds);
-        const auto due = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(kFrame);
-        if (CDataRequest::Instance()->transfersInFlight() > 0) std::this_thread::sleep_until(due);
-        last = std::chrono::steady_clock::now();
-    });
-}
-
-void addFoundationVerbs(Verbs& verbs) {
+void addFoundationVerbs(Verbs& verbs, server::StandInServer* standIn) {
     verbs.add(
         "server",
         {"server stop | server hold COMMAND [RESULT \"TEXT\"] | server release",
@@ -301,22 +331,25 @@ void addFoundationVerbs(Verbs& verbs) {
              if (s.args.size() != 2 && s.args.size() != 4) return "server hold takes COMMAND [RESULT \"TEXT\"]";
              return numbers(Step{s.line, s.verb, {s.args[1], s.args.size() == 4 ? s.args[2] : "0"}, s.source});
          },
-         [](Session& session, const Step& s) -> std::string {
-             if (std::string e = needServer(); !e.empty()) return e;
+         [standIn](Session& session, const Step& s) -> std::string {
+             if (std::string e = needServer(standIn); !e.empty()) return e;
              if (s.args[0] == "stop") {
                  standIn->stop();
                  return {};
              }
              if (s.args[0] == "release") {
-                 standIn->releaseHeld();
-                 // The replies reach the transport in real time; then one frame hands them to the game.
+                 // Again and again: a request may reach the server only after the first release.
                  const auto until = std::chrono::steady_clock::now() + kLongestRelease;
-                 while (CDataRequest::Instance()->transfersInFlight() > 0 && std::chrono::steady_clock::now() < until)
+                 while (CDataRequest::Instance()->transfersInFlight() > 0 && std::chrono::steady_clock::now() < until) {
+                     standIn->releaseHeld();
                      std::this_thread::sleep_for(kReleasePoll);
-                 session.frames(1);
+                 }
+                 session.setBeforeFrame(waitForReplies);
+                 session.frames(1);  // hands the replies to the game
                  return {};
              }
-             // Held until released, or at most as long as the game waits for any transfer.
+             // Held until released (at most as long as the game waits for any transfer). Meanwhile the frames do
+             // not wait for replies, so the game lives through the wait.
              server::Fault fault;
              fault.kind = server::Fault::Kind::Delay;
              fault.command = static_cast<int>(number(s, 1));
@@ -327,6 +360,7 @@ void addFoundationVerbs(Verbs& verbs) {
                  fault.text = s.args[3];
              }
              standIn->faults().add(fault);
+             session.setBeforeFrame(nullptr);
              return {};
          }});
     verbs.add("expect-gone", {"expect-gone \"Text\"", [](const Step& s) { return words(s, 1, 1); },
@@ -334,17 +368,6 @@ void addFoundationVerbs(Verbs& verbs) {
                                   if (!session.findText(s.args[0])) return {};
                                   return fmt::format("\"{}\" is still on the screen", s.args[0]);
                               }});
-    verbs.add("expect-heard",
-              {"expect-heard COMMAND COUNT", [](const Step& s) { return firstOf(words(s, 2, 2), numbers(s)); },
-               [](Session&, const Step& s) -> std::string {
-                   if (std::string e = needServer(); !e.empty()) return e;
-                   const int command = static_cast<int>(number(s, 0));
-                   const int wanted = static_cast<int>(number(s, 1));
-                   const int heard = standIn->heard(command);
-                   if (heard == wanted) return {};
-                   return fmt::format("the server has had {} well-signed request{} {}", heard, heard == 1 ? "" : "s",
-                                      command);
-               }});
     verbs.add("expect-spinner", {"expect-spinner shown|hidden",
                                  [](const Step& s) {
                                      return firstOf(words(s, 1, 1), oneOf(s, {"shown", "hidden"}, "spinner state"));

@@ -40,19 +40,18 @@ private:
 
 // tap, drag, type, key, wait, expect, expect-warning, shot, dump, and start (without a role).
 void addScreenVerbs(Verbs& verbs);
-// The verbs that need the game and the stand-in server: start [fresh|veteran], expect-state, open TAG,
-// expect-request.
-void addGameVerbs(Verbs& verbs);
+// The verbs that need the game and the stand-in server (null: the verbs say that they need it): start
+// [fresh|veteran], role, expect-state, open TAG, expect-shown, expect-hidden, expect-request, expect-no-request,
+// goto-login, server-wait.
+void addGameVerbs(Verbs& verbs, server::StandInServer* server = nullptr);
+// Before each frame the session waits (a few seconds at most) for the requests and the platform's jobs that are under
+// way, so that replies which are due arrive; dump lists the server's requests.
+void connectServer(Session& session, server::StandInServer* server);
 
-// The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | release,
-// expect-heard), the wait spinner (expect-spinner), a text that has gone (expect-gone), the resource pack (pack,
-// patch-pack) and a pixel's colour (expect-colour).
-void addFoundationVerbs(Verbs& verbs);
-// The stand-in server that those verbs switch; set once it runs.
-void useStandInServer(server::StandInServer* server);
-// While requests are in flight, frames follow the wall clock, so that a reply comes after as much game time as it
-// took; otherwise the clock runs as fast as the frames are drawn.
-void paceWithTheNetwork(Session& session);
+// The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | release),
+// the wait spinner (expect-spinner), a text that has gone (expect-gone), the resource pack (pack, patch-pack) and a
+// pixel's colour (expect-colour).
+void addFoundationVerbs(Verbs& verbs, server::StandInServer* server);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.

@@ -8,6 +8,7 @@
 #include "driver/Verbs.h"
 #include "engine/res/Files.h"
 #include "foundation/PlatformCallbacks.h"
+#include "shell/RoleNames.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
 #pragma GCC diagnostic push
@@ -19,11 +20,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kStepFailed = 1;
 constexpr int kCannotRun = 2;
+constexpr std::uint64_t kNameSeed = 2026;
 
 // A fresh folder for the game's files, removed again when the journey passed.
 class ScratchFolder {
@@ -76,10 +79,11 @@ int main(int argc, char** argv) {
     }
     drive::ParsedScript parsed =
         drive::parseScript(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
-    drive::Verbs verbs;
-    drive::addScreenVerbs(verbs);
-    drive::addGameVerbs(verbs);
-    std::string error = parsed.ok() ? verbs.check(parsed.steps) : parsed.error;
+    // The words are checked before anything starts; the verbs that play them reach the server started below.
+    drive::Verbs checker;
+    drive::addScreenVerbs(checker);
+    drive::addGameVerbs(checker);
+    std::string error = parsed.ok() ? checker.check(parsed.steps) : parsed.error;
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", script.c_str(), error.c_str());
         return kCannotRun;
@@ -110,11 +114,17 @@ int main(int argc, char** argv) {
     // As in the window: the stand-in server in this process, and the desktop's platform side.
     desktop::LocalServer server;
     if (!server.start(dataFolder, *keys)) return kCannotRun;
-    drive::useStandInServer(server.server());
     desktop::Platform platform(
         {dataFolder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
-    session.setAppFactory(platform_callbacks::createApplication);
-    drive::paceWithTheNetwork(session);
+    session.setAppFactory([] {
+        auto app = platform_callbacks::createApplication();
+        role_names::seed(kNameSeed);  // a journey draws the same random names at every run
+        return app;
+    });
+    drive::connectServer(session, server.standIn());
+    drive::Verbs verbs;
+    drive::addScreenVerbs(verbs);
+    drive::addGameVerbs(verbs, server.standIn());
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());

@@ -243,8 +243,8 @@ TEST_F(Server, FaultSwitchesDamageTheNextRepliesOfACommand) {
     EXPECT_FALSE(ask(ping));
     EXPECT_EQ(status, 503);
 
-    // A set result stands in for the command's work, also after a hold; every well-signed request is counted.
-    const int heardBefore = stand->heard(kPing);
+    // A set result stands in for the command's work, also after a hold, and is logged as the answer.
+    const std::size_t loggedBefore = stand->requestsAfter(0).size();
     stand->faults().add({Kind::Result, kPing, 1, std::chrono::milliseconds(50), 5, "Not today."});
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(ask(ping));
@@ -253,7 +253,10 @@ TEST_F(Server, FaultSwitchesDamageTheNextRepliesOfACommand) {
     EXPECT_EQ(reader.getErrMsg(), "Not today.");
     EXPECT_TRUE(ask(ping));
     EXPECT_EQ(body, clean);
-    EXPECT_EQ(stand->heard(kPing), heardBefore + 2);
+    const auto logged = stand->requestsAfter(0);
+    ASSERT_EQ(logged.size(), loggedBefore + 2);
+    EXPECT_EQ(logged[loggedBefore].result, 5);
+    EXPECT_EQ(logged[loggedBefore + 1].result, 0);
 
     // A long hold ends when it is released.
     stand->faults().add({Kind::Delay, kPing, 1, std::chrono::seconds(20)});
