@@ -90,6 +90,7 @@ void mainUiLayer::onLoaded() {
     roleMger::getInstance()->news.summaryRead.connect(this, &mainUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &mainUiLayer::updataData);
     BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
+    BackpackMager::getInstance()->news.roleChanged.connect(this, &mainUiLayer::updataData);
     // The friend list, the friend applications and the mail list are asked for by their own managers' senders.
     setShengLv(float(attr(kAttrWinRate)) / 100);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);

@@ -62,6 +62,7 @@ void registerItemsArea(ServerSetup& setup) {
     addRoleSchema(setup.schema);
     registerRoleCommands(setup.commands);
     registerBagCommands(setup.commands);
+    registerUseCommands(setup.commands);
 }
 
 }  // namespace server::items

@@ -445,6 +445,28 @@ std::int64_t addItem(Database& db, std::int64_t uid, const ItemRow& item) {
     return id;
 }
 
+std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id) {
+    Statement query =
+        db.prepare(fmt::format("SELECT {} FROM items WHERE uid = ? AND wearer = 0 AND id = ?", kItemColumns));
+    query.bind(1, uid).bind(2, id);
+    if (!query.step()) return std::nullopt;
+    std::vector<ItemRow> found{readItem(query)};
+    readArtifacts(db, found);
+    return found.front();
+}
+
+bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count) {
+    const std::optional<ItemRow> item = bagItem(db, uid, id);
+    if (!item || count < 1 || item->count < count) return false;
+    if (item->count > count) {
+        db.prepare("UPDATE items SET count = count - ? WHERE id = ?").bind(1, count).bind(2, id).run();
+    } else {
+        db.prepare("DELETE FROM item_artifacts WHERE item = ?").bind(1, id).run();
+        db.prepare("DELETE FROM items WHERE id = ?").bind(1, id).run();
+    }
+    return true;
+}
+
 std::vector<MercenaryRow> mercenaries(Database& db, std::int64_t uid) {
     Statement query = db.prepare(
         "SELECT general, level, profession, deployed, skill1, skill2, skill3 FROM mercenaries WHERE uid = ? "
