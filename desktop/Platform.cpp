@@ -25,6 +25,7 @@ Platform::Platform(PlatformSettings settings)
     handlers_->on("getPriceListAND", [](auto) { return Value(std::string()); });
     handlers_->on("getLanguage", [](auto) { return Value(kLanguage); });
     handlers_->on("isMunsc", [](auto) { return Value(kMusicSwitch); });
+    handlers_->on("selectRole", [](auto) { return Value(); });  // the role report needs no answer here
     installListService(*handlers_, {settings_.localServer, settings_.zonesUrl});
     installAccountService(*handlers_, {settings_.dataFolder, serviceHost(settings_), settings_.keys, {}});
     engine::platform::setBackend(handlers_);

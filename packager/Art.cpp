@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "Glyphs.h"
+#include "Heroes.h"
 #include "Paint.h"
 #include "Particles.h"
 #include "Pictures.h"
@@ -505,6 +506,28 @@ std::vector<Image> paintEffect(const Values& v) {
     return out;
 }
 
+std::vector<Image> paintHeroes(const Values& v) {
+    HeroLook look;
+    look.career = v.text("career");
+    look.female = v.text("sex") == "female";
+    look.bust = v.text("view") == "bust";
+    look.rank = static_cast<int>(v.number("rank"));
+    look.armour = v.colour("armour");
+    look.cloth = v.colour("cloth");
+    look.trim = v.colour("trim");
+    look.skin = v.colour("skin");
+    look.hair = v.colour("hair");
+    look.glow = v.colour("glow");
+    look.ground = v.colour("ground");
+    look.ground2 = v.colour("ground2");
+    look.frame = v.colour("frame");
+    Surface picture = makeSurface(v.width(), v.height());
+    paintHero(drawOn(picture.get()).get(), look, v.width(), v.height());
+    std::vector<Image> out;
+    out.push_back(single(std::move(picture)));
+    return out;
+}
+
 const std::vector<Param> kGlyphParams = {{"glyph", Type::Glyph, "none"},
                                          {"font", Type::Text, "none"},
                                          {"glyphScale", Type::Number, "0.72"},
@@ -569,6 +592,22 @@ const std::vector<Kind>& kinds() {
                     {"colour", Type::Colour, "ffd070"},
                     {"colour2", Type::Colour, "ffffff"}}),
          paintEffect},
+        {"hero",
+         {{"size", Type::Size, ""},
+          {"career", Type::Text, ""},
+          {"sex", Type::Text, "male"},
+          {"view", Type::Text, "full"},
+          {"rank", Type::Number, "0"},
+          {"armour", Type::Colour, "8c99b3"},
+          {"cloth", Type::Colour, "8a2a2a"},
+          {"trim", Type::Colour, "e8c170"},
+          {"skin", Type::Colour, "f5cca8"},
+          {"hair", Type::Colour, "5a3820"},
+          {"glow", Type::Colour, "7fc8ff"},
+          {"ground", Type::Colour, "2b3050"},
+          {"ground2", Type::Colour, "1a1d30"},
+          {"frame", Type::Colour, "454c73"}},
+         paintHeroes},
     };
     return table;
 }
@@ -583,6 +622,9 @@ const std::map<std::string_view, std::vector<std::string_view>> kChoices = {
     {"look", {"gold", "night", "red"}},
     {"trees", {"round", "pine", "none"}},
     {"style", {"burst", "pulse", "ring", "sparkle", "tap"}},
+    {"career", {"warrior", "mage", "ranger"}},
+    {"sex", {"male", "female"}},
+    {"view", {"full", "bust"}},
 };
 
 bool checkValue(const Param& param, const std::string& value, Values& values, const Place& place, Diagnostics& diag) {
@@ -674,6 +716,10 @@ bool readValues(const Kind& kind, const Recipe& recipe, Values& values, Diagnost
     }
     if (kind.name == "effect" && values.text("style") == "tap" && !values.has("glyph")) {
         diag.error(recipe.place, "a tap effect needs glyph=");
+        ok = false;
+    }
+    if (values.has("rank") && values.number("rank") > 4) {
+        diag.error(recipe.place, "a hero's rank is 0 to 4");
         ok = false;
     }
     if (values.has("frames") && (values.number("frames") < 1 || values.number("frames") > 99)) {
@@ -803,7 +849,7 @@ void planArt(const fs::path& assets, Catalogue& catalogue, Package& package, Dia
                     diag.error(
                         recipe.place,
                         "unknown recipe \"{}\" (sheet, panel, button, tile, disc, gem, glow, bands, wheel, landscape, "
-                        "effect, font, particle)",
+                        "effect, hero, font, particle)",
                         recipe.kind);
                     continue;
                 }

@@ -4,6 +4,7 @@
 #include "server/shell/AccountService.h"
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
+#include "server/shell/World.h"
 #include "server/skills/SkillsArea.h"
 
 namespace server {
@@ -12,6 +13,8 @@ void registerAreas(ServerSetup& setup) {
     shell::registerLogin(setup);
     shell::registerAccountService(setup);
     shell::registerMail(setup);
+    shell::registerChat(setup);
+    shell::registerFishing(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
 }

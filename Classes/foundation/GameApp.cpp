@@ -12,9 +12,18 @@
 #include "foundation/ResourcePack.h"
 #include "foundation/Startup.h"
 #include "foundation/StringMgr.h"
+#include "items/BackpackMager.h"
+#include "items/CountMgr.h"
+#include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
+#include "shell/NewRole.h"
+#include "shell/RoleNames.h"
+#include "shell/RoleUi.h"
+#include "shell/ShellHooks.h"
+#include "shell/World.h"
 #include "shell/jniManager.h"
+#include "skills/SkillMger.h"
 #include "ui/Kit.h"
 #include "ui/UiMger.h"
 #include "ui/UiResourceMgr.h"
@@ -48,6 +57,7 @@ constexpr int kMusicOn = 1;
 constexpr float kLogoMusicVolume = 0.5f;
 constexpr float kPlayNow = -1;
 constexpr const char* kLogoSound = "UISound/logoendef";
+constexpr int kHubMailBadge = 2;
 
 // Runs inside the crash handler: only write(2) may be used.
 void dumpCallback(const char* path, bool) {
@@ -130,6 +140,20 @@ void madeBeforeTheGame() {
     NewsBackOff::getInstance();
     AudioPlayer::getSigletonPtr();
     clientUpdata::getInstance();
+    // The world's close stops these managers.
+    BackpackMager::getInstance();
+    CountMgr::getInstance();
+    roleMger::getInstance();
+    skillMger::getInstance();
+    world::getInstance();
+}
+
+// The login road's hooks into the areas that are here.
+void installShellHooks() {
+    shell_hooks::Hooks& hooks = shell_hooks::hooks();
+    hooks.openRoleCreation = [] { NewRole::getInstance()->open(); };
+    hooks.openWorld = [] { world::getInstance()->open(); };
+    hooks.setMailBadge = [](bool waiting) { roleUi::setMsgEffe(kHubMailBadge, waiting); };
 }
 
 // The back key goes to the platform side; the menu key does nothing.
@@ -164,6 +188,8 @@ GameApp::GameApp() {
     copyFile(kServerList, false);
     UiMger::getInstance().init();
     clientUpdata::getInstance()->init();
+    role_names::seedFromDevice();  // every start offers other names
+    installShellHooks();
 }
 
 GameApp::~GameApp() { exitGame(); }

@@ -5,6 +5,7 @@
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
 #include "net/Wire.h"
+#include "shell/AccountForms.h"
 #include "shell/Login.h"
 #include "shell/RememberedAccount.h"
 #include "shell/ServerListUi.h"
@@ -32,7 +33,13 @@ void setChannel(const std::string& user) {
 }  // namespace
 
 engine::Ref<engine::Node> AccountUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI(kSceneFile, {{"AccountUi", zunoLoader<AccountUiLayer>::loader()}},
+    return UiMger::getInstance().readUiFromCCBI(kSceneFile,
+                                                {{"AccountUi", zunoLoader<AccountUiLayer>::loader()},
+                                                 {"ZhuCeNode", zunoLoader<ZhuCeNode>::loader()},
+                                                 {"DengLuNode", zunoLoader<DengLuNode>::loader()},
+                                                 {"BangDingNode", zunoLoader<BangDingNode>::loader()},
+                                                 {"SpriteButton", SpriteButtonLoader::loader()},
+                                                 {"TouchLabel", TouchLabelLoader::loader()}},
                                                 sheets());
 }
 
@@ -126,6 +133,8 @@ AccountUiLayer::AccountUiLayer() { listen(Command::GuestAccount, &AccountUiLayer
 
 void AccountUiLayer::onLoaded() {
     guestPermit_ = kGuestAllowed;
+    // All three forms are drawn in place; the binding form waits outside until the guest entry brings it in.
+    if (auto* binding = dynamic_cast<AccountNode*>(getChildByTag(kBindForm))) binding->hide();
     shown_ = kRegisterForm;
     showNode(kLoginForm);
 }

@@ -8,13 +8,6 @@
 
 #include <string>
 
-// A form of the window: it slides in (show) and out (hide).
-class AccountNode : public engine::Node {
-public:
-    virtual void show() = 0;
-    virtual void hide() = 0;
-};
-
 class AccountUi : public UiInterface {
 public:
     enum Step { kRegistered = 0, kLoggedIn = 1, kBound = 2, kShowLogin = 3 };

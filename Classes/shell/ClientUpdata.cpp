@@ -13,8 +13,10 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "shell/MailStore.h"
+#include "shell/NewRole.h"
 #include "shell/SceneControllers.h"
 #include "shell/SystemUi.h"
+#include "shell/World.h"
 #include "shell/jniManager.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/RefreshUi.h"
@@ -51,10 +53,18 @@ void clientUpdata::init() {
     engine::Director::instance().scheduler().scheduleUpdate(
         this, [this](float dt) { update(dt); }, kUpdatePriority);
     CNetReader::setReloginHook([] { clientUpdata::getInstance()->relogin(); });
-    // Screens go into the scene of the current state; role creation and the world add theirs when they exist.
+    // Screens go into the scene of the current state.
     UiMger::getInstance().setCurSceneSource([]() -> engine::Node* {
-        if (clientUpdata::getInstance()->getCurScene() == kSceneLogin) return login::getInstance()->getScene();
-        return nullptr;
+        switch (clientUpdata::getInstance()->getCurScene()) {
+            case kSceneLogin:
+                return login::getInstance()->getScene();
+            case kSceneNewRole:
+                return NewRole::getInstance()->getScene();
+            case kSceneWorld:
+                return world::getInstance()->getScene();
+            default:
+                return nullptr;
+        }
     });
     MailStore::getInstance().init();
     // The recharge screen (tag 33) fetches the platform's price list here.

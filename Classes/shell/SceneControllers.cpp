@@ -1,10 +1,11 @@
-// The shell's answers to the driver. Until the role-creation and world controllers exist, the world ticks nothing;
-// each controller replaces its lines here.
+// The shell's answers to the driver. Until the role-creation controller exists, closing it does nothing; each
+// controller replaces its lines here.
 #include "shell/SceneControllers.h"
 
 #include "shell/ClientUpdata.h"
 #include "shell/Login.h"
-#include "shell/MailStore.h"
+#include "shell/NewRole.h"
+#include "shell/World.h"
 
 #include "engine/scene/Scene.h"
 
@@ -17,11 +18,10 @@ public:
         return login::getInstance()->getScene();
     }
     void closeLogin() override { login::getInstance()->close(); }
-    void closeNewRole() override {}
-    // The next account must not see this one's mail.
-    void closeWorld() override { MailStore::getInstance().clear(); }
+    void closeNewRole() override { NewRole::getInstance()->close(); }
+    void closeWorld() override { world::getInstance()->close(); }
     void reLogin() override { login::getInstance()->reLogin(); }
-    void updateWorld(float) override {}
+    void updateWorld(float dt) override { world::getInstance()->update(dt); }
     void updateSocial() override {}
     void pauseBattle() override {}
     void resumeBattle() override {}

@@ -1,5 +1,6 @@
 #pragma once
-// The command ids of the login road and the mail store. Pure: the stand-in server answers the same ids.
+// The command ids of the login road, the world's chat and fishing, and the mail store. Pure: the stand-in server
+// answers the same ids.
 namespace Command {
 enum : int {
     GuestAccount = 1002,  // a new game account of the game server's own
@@ -7,6 +8,9 @@ enum : int {
     CreateRole = 1005,    // a new role on the chosen server
     RoleSummary = 1008,   // the role's identity, currencies and progress
     ActivityList = 3012,  // the activity centre's list (sent with the money refresh)
+    Fishing = 9001,       // a cast of the rod: the fish and the coins left
+    ChatSend = 9203,      // a line to the world or the guild channel
+    ChatList = 9204,      // both channels' recent lines, with a stamp that changes with them
     MailList = 9302,
     DeleteMail = 9303,
 };

@@ -1,6 +1,7 @@
 #include "shell/ShellHooks.h"
 
 #include "items/RoleMger.h"
+#include "shell/jniManager.h"
 
 namespace shell_hooks {
 
@@ -20,6 +21,7 @@ Hooks defaults() {
                           roles->getAtrr(kAttrVip), role.guildId};
     };
     h.setMailBadge = [](bool) {};
+    h.fetchPriceList = [] { jniManager::getPriceList(); };
     return h;
 }
 

@@ -27,6 +27,7 @@ struct Hooks {
     std::function<void()> sendActivityList;              // HuoDongMgr::sendHDList
     std::function<RoleValues()> roleValues;
     std::function<void(bool)> setMailBadge;  // the hub's badge 2
+    std::function<void()> fetchPriceList;    // RechargeUi::getDaiPriceData, as role creation opens
 };
 
 // The installed hooks; every one is set (to its default until replaced).

@@ -2,6 +2,9 @@
 
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "shell/AccountUi.h"
+#include "shell/CreateUi.h"
+#include "shell/Login.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
@@ -38,10 +41,12 @@ void UiMger::init() {
     addUi(kTagItemTipUi, std::make_unique<ItemTipUi>());
     addUi(kTagSystemUi, std::make_unique<systemUi>());
     addUi(kTagServerListUi, std::make_unique<ServerListScreen>());
+    addUi(kTagCreateUi, std::make_unique<CreateUi>());
     ServerTime::getInstance().setDisplay(&roleUi::setserverTime);  // the hub shows the clock each second
     addUi(kTagInputUi, std::make_unique<inputUi>());
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
+    addUi(kTagAccountUi, std::make_unique<AccountUi>());
     RefreshUi::install();
 }
 
@@ -80,6 +85,7 @@ void UiMger::openui(int tag, bool) {
     engine::Node* layer = scene->getChildByTag(tag);
     if (!layer) {
         engine::Ref<engine::Node> built = ui->openUi();
+        if (tag == kTagRoleUi) login::getInstance()->refreshMoney();  // each new hub asks for the balance
         if (!built) {
             // A screen whose file cannot be read stays closed, so that it can be tried again.
             engine::log::warn("screen {} could not be built", tag);

@@ -8,6 +8,7 @@
 #include "driver/Verbs.h"
 #include "engine/res/Files.h"
 #include "foundation/PlatformCallbacks.h"
+#include "shell/RoleNames.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
 #pragma GCC diagnostic push
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kStepFailed = 1;
 constexpr int kCannotRun = 2;
+constexpr std::uint64_t kNameSeed = 2026;
 
 // A fresh folder for the game's files, removed again when the journey passed.
 class ScratchFolder {
@@ -112,7 +114,11 @@ int main(int argc, char** argv) {
     if (!server.start(dataFolder, *keys)) return kCannotRun;
     desktop::Platform platform(
         {dataFolder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
-    session.setAppFactory(platform_callbacks::createApplication);
+    session.setAppFactory([] {
+        auto app = platform_callbacks::createApplication();
+        role_names::seed(kNameSeed);  // a journey draws the same random names at every run
+        return app;
+    });
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());

@@ -13,16 +13,12 @@ namespace {
 
 using shell_test::ShellFixture;
 
-class BareAccountUi : public AccountUi {
-public:
-    engine::Ref<engine::Node> openUi() override { return AccountUiLayer::create(); }
-};
-
 class AccountWindow : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        UiMger::getInstance().addUi(kTagAccountUi, std::make_unique<BareAccountUi>());
+        UiMger::getInstance().init();
+        HttpUrl::setWaitSpinner(&spinner);  // the screens' own spinner was installed with them
         writeFile(SeverList::kServerListFile, "<r><server name=\"A\" serial=\"1\" ip=\"127.0.0.1:1\"/></r>");
         ASSERT_TRUE(SeverList::getInstance()->repateServerList());
         SeverList::getInstance()->setCurSer({"cn", "h", 1});

@@ -1,0 +1,259 @@
+#include "shell/World.h"
+
+#include "foundation/CFGReader.h"
+#include "items/BackpackMager.h"
+#include "items/CountMgr.h"
+#include "items/RoleMger.h"
+#include "net/HttpUrl.h"
+#include "net/NetClient.h"
+#include "net/NetReader.h"
+#include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "shell/MailStore.h"
+#include "shell/MainUi.h"
+#include "shell/SeverList.h"
+#include "shell/ShellCommands.h"
+#include "shell/SystemUi.h"
+#include "shell/WorldRules.h"
+#include "skills/SkillMger.h"
+#include "ui/TipUi.h"
+#include "ui/UiMger.h"
+#include "ui/UiTools.h"
+
+#include "engine/app/Director.h"
+#include "engine/scene/Sprite.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr float kWait = 15;
+constexpr const char* kBackground = "main_back.jpg";
+constexpr int kBackgroundZ = -2;
+constexpr unsigned kChatPollGap = 2;      // seconds; more than this between two polls
+constexpr unsigned kMallRefreshGap = 60;  // seconds
+constexpr float kLanternGap = 600;        // seconds of frame time
+constexpr int kLanternColour = 0xFFFFFF;
+constexpr int kListLineKind = 2;
+constexpr unsigned kPayCoins = 1;
+constexpr unsigned kPayDiamonds = 2;
+
+// Whole seconds of the device's clock; differences are taken unsigned, so a clock set back polls at once.
+unsigned wallClock() { return static_cast<unsigned>(std::time(nullptr)); }
+
+// The serial of the next chat line: 1, 2, 3, ... for the whole process; -1 is never given.
+int nextSerial() {
+    static unsigned counter = 0;
+    ++counter;
+    if (static_cast<int>(counter) == -1) counter = 0;
+    return static_cast<int>(counter);
+}
+
+void toastError(const CNetReader& reader) { TipUi::getInstance()->pushStr(reader.getErrMsg()); }
+
+int attr(roleArrT index) { return roleMger::getInstance()->getAtrr(index); }
+
+}  // namespace
+
+world* world::getInstance() {
+    static engine::Ref<world> instance(new world);
+    return instance.get();
+}
+
+void world::open() {
+    if (opened_) return;
+    login::getInstance()->setIsReLogin(false);
+    opened_ = true;
+    lanternTimer_ = 0;
+    clientUpdata::getInstance()->setCurScene(kSceneWorld);
+
+    scene_ = engine::Scene::create();
+    engine::Director& director = engine::Director::instance();
+    director.replaceScene(scene_, 0);
+    const std::string folder = CFGReader::instance().get_profile_string("Art", "UI", "");
+    auto background = engine::Sprite::createWithFile(folder + kBackground);
+    const engine::Size window = director.winSize();
+    background->setPosition(window.width / 2, window.height / 2);
+    scene_->addChild(background, kBackgroundZ);
+
+    UiMger& screens = UiMger::getInstance();
+    screens.openui(kTagSystemUi);
+    screens.openui(kTagMainUi);
+    // The battle screen is made current first, then the hub replaces it: the player lands on the hub.
+    screens.OpenUiToMianUi(kTagFightingUi);
+    screens.OpenUiToMianUi(kTagRoleUi);
+
+    BackpackMager::getInstance()->init();
+    roleMger::getInstance()->init();
+
+    NetClient* net = NetClient::getInstance();
+    net->register_net_cmd(Command::ChatSend, this, &world::onChatMsg);
+    net->register_net_cmd(Command::ChatList, this, &world::onChatList);
+    net->register_net_cmd(Command::Fishing, this, &world::onFish);
+    net->register_net_cmd(Command::Login, this, &world::onUserLogin);
+    net->register_net_cmd(Command::RoleSummary, this, &world::onLpRoleData);
+
+    CountMgr::getInstance()->init();
+    mainUi::setCurMapName();
+    skillMger::getInstance()->init();
+
+    DisplayTipsUi::getInstance()->closeStr();
+    onLantern(0);
+    BackpackMager::getInstance()->sendPackEquip(kBagEquip, true);
+    BackpackMager::getInstance()->sendPackEquip(kBagArticle, true);
+}
+
+void world::close() {
+    // Two quick taps can queue two closes; the second finds the world closed.
+    if (!opened_) return;
+    opened_ = false;
+
+    CountMgr::getInstance()->shutdown();
+    BackpackMager::getInstance()->close();
+    roleMger::getInstance()->close();
+
+    UiMger::getInstance().closeArrUi();
+    scene_ = nullptr;
+
+    NetClient* net = NetClient::getInstance();
+    net->unregister_net_cmd(Command::ChatSend, this, &world::onChatMsg);
+    net->unregister_net_cmd(Command::ChatList, this, &world::onChatList);
+    net->unregister_net_cmd(Command::Fishing, this, &world::onFish);
+    net->unregister_net_cmd(Command::Login, this, &world::onUserLogin);
+    net->unregister_net_cmd(Command::RoleSummary, this, &world::onLpRoleData);
+
+    skillMger::getInstance()->close();
+
+    // The stamp goes with the lists: kept, it would hide the unchanged list from the next login.
+    chat_.clear();
+    stamp_.clear();
+    // The next account must not see this one's mail.
+    MailStore::getInstance().clear();
+}
+
+void world::update(float dt) {
+    if (chatPolling_ && wallClock() - lastChatPoll_ > kChatPollGap) {
+        sendChatList();
+        lastChatPoll_ = wallClock();
+    }
+    if (const unsigned now = wallClock(); now - lastMallRefresh_ > kMallRefreshGap) lastMallRefresh_ = now;
+    lanternTimer_ += dt;
+    if (lanternTimer_ > kLanternGap) {
+        lanternTimer_ = 0;
+        onLantern(0);
+    }
+}
+
+const std::vector<ChatInfo>* world::getChitMsg(int channel) const {
+    const auto found = chat_.find(channel);
+    return found == chat_.end() ? nullptr : &found->second;
+}
+
+std::vector<ChatInfo>& world::channelList(int channel) { return chat_[channel]; }
+
+void world::sendChatList() {
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(Command::ChatList, kWait);
+}
+
+void world::sendFish(int type) {
+    BackpackMager* bag = BackpackMager::getInstance();
+    using namespace world_rules;
+    if (type == kWoodenRod && !bag->isRequire(kBagEquip, kPayCoins, woodenRodCoins(attr(kAttrLevel)))) return;
+    if (type == kCopperRod && !bag->isRequire(kBagEquip, kPayDiamonds, kCopperRodDiamonds)) return;
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeInt32("Type", type);
+    HttpUrl::getInstance()->sendMesg(Command::Fishing, kWait);
+}
+
+void world::onLantern(int) { systemUi::pushStr(SeverList::getInstance()->getLanternMsg(), kLanternColour); }
+
+int world::ToChatType(int type) {
+    if (type == world_rules::kChatWorld) return kWorldChannel;
+    if (type == world_rules::kChatGuild) return kGuildChannel;
+    return kNoChannel;
+}
+
+int world::onChatMsg(CMemoryStream* stream) {
+    CNetReader* reader = CNetReader::getInstance();
+    if (!reader->pushNetStreamEx(stream)) return 0;
+    if (reader->getResult() != 0) {
+        toastError(*reader);
+        return 0;
+    }
+    ChatInfo line;
+    line.serial = nextSerial();
+    line.channel = ToChatType(reader->getInt());
+    line.senderId = reader->getString();
+    line.text = reader->getString();
+    line.senderName = reader->getString();
+    line.kind = reader->getSHORT();
+    line.roleType = attr(kAttrProfession);
+    line.sex = attr(kAttrSex);
+    line.careerType = roleCareer2ToType(attr(kAttrClass));
+    if (line.channel == kNoChannel) return 0;
+
+    std::vector<ChatInfo>& lines = channelList(line.channel);
+    lines.push_back(std::move(line));
+    if (static_cast<int>(lines.size()) > kMaxOwnLines) lines.erase(lines.begin());
+    return 0;
+}
+
+int world::onChatList(CMemoryStream* stream) {
+    CNetReader* reader = CNetReader::getInstance();
+    // A refused list changes nothing: both channels stay as they are.
+    if (!reader->pushNetStreamEx(stream) || reader->getResult() != 0) return 0;
+    std::string stamp = reader->getString();
+    if (stamp == stamp_) return 0;
+    stamp_ = std::move(stamp);
+    for (auto& [channel, lines] : chat_) lines.clear();
+
+    const int count = reader->getListCount();
+    // A count that the data does not hold ends with the data.
+    for (int i = 0; i < count && reader->bytesLeft() > 0; ++i) {
+        reader->recordBegin();
+        ChatInfo line;
+        line.serial = nextSerial();
+        line.channel = ToChatType(reader->getInt());
+        line.senderId = reader->getString();
+        line.text = reader->getString();
+        line.senderName = reader->getString();
+        line.roleType = reader->getInt();
+        line.careerType = roleCareer2ToType(reader->getInt());
+        line.sex = reader->getSHORT();
+        reader->recordEnd();
+        line.kind = kListLineKind;
+        if (line.channel != kNoChannel) channelList(line.channel).push_back(std::move(line));
+    }
+    return 0;
+}
+
+int world::onFish(CMemoryStream* stream) {
+    CNetReader* reader = CNetReader::getInstance();
+    if (!reader->pushNetStreamEx(stream)) return 0;
+    if (reader->getResult() != 0) {
+        toastError(*reader);
+        return 0;
+    }
+    [[maybe_unused]] const int fishId = reader->getInt();
+    const int coins = reader->getInt();
+    roleMger::getInstance()->setAtrr(kAttrCoins, coins);
+    if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
+    return 0;
+}
+
+int world::onUserLogin(CMemoryStream* stream) {
+    CNetReader* reader = CNetReader::getInstance();
+    if (reader->pushNetStreamEx(stream)) {
+        login::getInstance()->onUserLogin2();
+        if (reader->getResult() != 0) toastError(*reader);
+    }
+    login::getInstance()->setIsReLogin(false);
+    return 0;
+}
+
+int world::onLpRoleData(CMemoryStream* stream) {
+    roleMger::getInstance()->onLpRoleData(stream);
+    return 0;
+}

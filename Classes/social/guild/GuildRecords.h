@@ -1,0 +1,127 @@
+#pragma once
+// The guild records that the guild manager keeps and its screens show. Plain values, copied whole. Texts written by
+// players (names, announcements) are kept raw; whoever puts one into markup escapes it.
+#include <array>
+#include <string>
+
+// A date of the guild protocol, "Y/M/D h:m:s".
+struct _BossDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// The boss panel: level, the contribution figure of that level, the time left as six digits (h h m m s s),
+// the cheers bought and the hit points.
+struct _BossAttack {
+    int level = 0;
+    int contribution = 0;
+    std::array<int, 6> digits{};
+    int cheers = 0;
+    int hp = 0;
+    int maxHp = 0;
+};
+enum BossDigit { kHoursTens, kHoursUnits, kMinutesTens, kMinutesUnits, kSecondsTens, kSecondsUnits };
+
+// Everything about the player's own guild.
+struct _myGuildData {
+    int totalContribution = 0;
+    int contribution = 0;  // spendable
+    std::string guildId;   // empty without a guild
+    std::string guildText;
+    std::string secondText;
+    int level = 0;
+    int unnamedValue = 0;
+    int members = 0;
+    int memberCap = 0;
+    int ratioValue = 0;
+    int ratioLimit = 0;
+    std::string announcement;
+    int position = 0;  // 1 leader, 2 second rank, 3 member
+    bool bossActive = false;
+    _BossDate bossStart;
+    int bossLevel = 0;
+    int bossHp = 0;
+    int bossMaxHp = 0;
+    int combatThreshold = 0;
+    int myDamage = 0;
+    bool joined = false;
+    int openingCount = 0;
+    int funds = 0;
+};
+
+// A row of the guild list (6001 kind 0, or the one guild that a search found).
+struct _guildInfo {
+    std::string guildId;
+    std::string secondText;  // search only
+    int level = 0;
+    std::string name;
+    std::string thirdText;  // list only
+    int members = 0;
+    int memberCap = 0;
+    int value = 0;  // list only
+};
+
+// A row of the guild ranking.
+struct _guildRankInfo {
+    int rank = 0;
+    std::string guildId;
+    int level = 0;
+    std::string name;
+    std::string thirdText;
+    int value = 0;
+};
+
+// A row of the member list.
+struct _guildMemInfo {
+    int level = 0;
+    std::string memberId;
+    std::string name;
+    int shownValue = 0;
+    int position = 0;
+    std::string positionText;
+    std::string lastOnlineText;
+    int totalContribution = 0;
+    int roleType = 0;
+    int career = 0;
+    int sex = 0;
+    int bossDamage = 0;
+    int donation = 0;
+};
+
+// A row of the boss damage ranking.
+struct _ContributionRankInfo {
+    int rank = 0;  // 1 = highest damage
+    int level = 0;
+    std::string name;
+    int damage = 0;
+    float share = 0;  // of the boss's max hp
+};
+
+// The summary of the my-guild screen.
+struct _myGuildInfo {
+    std::string text;
+    int ratioValue = 0;
+    int ratioLimit = 0;
+    int members = 0;
+    int memberCap = 0;
+    int level = 0;
+    std::string shownText;  // the guild text again: the screen shows this one
+    std::string announcement;
+};
+
+// A row of the game data's guild skills: the id is family x 10000 + level.
+struct _GuildSkill {
+    int id = 0;
+    std::string name;
+    std::string context;
+    int gongxian = 0;  // contribution price
+    int gold = 0;      // coin price
+    int xueyuan = 0;   // academy level required
+};
+
+// The bonus texts that other features show for a guild skill.
+enum GSGold { kGoldCoinPurchase = 0, kGoldRuneInherit = 1, kGoldGemUpgrade = 2, kGoldRefine = 3 };
