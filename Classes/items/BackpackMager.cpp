@@ -16,12 +16,14 @@
 #include "ui/UiTools.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 constexpr float kWaitSeconds = 15;
 constexpr int kSmeltingCandidates = 6;
 constexpr const char* kCodeBagEnlargement = "1";
+constexpr int kReminderLevelReach = 10;  // a piece up to this many levels above the hero is worth a reminder
 
 // Shortfall toasts of the cost check.
 constexpr int kTextNoCoins = 100005;
@@ -228,6 +230,64 @@ int BackpackMager::onExpanBag(CMemoryStream* stream) {
     news.diamondsChanged.emit();
     news.bagFullChanged.emit(false);
     return 0;
+}
+
+// ---- the hero's equipment reminders ----
+
+s_item* BackpackMager::getPosEquipKing(int position, int career) {
+    std::vector<s_item*> candidates;
+    for (const auto& item : bags[kBagEquip]) {
+        auto* piece = dynamic_cast<equipItem*>(item.get());
+        if (!piece || piece->data.info.position != position) continue;
+        if (isCareerBound(position) && piece->data.pro != career) continue;
+        candidates.push_back(piece);
+    }
+    if (candidates.empty()) return nullptr;
+    std::sort(candidates.begin(), candidates.end(), sortEquipFraction);
+    return candidates.back();
+}
+
+void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
+    roleMger* role = roleMger::getInstance();
+    const int career = role->getAtrr(kAttrProfession);
+    const int level = role->getAtrr(kAttrLevel);
+    // The best new piece of each slot, the first among equals.
+    std::map<int, equipItem*> best;
+    for (const std::string& id : newIds) {
+        auto* piece = dynamic_cast<equipItem*>(getItem(kBagEquip, id));
+        if (!piece) continue;
+        const int position = piece->data.info.position;
+        if (isCareerBound(position) && piece->data.pro != career) continue;
+        auto [at, added] = best.emplace(position, piece);
+        if (!added && getEquipScore(piece->data.info) > getEquipScore(at->second->data.info)) at->second = piece;
+    }
+    for (const auto& [position, piece] : best) {
+        const itemTypeData row = getItemTypeDate(static_cast<unsigned>(piece->data.info.itemTypeId));
+        if (row.level > level + kReminderLevelReach) continue;
+        if (isCareerBound(row.position) && row.pro != career) continue;
+        equipItem* worn = role->getLPPosEq(row.position);
+        if (worn && getEquipScore(piece->data.info) <= getEquipScore(worn->data.info)) continue;
+        if (isEquipPosition(position)) recommendIds[static_cast<std::size_t>(position)] = piece->UserItemID;
+    }
+}
+
+void BackpackMager::HideTiShi() {
+    roleMger* role = roleMger::getInstance();
+    const int career = role->getAtrr(kAttrProfession);
+    for (int position = kPositionFirst; position <= kPositionLast; ++position) {
+        s_item* king = getPosEquipKing(position, career);
+        equipItem* worn = role->getLPPosEq(position);
+        if (!king) {
+            recommendIds[static_cast<std::size_t>(position)].clear();
+        } else if (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info) &&
+                   isEquipPosition(worn->data.info.position)) {
+            recommendIds[static_cast<std::size_t>(worn->data.info.position)].clear();
+        }
+    }
+}
+
+bool BackpackMager::isShowHzBtn() const {
+    return std::any_of(recommendIds.begin() + 1, recommendIds.end(), [](const std::string& id) { return !id.empty(); });
 }
 
 // ---- using articles ----

@@ -84,6 +84,13 @@ public:
     int onExpanBag(CMemoryStream* stream);
     int onMelting(CMemoryStream*) { return 0; }
 
+    // The hero's equipment reminders: the best bag piece of a slot, raising recommendations for new pieces that beat
+    // what the hero wears, and lowering those that no longer hold. The mercenaries' halves come with their window.
+    s_item* getPosEquipKing(int position, int career);
+    void showTiShi(const std::vector<std::string>& newIds);
+    void HideTiShi();
+    bool isShowHzBtn() const;
+
     // Uses an article (opt 0) or decomposes all of it (opt 1); the reply lists what it gave.
     void sendUseItem(const std::string& UserItemID, int opt);
     int onUseItem(CMemoryStream* stream);
