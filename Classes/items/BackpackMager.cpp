@@ -101,7 +101,8 @@ void BackpackMager::close() {
 // ---- bag lists ----
 
 void BackpackMager::sendPackEquip(bagType bag, bool tips) {
-    showTips = tips;
+    // Only the equipment list has tips; an article list asked for meanwhile must not take them away.
+    if (bag != kBagArticle) showTips = tips;
     if (bag == kBagArticle) {
         if ((cardRewardPending && cardRewardPending()) || packPending[kBagArticle]) return;
         packPending[kBagArticle] = true;
@@ -158,15 +159,20 @@ void BackpackMager::readEquipList(int count, std::vector<equipData>& out) {
 int BackpackMager::onPackEquip(CMemoryStream* stream) {
     CNetReader* reply = CNetReader::getInstance();
     const bool tips = showTips;
-    // Whatever the reply, the tips and the pending flags end with it.
-    showTips = false;
+    // Whatever the reply, the pending flags end with it; the tips end with the equipment list, or with a reply
+    // that cannot tell which list it is.
     packPending = {false, false};
-    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (!reply->pushNetStreamEx(stream)) {
+        showTips = false;
+        return 0;
+    }
     if (reply->getResult() != 0) {
+        showTips = false;
         toast(reply->getErrMsg());
         return 0;
     }
     const int packType = reply->getInt();
+    if (packType != kBagArticle) showTips = false;
     const int capacity = reply->getInt();
     std::vector<equipData> records;
     readEquipList(reply->getListCount(), records);
