@@ -153,6 +153,11 @@ void addScreenVerbs(Verbs& verbs) {
                              if (session.findText(s.args[0])) return {};
                              return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
                          }});
+    verbs.add("expect-gone", {"expect-gone \"Text\"", [](const Step& s) { return words(s, 1, 1); },
+                              [](Session& session, const Step& s) -> std::string {
+                                  if (!session.findText(s.args[0])) return {};
+                                  return fmt::format("\"{}\" is still on the screen", s.args[0]);
+                              }});
     verbs.add("expect-warning", {"expect-warning \"part of its text\"", [](const Step& s) { return words(s, 1, 1); },
                                  [](Session& session, const Step& s) {
                                      session.expectWarning(s.args[0], s.line);

@@ -274,6 +274,8 @@ TEST_F(Guide, ThePanelSitsOnTheOtherHalfFromTheTarget) {
     EXPECT_LT(overlay().panel()->position().y + 122, middle);
     guide().show(kOnBelow, kGuideSkillBtn);
     EXPECT_GT(overlay().panel()->position().y, middle);
+    frames(20);  // slid in
+    shot("build/gallery/998-GuideNode-hint.png");
 }
 
 TEST_F(Guide, TheQuestionCountsDownAndThenGivesTheHint) {
