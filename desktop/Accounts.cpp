@@ -79,11 +79,10 @@ std::optional<DeviceAccount> readDeviceAccount(const std::filesystem::path& file
 }
 
 // Replaces the file only once the new one is whole; readable by its owner only.
-bool writeDeviceAccount(const std::filesystem::path& file, const DeviceAccount& account) {
+bool writeOwnerOnly(const std::filesystem::path& file, const std::string& text) {
     const std::filesystem::path temporary = file.string() + ".new";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;
-    const std::string text = "user=" + account.user + "\nsecret=" + account.secret + "\n";
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     std::error_code error;
@@ -93,6 +92,10 @@ bool writeDeviceAccount(const std::filesystem::path& file, const DeviceAccount& 
         return false;
     }
     return true;
+}
+
+bool writeDeviceAccount(const std::filesystem::path& file, const DeviceAccount& account) {
+    return writeOwnerOnly(file, "user=" + account.user + "\nsecret=" + account.secret + "\n");
 }
 
 // Reads a reply of the wire without the game's reader, whose hooks belong to the game thread.
@@ -131,7 +134,7 @@ public:
         if (!settings_.showMessage)
             settings_.showMessage = [](const std::string& text) { TipUi::getInstance()->pushStr(text); };
         worker_ = std::make_unique<PlatformWorker>();
-        worker_->enqueue([this] { signInDevice(); });
+        worker_->enqueue([this] { chosen() ? reportChosen() : signInDevice(); });
     }
     AccountService(const AccountService&) = delete;
     AccountService& operator=(const AccountService&) = delete;
@@ -154,6 +157,7 @@ public:
     void gameLogin(const std::string& user, const std::string& password) {
         worker_->enqueue([this, user, password] {
             const Answer a = ask({{"Op", server::shell::kOpLogin}, {"User", user}, {"Password", password}});
+            if (a.ok) chooseAccount();
             later([this, a, password] {
                 if (!a.ok) return settings_.showMessage(a.problem);
                 platform_callbacks::onLoginSuccess(a.user, a.ticket, kAccountChannel);
@@ -170,6 +174,7 @@ public:
                                   {"Password", password},
                                   {"Guest", guest},
                                   {"ServerID", serverId}});
+            if (a.ok) chooseAccount();
             later([this, a, password] {
                 if (!a.ok) return settings_.showMessage(a.problem);
                 platform_callbacks::onLoginSuccess(a.user, a.ticket, kAccountChannel);
@@ -179,6 +184,7 @@ public:
     }
 
     void logout() {
+        worker_->enqueue([this] { chooseAccount(); });
         later([] {
             platform_callbacks::onLoginSuccess("", "", kNoChannel);
             platform_callbacks::gameShowLogin();
@@ -191,6 +197,23 @@ public:
 
 private:
     void later(std::function<void()> call) { worker_->later(std::move(call)); }
+
+    std::filesystem::path chosenFile() const { return settings_.dataFolder / kAccountChosenFile; }
+    bool chosen() const {
+        std::error_code error;
+        return std::filesystem::exists(chosenFile(), error);
+    }
+
+    // Worker only: the device account is no longer the player's.
+    void chooseAccount() {
+        if (!chosen() && !writeOwnerOnly(chosenFile(), "chosen\n"))
+            engine::log::warn("the choice of account cannot be kept in {}", chosenFile().string());
+    }
+
+    // Nobody is signed in: enter-game opens the account window with the account last used filled in.
+    void reportChosen() {
+        later([] { platform_callbacks::onLoginSuccess("", "", kNoChannel); });
+    }
 
     // The device's account: signed in when it exists, registered (and kept) when it does not.
     void signInDevice() {

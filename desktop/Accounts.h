@@ -26,6 +26,10 @@ struct AccountServiceSettings {
 
 // The device account's file inside the data folder.
 inline constexpr const char* kDeviceAccountFile = "device-account";
+// Present once the player has switched away from the device account (switch account, or a login or binding in the
+// account window): later runs no longer sign the device account in, and enter-game opens the account window with
+// the account last used filled in.
+inline constexpr const char* kAccountChosenFile = "account-chosen";
 
 // Answers "gameReg", "gameLogin", "gameBinding", "logout" and "login", and signs the device account in. Install it
 // once the Director is ready for the run (after the host reset it); it lives as long as the handlers keep it.

@@ -819,6 +819,10 @@ void planArt(const fs::path& assets, Catalogue& catalogue, Package& package, Dia
     for (const SourceFile& file : readSources(assets, "art", ".art", diag)) {
         Sheet* sheet = nullptr;
         for (const Recipe& written : parseRecipes(file, diag)) {
+            if (!written.body.empty()) {  // its options would be lost without a word
+                diag.error(written.body.front().first, "an art recipe is one line: write all its options there");
+                continue;
+            }
             if (written.kind == "sheet") {
                 if (written.name.empty() || !written.name.starts_with("Art/") ||
                     written.name.find('.') != std::string::npos || !written.options.empty()) {

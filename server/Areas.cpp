@@ -5,6 +5,7 @@
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
 #include "server/shell/World.h"
+#include "server/shop/EventsArea.h"
 #include "server/skills/SkillsArea.h"
 
 namespace server {
@@ -17,6 +18,7 @@ void registerAreas(ServerSetup& setup) {
     shell::registerFishing(setup);
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
+    shop::registerEventsArea(setup);
 }
 
 }  // namespace server

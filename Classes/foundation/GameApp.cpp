@@ -23,6 +23,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/World.h"
 #include "shell/jniManager.h"
+#include "shop/events/HuoDongMgr.h"
 #include "skills/SkillMger.h"
 #include "ui/Kit.h"
 #include "ui/UiMger.h"
@@ -153,6 +154,7 @@ void installShellHooks() {
     shell_hooks::Hooks& hooks = shell_hooks::hooks();
     hooks.openRoleCreation = [] { NewRole::getInstance()->open(); };
     hooks.openWorld = [] { world::getInstance()->open(); };
+    hooks.sendActivityList = &HuoDongMgr::sendHDList;
     hooks.setMailBadge = [](bool waiting) { roleUi::setMsgEffe(kHubMailBadge, waiting); };
 }
 

@@ -116,8 +116,8 @@ void AccountForm::onSceneLoaded() {
     StringMgr& texts = StringMgr::getInstance();
     for (const Caption& caption : layout_.captions)
         setLabelStr(caption.tag, texts.getString2(caption.text), caption.colour);
-    for (const Field& spec : layout_.fields) {
-        if (HtmlTextField* field = createField(spec.caption, spec.tag, "", kFieldFontSize, spec.secure))
+    for (const Field& entry : layout_.fields) {
+        if (HtmlTextField* field = createField(entry.caption, entry.tag, "", kFieldFontSize, entry.secure))
             field->setDelegate(this);
     }
     onFormLoaded();

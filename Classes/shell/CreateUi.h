@@ -60,9 +60,7 @@ public:
     void onRotBtn(engine::Node* sender);
     void onBackBtn(engine::Node* sender);
 
-    // The name field's delegate: the layer edits the text itself.
-    bool onTextFieldAttachWithIME(HtmlTextField*) override { return false; }
-    bool onTextFieldDetachWithIME(HtmlTextField*) override { return false; }
+    // The name field's delegate: the layer edits the text itself; the keyboard may always open and close.
     bool onTextFieldInsertText(HtmlTextField* field, const char* text, int length) override;
     bool onTextFieldDeleteBackward(HtmlTextField* field, const char* deleted, int length) override;
 

@@ -90,7 +90,8 @@ int NewRole::onCreateRole(CMemoryStream* stream) {
 
 int NewRole::onLpRoleData(CMemoryStream* stream) {
     if (shell_hooks::hooks().readRoleSummary(stream) == 0) {
-        if (clientUpdata::getInstance()->getCurScene() == kSceneNewRole) login::getInstance()->doSetExtData(kReportCreated);
+        if (clientUpdata::getInstance()->getCurScene() == kSceneNewRole)
+            login::getInstance()->doSetExtData(kReportCreated);
         MyHandler::getInstance()->connect(this, &NewRole::onHandler, kOpenWorld, kNextFrame);
     }
     login::getInstance()->setIsReLogin(false);

@@ -54,8 +54,8 @@ char letterFor(double r) { return static_cast<char>('A' + static_cast<int>(std::
 
 std::string __rotName2(int table) {
     const std::string surname = column("SELECT * FROM xing WHERE id = ?1", rowFor(kSurnames, draw()), "text");
-    const std::string given = column(FormatStr("SELECT * FROM ming%d WHERE id = ?1", table),
-                                     rowFor(kGivenNames, draw()), "text");
+    const std::string given =
+        column(FormatStr("SELECT * FROM ming%d WHERE id = ?1", table), rowFor(kGivenNames, draw()), "text");
     return surname + given;
 }
 

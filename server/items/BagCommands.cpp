@@ -60,9 +60,11 @@ void registerBagCommands(CommandTable& commands) {
 
 void registerItemsArea(ServerSetup& setup) {
     addRoleSchema(setup.schema);
+    addPeakSchema(setup.schema);
     registerRoleCommands(setup.commands);
     registerBagCommands(setup.commands);
     registerUseCommands(setup.commands);
+    registerPeakCommands(setup.commands);
 }
 
 }  // namespace server::items

@@ -1,7 +1,12 @@
 #pragma once
-// The roles-and-items area of the stand-in server: the role summary and detail, the bag lists, using articles and
-// the day's counters, answered from the role store.
+// The roles-and-items area of the stand-in server: the role summary and detail, the bag lists, using articles, the
+// day's counters and the peak points, answered from the role store.
 #include "server/core/Commands.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace server::items {
 
@@ -11,5 +16,13 @@ void registerItemsArea(ServerSetup& setup);
 void registerRoleCommands(CommandTable& commands);
 void registerBagCommands(CommandTable& commands);
 void registerUseCommands(CommandTable& commands);
+void registerPeakCommands(CommandTable& commands);
+
+// The peak points of a hero: damage, hit points, critical damage, armour.
+using PeakPoints = std::array<int, 4>;
+void addPeakSchema(std::vector<std::string>& schema);
+PeakPoints peakPoints(Database& db, std::int64_t uid);
+// Replaces the role's points (prepared roles).
+void preparePeakPoints(Database& db, std::int64_t uid, const PeakPoints& points);
 
 }  // namespace server::items

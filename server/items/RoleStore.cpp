@@ -6,6 +6,8 @@
 #include "server/core/Database.h"
 #include "server/core/Request.h"
 #include "server/items/Catalogue.h"
+#include "server/items/ItemsArea.h"
+#include "server/shop/EventsArea.h"
 
 #include <fmt/format.h>
 
@@ -369,7 +371,11 @@ void createRole(Database& db, std::int64_t uid, const std::string& name, int pro
 void prepareRole(Database& db, std::int64_t uid, RolePreset preset, const std::string& name, int profession, int sex) {
     checkNewRole(name, profession, sex);
     deleteRole(db, uid);
-    if (preset == RolePreset::Fresh) {
+    const bool veteran = preset == RolePreset::Veteran;
+    shop::prepareEvents(db, uid, veteran);
+    // A veteran has spent half of its peak points: damage first.
+    preparePeakPoints(db, uid, veteran ? PeakPoints{3, 2, 1, 0} : PeakPoints{});
+    if (!veteran) {
         createRole(db, uid, name, profession, sex);
         return;
     }

@@ -119,7 +119,7 @@ bool isAcceptableName(std::string_view name) {
     if (name.empty() || name.size() > kLongestName) return false;
     for (char c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-    return true;
+    return name.find_first_not_of(' ') != std::string_view::npos;  // a name that shows nothing is no name
 }
 
 }  // namespace server::shell

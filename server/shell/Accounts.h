@@ -46,7 +46,7 @@ std::optional<std::int64_t> checkTicket(Database& db, std::string_view platformA
 // Whether a role of another player on the server carries the name (the role store keeps one role per player).
 bool roleNameTaken(Database& db, int serial, const std::string& name);
 
-// A name that an account or role may carry: 1 to 48 bytes, no control character.
+// A name that an account or role may carry: 1 to 48 bytes, no control character, not only spaces.
 bool isAcceptableName(std::string_view name);
 
 }  // namespace server::shell

@@ -5,6 +5,7 @@
 #include "shell/ClientUpdata.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +50,41 @@ std::string oneOf(const Step& step, std::initializer_list<std::string_view> choi
         if (step.args[0] == choice) return {};
     }
     return fmt::format("no {} {}", what, step.args[0]);
+}
+
+int hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "Name=value&..." with URL-encoded values, as the network layer lists a request's fields.
+std::map<std::string, std::string> requestFields(const std::string& text) {
+    auto decode = [](std::string_view encoded) {
+        std::string out;
+        for (size_t i = 0; i < encoded.size(); ++i) {
+            if (encoded[i] == '%' && i + 2 < encoded.size() && hex(encoded[i + 1]) >= 0 && hex(encoded[i + 2]) >= 0) {
+                out += static_cast<char>(hex(encoded[i + 1]) * 16 + hex(encoded[i + 2]));
+                i += 2;
+            } else {
+                out += encoded[i];
+            }
+        }
+        return out;
+    };
+    std::map<std::string, std::string> fields;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view pair(text.data() + start, end - start);
+        const size_t equals = pair.find('=');
+        if (equals != std::string_view::npos)
+            fields[std::string(pair.substr(0, equals))] = decode(pair.substr(equals + 1));
+        start = end + 1;
+    }
+    return fields;
 }
 
 std::string onTheScreen(const Session& session) {
@@ -153,11 +189,11 @@ void addScreenVerbs(Verbs& verbs) {
                              if (session.findText(s.args[0])) return {};
                              return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
                          }});
-    verbs.add("expect-gone", {"expect-gone \"Text\"", [](const Step& s) { return words(s, 1, 1); },
-                              [](Session& session, const Step& s) -> std::string {
-                                  if (!session.findText(s.args[0])) return {};
-                                  return fmt::format("\"{}\" is still on the screen", s.args[0]);
-                              }});
+    verbs.add("expect-not", {"expect-not \"Text\"", [](const Step& s) { return words(s, 1, 1); },
+                             [](Session& session, const Step& s) -> std::string {
+                                 if (!session.findText(s.args[0])) return {};
+                                 return fmt::format("\"{}\" is still on the screen", s.args[0]);
+                             }});
     verbs.add("expect-warning", {"expect-warning \"part of its text\"", [](const Step& s) { return words(s, 1, 1); },
                                  [](Session& session, const Step& s) {
                                      session.expectWarning(s.args[0], s.line);
@@ -215,18 +251,42 @@ void addGameVerbs(Verbs& verbs) {
                }});
     verbs.add("open", notAvailableYet("open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), numbers(s)); }));
     verbs.add("expect-request",
-              notAvailableYet("expect-request COMMAND [FIELD=VALUE ...]", [](const Step& s) -> std::string {
-                  if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
-                      return error;
-                  }
-                  float ignored = 0;
-                  if (!parseNumber(s.args[0], ignored)) return fmt::format("{} is not a command id", s.args[0]);
-                  for (size_t i = 1; i < s.args.size(); ++i) {
-                      if (s.args[i].find('=') == std::string::npos)
-                          return fmt::format("{} is not FIELD=VALUE", s.args[i]);
-                  }
-                  return {};
-              }));
+              {"expect-request COMMAND [FIELD=VALUE ...] (VALUE * is any but empty)",
+               [](const Step& s) -> std::string {
+                   if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
+                       return error;
+                   }
+                   float ignored = 0;
+                   if (!parseNumber(s.args[0], ignored)) return fmt::format("{} is not a command id", s.args[0]);
+                   for (size_t i = 1; i < s.args.size(); ++i) {
+                       if (s.args[i].find('=') == std::string::npos)
+                           return fmt::format("{} is not FIELD=VALUE", s.args[i]);
+                   }
+                   return {};
+               },
+               [](Session& session, const Step& s) -> std::string {
+                   const std::vector<std::string> requests = session.requests();
+                   const std::string prefix = s.args[0] + " ";
+                   bool sent = false;
+                   for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
+                       if (!r->starts_with(prefix)) continue;
+                       sent = true;
+                       const std::map<std::string, std::string> fields = requestFields(r->substr(prefix.size()));
+                       bool all = true;
+                       for (size_t i = 1; i < s.args.size() && all; ++i) {
+                           const std::string& want = s.args[i];
+                           const size_t equals = want.find('=');
+                           auto found = fields.find(want.substr(0, equals));
+                           const std::string value = want.substr(equals + 1);
+                           all = found != fields.end() &&
+                                 (value == "*" ? !found->second.empty() : found->second == value);
+                       }
+                       if (all) return {};
+                   }
+                   if (!sent) return fmt::format("no request {} was sent", s.args[0]);
+                   return fmt::format("no request {} had those fields; the requests so far:\n  {}", s.args[0],
+                                      fmt::join(requests, "\n  "));
+               }});
 }
 
 bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName) {

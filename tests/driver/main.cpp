@@ -8,6 +8,7 @@
 #include "driver/Verbs.h"
 #include "engine/res/Files.h"
 #include "foundation/PlatformCallbacks.h"
+#include "net/HttpUrl.h"
 #include "shell/RoleNames.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,7 +106,12 @@ int main(int argc, char** argv) {
     auto keys = desktop::localKeys(dataFolder);
     if (!keys) return kCannotRun;
 
+    // The requests that the game sends, for expect-request and dump; kept until the game has shut down.
+    std::vector<std::string> sent;
+    HttpUrl::setSentObserver(
+        [&sent](int command, const std::string& fields) { sent.push_back(std::to_string(command) + " " + fields); });
     drive::Session session({dataFolder, package, gallery, *desktop::parseFrameSize(frame)});
+    session.setRequestLister([&sent] { return sent; });
     if (!session.ready()) {
         std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
         return kCannotRun;

@@ -61,7 +61,7 @@ protected:
         options.clock = server::Clock::parse("2026-05-01 12:00:00");
         stand = std::make_unique<server::StandInServer>(options);
         // Count what reaches the server, by command.
-        for (int command : {1008, 1021, 1100, 1101, 1104, 1403, 1506}) {
+        for (int command : {1008, 1021, 1100, 1101, 1104, 1403, 1506, 1040, 1041, 1042, 3001, 3007, 3012, 3014, 3015}) {
             requests[command] = 0;
             const server::CommandTable::Entry* entry = stand->commands().find(command);
             ASSERT_NE(entry, nullptr) << command;
@@ -88,6 +88,7 @@ protected:
         CountMgr::getInstance()->shutdown();
         drain();
         for (auto& [command, listener] : listeners) NetClient::getInstance()->unregister_all(listener.get());
+        NetClient::getInstance()->unregister_all(&summary);
         stand->stop();
         CNetWriter::setSessionID("");
         CNetWriter::setUserID(0);
@@ -110,6 +111,16 @@ protected:
         });
         CNetWriter::setSessionID(session.c_str());
         CNetWriter::setUserID(kPlayer);
+    }
+
+    // The role summary (1008), read into the role manager as the login reads it; true when it was read whole.
+    bool readSummary() {
+        if (!summary.registered) NetClient::getInstance()->register_net_cmd(1008, &summary, &Summary::on);
+        summary.registered = true;
+        const int before = summary.count;
+        CNetWriter::resetDataNoRefCount();
+        HttpUrl::getInstance()->sendMesg(1008, 15);
+        return frames([&] { return summary.count > before; }) && summary.result == 0;
     }
 
     // Game frames until `done` holds (or ten seconds have passed).
@@ -160,6 +171,16 @@ protected:
     std::vector<std::string> detailLog;  // "GeneralID/ToUserID" of each role detail request, in arrival order
 
 private:
+    struct Summary : Trackable {
+        int on(CMemoryStream* stream) {
+            result = roleMger::getInstance()->onLpRoleData(stream);
+            ++count;
+            return 0;
+        }
+        bool registered = false;
+        int count = 0;
+        int result = -1;
+    } summary;
     struct Listener : Trackable {
         int on(CMemoryStream*) {
             ++count;

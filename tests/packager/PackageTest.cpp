@@ -100,7 +100,11 @@ TEST_F(PackArt, BadRecipesAreRefusedWithTheirLine) {
           "tile t{1..3} size=8x8 frame={ff0000,00ff00}\n"
           "disc d size=8x8\n"
           "panel Art/../../outside.png size=8x8\n"
-          "tile g size=8x8 glyph=\xEE\x80\x80\n");
+          "tile g size=8x8 glyph=\xEE\x80\x80\n"
+          "hero h1 size=8x8 career=knight\n"
+          "hero h2 size=8x8 career=mage rank=5\n"
+          "hero h3 size=8x8 career=mage\n"
+          "  cloth=ff0000\n");
     const PackRun run = pack();
     EXPECT_NE(run.code, 0);
     for (const std::string& expected :
@@ -108,7 +112,10 @@ TEST_F(PackArt, BadRecipesAreRefusedWithTheirLine) {
           place("art/ui/a.art", 3) + " the option frame lists 2 values for 3 members",
           place("art/ui/a.art", 4) + " disc needs colour=",
           place("art/ui/a.art", 5) + " \"Art/../../outside.png\" is no path inside the package",
-          place("art/ui/a.art", 6) + " the font NotoColorEmoji.ttf has no glyph"})
+          place("art/ui/a.art", 6) + " the font NotoColorEmoji.ttf has no glyph",
+          place("art/ui/a.art", 7) + " career=knight is not one of: warrior, mage, ranger",
+          place("art/ui/a.art", 8) + " a hero's rank is 0 to 4",
+          place("art/ui/a.art", 10) + " an art recipe is one line: write all its options there"})
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
 }
 

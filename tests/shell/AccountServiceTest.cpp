@@ -2,6 +2,7 @@
 // account window's registration, login and binding, and refusals told with their reasons.
 #include "ShellFixture.h"
 #include "desktop/Accounts.h"
+#include "shell/AccountForms.h"
 #include "shell/AccountUi.h"
 #include "shell/RememberedAccount.h"
 #include "shell/ShellCommands.h"
@@ -15,17 +16,12 @@ namespace {
 
 using shell_test::ShellFixture;
 
-// The account window without its scene file: the forms are not needed to test what lies under them.
-class BareAccountUi : public AccountUi {
-public:
-    engine::Ref<engine::Node> openUi() override { return AccountUiLayer::create(); }
-};
-
 class AccountService : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        UiMger::getInstance().addUi(kTagAccountUi, std::make_unique<BareAccountUi>());
+        UiMger::getInstance().init();
+        HttpUrl::setWaitSpinner(&spinner);  // the screens' own spinner was installed with them
         auto& h = shell_hooks::hooks();
         h.openRoleCreation = [this] { ++roleCreations; };
         h.openWorld = [this] { ++worlds; };
@@ -118,6 +114,32 @@ TEST_F(AccountService, RegistrationLoginAndTheirRefusals) {
     enterGame();
     ASSERT_TRUE(until([&] { return TipUi::getInstance()->isShowing(); }));
     EXPECT_EQ(roleCreations, 1);
+}
+
+TEST_F(AccountService, AfterALoginInTheWindowLaterRunsAskForThatAccountAgain) {
+    install();
+    ASSERT_TRUE(signedInAs("2"));
+    AccountUi* window = AccountUi::getObj();
+    window->loginReg("Cora", "secret", "secret");
+    ASSERT_TRUE(until([&] { return remembered::platformAccount().user == "Cora"; }));
+    window->login("Cora", "secret");
+    ASSERT_TRUE(signedInAs("1"));
+    ASSERT_TRUE(until([&] { return remembered::platformAccount().password == "secret"; }));
+
+    // The next run signs nobody in; enter-game opens the window with the account filled in.
+    platform() = {};
+    platform().RetailID = "unset";
+    install();
+    ASSERT_TRUE(until([&] { return platform().RetailID == "0"; }));
+    EXPECT_TRUE(platform().Token.empty());
+    enterGame();
+    ASSERT_TRUE(until([&] { return UiMger::getInstance().isopenui(kTagAccountUi); }));
+    auto* layer = UiMger::getInstance().getUiNode<AccountUiLayer>(kTagAccountUi);
+    auto* form = layer ? dynamic_cast<DengLuNode*>(layer->getChildByTag(AccountUiLayer::kLoginForm)) : nullptr;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getFieldText(DengLuNode::kUserField), "Cora");
+    EXPECT_EQ(form->getFieldText(DengLuNode::kPasswordField), "secret");
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AccountService, BindingTakesTheGuestsHeroAlong) {

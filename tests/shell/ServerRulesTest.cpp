@@ -111,6 +111,7 @@ TEST_F(ServerRules, EachServerHasARoleOfItsOwnAndTheSummaryHasItsLayout) {
 TEST_F(ServerRules, RoleCreationRefusesWhatCannotBe) {
     EXPECT_EQ(loginGuest(1), 1005);
     EXPECT_EQ(create("", 1).result, 2);
+    EXPECT_EQ(create("   ", 1).result, 2);
     EXPECT_EQ(create("Aldric", 1, 4).result, 2);
     EXPECT_EQ(create("Aldric", 2).result, 2);  // not the server it logged in to
     EXPECT_EQ(create("Aldric", 1).result, 0);

@@ -69,4 +69,14 @@ inline constexpr int kGiftLevelScaledLast = 3000;
 inline constexpr int kGiftAmountPerLevel = 2000;
 inline constexpr bool isStage(int giftId) { return giftId >= kStageFirst && giftId <= kStageLast; }
 
+// The recharge total that each stage 5001 to 5027 needs; 0 for any other stage.
+inline constexpr int kStageThresholds[] = {200,   400,    700,    1200,   1400,   1800,   2500,   4000,   6000,
+                                           8500,  12000,  16000,  20000,  25000,  35000,  46000,  60000,  75000,
+                                           90000, 120000, 140000, 160000, 180000, 200000, 220000, 240000, 250000};
+inline constexpr int kStageCount = static_cast<int>(sizeof(kStageThresholds) / sizeof(int));
+inline constexpr int stageThreshold(int stage) {
+    const int index = stage - (kStageFirst + 1);
+    return index >= 0 && index < kStageCount ? kStageThresholds[index] : 0;
+}
+
 }  // namespace events

@@ -16,14 +16,14 @@ struct _GiftNode {
     bool claimable = false;
 };
 
-// What the gift replies announce; each stands for a call into a window or the tutorial that connects while it runs.
+// What the gift replies announce; each stands for a call into a window or the tutorial, which connects while it
+// runs. The activity centre hears of the cumulative-recharge event through the activity manager's news.
 struct GiftNews {
-    c_signal<void> listRead;                // the gift-pack window rebuilds its rows
-    c_signal<void, bool> cumulativeListed;  // the centre lists (or unlists) the cumulative event, then rebuilds
-    c_signal<void, bool> cumulativeDot;     // the cumulative event's red dot, after its window has redrawn
-    c_signal<void> levelPackDue;            // level 12 and the level pack not claimable yet: its tutorial step
-    c_signal<void> newbiePackClaimed;       // the newbie pack 4001 was handed out: its tutorial step
-    c_signal<void> currenciesChanged;       // coins or diamonds were stored: the equipment page
+    c_signal<void> listRead;           // the gift-pack window rebuilds its rows
+    c_signal<void> stageRead;          // the cumulative-recharge window redraws its stages
+    c_signal<void> levelPackDue;       // level 12 and the level pack not claimable yet: its tutorial step
+    c_signal<void> newbiePackClaimed;  // the newbie pack 4001 was handed out: its tutorial step
+    c_signal<void> currenciesChanged;  // coins or diamonds were stored: the equipment page
 };
 
 class GiftMgr {

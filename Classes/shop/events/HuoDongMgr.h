@@ -93,12 +93,14 @@ struct _caipNode {
 };
 
 // What the activity replies announce. Each stands for a call into a window that does nothing while the window is
-// not shown, so a window connects while it is on stage.
+// not shown, so a window connects while it is on stage. The activity centre's four also carry the gift manager's
+// news of the cumulative-recharge event.
 struct ActivityNews {
     c_signal<void, int, bool> iconShown;               // (type, shown): the centre lists or unlists an activity
     c_signal<void, int, const std::string&> timeRead;  // (type, end time) of a listed activity
-    c_signal<void> listRead;                           // the centre rebuilds its icons; the recharge window redraws
+    c_signal<void> iconsChanged;                       // the centre rebuilds its icon list
     c_signal<void, int, bool> dotShown;                // (type, shown): the red dot on an activity's icon
+    c_signal<void> payStatesRead;                      // the recharge window redraws its bonus labels
     c_signal<void, int> firstThreeClaimed;             // festival id: the first-three-days window
     c_signal<void, int> runePackClaimed;               // festival id: the rune-catching window
     c_signal<void, int> consecutiveClaimed;            // festival id: the consecutive-recharge window

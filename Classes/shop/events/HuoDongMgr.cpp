@@ -1,0 +1,456 @@
+#include "shop/events/HuoDongMgr.h"
+
+#include "foundation/Database.h"
+#include "foundation/StringMgr.h"
+#include "items/CountMgr.h"
+#include "items/ReplyLists.h"
+#include "items/RoleMger.h"
+#include "net/HttpUrl.h"
+#include "net/NetClient.h"
+#include "net/NetReader.h"
+#include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
+#include "shell/MainUi.h"
+#include "shell/RoleUi.h"
+#include "shop/events/EventWire.h"
+#include "shop/events/GiftMgr.h"
+#include "ui/TipUi.h"
+#include "ui/UiMger.h"
+#include "ui/UiTags.h"
+#include "ui/UiTools.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace {
+
+constexpr float kWaitSeconds = 15;
+constexpr int kHubActivityBadge = 1;
+constexpr const char* kCodeRunePack = "20";
+constexpr const char* kTipColour = "00ff00";
+constexpr int kTipSizeLarge = 16;
+constexpr int kTipSizeSmall = 14;
+
+// The seven-day flag: 1 while the activity runs.
+constexpr int kSevenDaysRunning = 1;
+constexpr int kSevenDaysOff = 2;
+
+// Items above this id are one row for every profession: the profession times this step is added.
+constexpr int kProfessionItemBase = 9000000;
+constexpr int kProfessionItemStep = 1000;
+
+// The digs and wheel turns below which the badge stays lit.
+constexpr int kMiningDigsLit = 2;
+constexpr int kFishWheelTurnsLit = 0;
+
+constexpr int kTextFirstPayClaimed = 60102;
+constexpr int kTextDiamondsGained = 30022;
+constexpr int kTextDailyPayFirst = 100539;
+constexpr int kTextDailyPaySecond = 100540;
+
+// The rune packs that can be claimed only once.
+constexpr int kRunePackOnceA = 20002;
+constexpr int kRunePackOnceB = 20003;
+
+// Upper ends of the claim reply's festival-id ranges, tested in this order.
+constexpr int kClaimFirstThreeBelow = 20000;
+constexpr int kClaimRunePackLast = 29999;
+constexpr int kClaimConsecutiveFirst = 30000;
+constexpr int kClaimConsecutiveLast = 40000;
+constexpr int kClaimFirstPayLast = 50000;
+constexpr int kClaimGirlFirst = 80000;
+constexpr int kClaimGirlLast = 90000;
+constexpr int kClaimDailyPayFirst = 100000;
+constexpr int kClaimDailyPayLast = 110000;
+
+std::string text(int id) { return StringMgr::getInstance().getString(id); }
+
+void floatTip(const std::string& markup) { DisplayTipsUi::getInstance()->push(markup); }
+
+// The slot of a festival id in a range of `size` entries starting at `first`, or null.
+template <class Container>
+auto* slot(Container& entries, int festivalId, int first) {
+    const long long index = static_cast<long long>(festivalId) - first;
+    return index >= 0 && index < static_cast<long long>(entries.size()) ? &entries[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
+}
+
+int professionItem(int item, int profession) {
+    return item > kProfessionItemBase ? item + profession * kProfessionItemStep : item;
+}
+
+// The activity type whose end time a list kind carries; -1 for a kind that has none.
+int timeType(int kind) {
+    switch (kind) {
+        case events::kKindFirstThreeDays:
+            return kActFirstThreeDays;
+        case events::kKindRunePack:
+            return kActRuneCatching;
+        case events::kKindConsecutivePay:
+            return kActConsecutivePay;
+        case events::kKindFirstPay:
+            return kActFirstPay;
+        case events::kKindSevenDaysA:
+        case events::kKindSevenDaysB:
+        case events::kKindSevenDaysC:
+            return kActSevenDays;
+        case events::kKindTripleBonus:
+            return kActGirl;
+        case events::kKindFishWheel:
+            return kActFishWheel;
+        case events::kKindPavilion:
+            return kActPavilion;
+        default:
+            return -1;
+    }
+}
+
+template <class Rows>
+bool anyClaimable(const Rows& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.state == events::kStateClaimable; });
+}
+
+void refreshStatusBar() {
+    if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
+}
+
+}  // namespace
+
+HuoDongMgr* HuoDongMgr::getInstance() {
+    static HuoDongMgr instance;
+    return &instance;
+}
+
+void HuoDongMgr::init() {
+    firstPayState = events::kStateClaimed;
+    sevenDayFlag = kSevenDaysOff;
+    activityBadge = false;
+    pavilionBadge = false;
+    // Another role (or server) may have been in the world before: none of its events carry over.
+    girlStates.fill(0);
+    girlState = 0;
+    sanBeiStates.fill(0);
+    dailyPayStates.fill(0);
+    fishWheelListed = 0;
+    pavilionListed = 0;
+    hdcb = _hdcbNode();
+    caip = _caipNode();
+    activityTimes.clear();
+    if (inited) return;
+    inited = true;
+    NetClient* net = NetClient::getInstance();
+    net->register_net_cmd(events::kCmdActivityList, this, &HuoDongMgr::onHDList);
+    net->register_net_cmd(events::kCmdFestivalClaim, this, &HuoDongMgr::onGetGift);
+    net->register_net_cmd(events::kCmdRunePackClaim, this, &HuoDongMgr::onGetGift);
+}
+
+void HuoDongMgr::shutdown() {
+    if (!inited) return;
+    inited = false;
+    NetClient* net = NetClient::getInstance();
+    net->unregister_net_cmd(events::kCmdActivityList, this, &HuoDongMgr::onHDList);
+    net->unregister_net_cmd(events::kCmdFestivalClaim, this, &HuoDongMgr::onGetGift);
+    net->unregister_net_cmd(events::kCmdRunePackClaim, this, &HuoDongMgr::onGetGift);
+}
+
+void HuoDongMgr::loadData() {
+    continuePayRows.clear();
+    firstThreeRows.clear();
+    newServerRows.clear();
+    const int profession = roleMger::getInstance()->getAtrr(kAttrProfession);
+    c_db_manager& db = c_db_manager::getSingleton();
+
+    // The two three-reward tables share their columns; only the row type differs.
+    const auto readThree = [&](const char* sql, auto& rows) {
+        c_sql_command* command = db.begin_operation(sql);
+        c_sql_table* table = db.create_table();
+        const int id = table->get_index("id"), item1 = table->get_index("item1"), num1 = table->get_index("num1"),
+                  item2 = table->get_index("item2"), num2 = table->get_index("num2"), item3 = table->get_index("item3"),
+                  num3 = table->get_index("num3");
+        while (table->retrieve_row()) {
+            typename std::remove_reference_t<decltype(rows)>::value_type row;
+            row.id = table->get_integer32(id);
+            row.item1 = professionItem(table->get_integer32(item1), profession);
+            row.num1 = table->get_integer32(num1);
+            row.item2 = professionItem(table->get_integer32(item2), profession);
+            row.num2 = table->get_integer32(num2);
+            row.item3 = professionItem(table->get_integer32(item3), profession);
+            row.num3 = table->get_integer32(num3);
+            rows.push_back(row);
+        }
+        db.destroy_table(table);
+        db.end_operation(command);
+    };
+    readThree("SELECT * FROM ContinuePay ORDER BY id", continuePayRows);
+    readThree("SELECT * FROM FirstThree ORDER BY id", firstThreeRows);
+
+    c_sql_command* command = db.begin_operation("SELECT * FROM NewServer ORDER BY id");
+    c_sql_table* table = db.create_table();
+    std::array<int, 11> columns{};
+    const char* names[] = {"id", "item1", "num1", "item2", "num2", "item3", "num3", "item4", "num4", "item5", "num5"};
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = table->get_index(names[i]);
+    while (table->retrieve_row()) {
+        std::array<int, 11> v{};
+        for (std::size_t i = 0; i < columns.size(); ++i) v[i] = table->get_integer32(columns[i]);
+        _huodongNode3 row;
+        row.id = v[0];
+        row.item1 = v[1];
+        row.num1 = v[2];
+        row.item2 = v[3];
+        row.num2 = v[4];
+        row.item3 = v[5];
+        row.num3 = v[6];
+        row.item4 = v[7];
+        row.num4 = v[8];
+        row.item5 = v[9];
+        row.num5 = v[10];
+        newServerRows.push_back(row);
+    }
+    db.destroy_table(table);
+    db.end_operation(command);
+}
+
+void HuoDongMgr::sendHDList() {
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(events::kCmdActivityList, kWaitSeconds);
+}
+
+void HuoDongMgr::sendGetGift(int festivalId) {
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeInt32(events::kFieldFestivalId, festivalId);
+    HttpUrl::getInstance()->sendMesg(events::kCmdFestivalClaim, kWaitSeconds);
+}
+
+void HuoDongMgr::sendGetGift2(int festivalId) {
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeInt32(events::kFieldFestivalId, festivalId);
+    HttpUrl::getInstance()->sendMesg(events::kCmdRunePackClaim, kWaitSeconds);
+}
+
+bool HuoDongMgr::getSanBei() const {
+    return std::any_of(sanBeiStates.begin(), sanBeiStates.end(), [](int state) { return state != 0; });
+}
+
+int HuoDongMgr::getGirlStatex() const { return getSanBei() ? 0 : girlState; }
+
+std::string HuoDongMgr::getHDTime(ActiviteType type) const {
+    const auto found = activityTimes.find(type);
+    return found == activityTimes.end() ? std::string() : found->second;
+}
+
+bool HuoDongMgr::isHuoDongTishi() const {
+    if (activityBadge || pavilionBadge) return true;
+    const CountMgr* counts = CountMgr::getInstance();
+    if (counts->getSpeCount(kCountFireStones) <= kMiningDigsLit) return true;
+    if (fishWheelListed == 1 && counts->getSpeCount(kCountFishingSpins) <= kFishWheelTurnsLit) return true;
+    return GiftMgr::getInstance()->getLeiJi().claimable;
+}
+
+// ---- the activity list
+
+int HuoDongMgr::onHDList(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (reply->pushNetStreamEx(stream)) {
+        if (reply->getResult() != 0) {
+            TipUi::getInstance()->pushStr(reply->getErrMsg());
+        } else {
+            // Both lists stop where the reply's data does, whatever the count says.
+            const int count = reply->getListCount();
+            const int read = items::forEachRecord(*reply, count, [this] { readActivity(); });
+            if (read > 0) items::forEachRecord(*reply, read, [this] { readEndTime(); });
+        }
+    }
+    news.iconsChanged.emit();
+    news.payStatesRead.emit();
+    refreshDots(true);
+    return 0;
+}
+
+void HuoDongMgr::readActivity() {
+    CNetReader* reply = CNetReader::getInstance();
+    const int festivalId = reply->getInt();
+    const int kind = reply->getSHORT();
+    switch (kind) {
+        case events::kKindFirstThreeDays: {
+            reply->getInt();
+            const int state = reply->getSHORT();
+            if (auto* row = slot(firstThreeRows, festivalId, events::kFestivalFirstThreeDays)) {
+                row->state = state;
+                row->serverId = festivalId;
+            }
+            news.iconShown.emit(kActFirstThreeDays, true);
+            break;
+        }
+        case events::kKindRunePack: {
+            const int left = reply->getInt();
+            const int state = reply->getSHORT();
+            if (auto* row = slot(newServerRows, festivalId, events::kFestivalRunePack)) {
+                row->count = left;
+                row->state = state;
+                row->serverId = festivalId;
+            }
+            news.iconShown.emit(kActRuneCatching, true);
+            break;
+        }
+        case events::kKindConsecutivePay: {
+            reply->getInt();
+            const int state = reply->getSHORT();
+            if (auto* row = slot(continuePayRows, festivalId, events::kFestivalConsecutivePay)) {
+                row->state = state;
+                row->serverId = festivalId;
+            }
+            news.iconShown.emit(kActConsecutivePay, true);
+            break;
+        }
+        case events::kKindFirstPay: {
+            reply->getInt();
+            firstPayState = reply->getSHORT();
+            if (firstPayState != events::kStateClaimed) news.iconShown.emit(kActFirstPay, true);
+            break;
+        }
+        case events::kKindSevenDaysA:
+        case events::kKindSevenDaysB:
+        case events::kKindSevenDaysC:
+            sevenDayFlag = kSevenDaysRunning;
+            news.iconShown.emit(kActSevenDays, true);
+            break;
+        case events::kKindGirlReward: {
+            reply->getInt();
+            const int state = reply->getSHORT();
+            if (int* girl = slot(girlStates, festivalId, events::kFestivalGirl)) *girl = state;
+            news.girlStatesChanged.emit();
+            break;
+        }
+        case events::kKindTripleBonus: {
+            reply->getInt();
+            const int state = reply->getSHORT();
+            girlState = events::kStateClaimed;
+            if (int* bonus = slot(sanBeiStates, festivalId, events::kFestivalTripleBonus)) *bonus = state;
+            break;
+        }
+        case events::kKindDailyPay: {
+            reply->getInt();
+            const int state = reply->getSHORT();
+            if (int* gift = slot(dailyPayStates, festivalId, events::kFestivalDailyPay)) *gift = state;
+            break;
+        }
+        case events::kKindFishWheel:
+            fishWheelListed = 1;
+            news.iconShown.emit(kActFishWheel, true);
+            break;
+        case events::kKindPavilion:
+            pavilionListed = 1;
+            news.iconShown.emit(kActPavilion, true);
+            // The pavilion's own state (3019) is asked for by the small events, which are not here yet.
+            break;
+        default:
+            break;  // kind 11 and unknown kinds carry nothing
+    }
+}
+
+void HuoDongMgr::readEndTime() {
+    CNetReader* reply = CNetReader::getInstance();
+    const int type = timeType(reply->getSHORT());
+    std::string end = reply->getString();
+    if (type < 0) return;
+    const auto activity = static_cast<ActiviteType>(type);
+    activityTimes[activity] = end;
+    news.timeRead.emit(type, end);
+}
+
+// ---- claims
+
+int HuoDongMgr::onGetGift(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (reply->pushNetStreamEx(stream)) {
+        if (reply->getResult() != 0) {
+            TipUi::getInstance()->pushStr(reply->getErrMsg());
+        } else {
+            const int coins = reply->getInt();
+            const int diamonds = reply->getInt();
+            const int festivalId = reply->getInt();
+            const int third = reply->getInt();
+            applyClaim(festivalId, third, diamonds);
+            roleMger* role = roleMger::getInstance();
+            role->setAtrr(kAttrCoins, coins);
+            role->setAtrr(kAttrDiamonds, diamonds);
+            refreshStatusBar();
+            news.currenciesChanged.emit();
+        }
+    }
+    refreshDots(false);
+    return 0;
+}
+
+void HuoDongMgr::applyClaim(int id, int thirdCurrency, int diamonds) {
+    roleMger* role = roleMger::getInstance();
+    if (id < kClaimFirstThreeBelow) {
+        if (auto* row = slot(firstThreeRows, id, events::kFestivalFirstThreeDays)) {
+            row->state = events::kStateClaimed;
+            news.firstThreeClaimed.emit(id);
+        }
+        role->setAtrr(kAttrPrestige, thirdCurrency);
+    } else if (id <= kClaimRunePackLast) {
+        if (auto* row = slot(newServerRows, id, events::kFestivalRunePack)) {
+            --row->count;
+            if (id == kRunePackOnceA || id == kRunePackOnceB) row->state = events::kStateClaimed;
+            news.runePackClaimed.emit(id);
+        }
+        role->setAtrr(kAttrPrestige, thirdCurrency);
+        const int before = role->getAtrr(kAttrDiamonds);
+        if (diamonds < before)
+            clientUpdata::getInstance()->setPurchase(
+                __getPuJosnStr(1, kCodeRunePack, 1, static_cast<double>(before) - diamonds));
+    } else if (id >= kClaimConsecutiveFirst && id <= kClaimConsecutiveLast) {
+        // A window is told only of a row it has.
+        if (auto* row = slot(continuePayRows, id, events::kFestivalConsecutivePay)) {
+            row->state = events::kStateClaimed;
+            news.consecutiveClaimed.emit(id);
+        }
+    } else if (id >= events::kFestivalFirstPay && id <= kClaimFirstPayLast) {
+        firstPayState = events::kStateClaimed;
+        floatTip(UiTools::getHLStr(text(kTextFirstPayClaimed), kTipSizeLarge, kTipColour));
+    } else if (id >= kClaimGirlFirst && id <= kClaimGirlLast) {
+        floatTip(UiTools::getHLStr(text(kTextDiamondsGained) + "*" + std::to_string(events::girlRewardAmount(id)),
+                                   kTipSizeSmall, kTipColour));
+        if (int* girl = slot(girlStates, id, events::kFestivalGirl)) *girl = events::kStateClaimed;
+        news.girlStatesChanged.emit();
+        news.girlClaimed.emit();
+    } else if (int* bonus = slot(sanBeiStates, id, events::kFestivalTripleBonus)) {
+        *bonus = 1;
+    } else if (id >= kClaimDailyPayFirst && id <= kClaimDailyPayLast) {
+        if (int* gift = slot(dailyPayStates, id, events::kFestivalDailyPay)) *gift = events::kStateClaimed;
+        const int which = id - events::kFestivalDailyPay + 1;
+        if (which == 1 || which == 2) {
+            news.dailyPayClaimed.emit(which, events::kStateClaimed);
+            floatTip(UiTools::getHLStr(text(which == 1 ? kTextDailyPayFirst : kTextDailyPaySecond), kTipSizeSmall,
+                                       kTipColour));
+        }
+    }
+}
+
+// ---- red dots
+
+void HuoDongMgr::refreshDots(bool listExtras) {
+    const bool firstThree = anyClaimable(firstThreeRows);
+    const bool consecutive = anyClaimable(continuePayRows);
+    const bool firstPay = firstPayState == events::kStateClaimable;
+    const bool dailyPay = std::any_of(dailyPayStates.begin(), dailyPayStates.end(),
+                                      [](int state) { return state == events::kStateClaimable; });
+    news.dotShown.emit(kActFirstThreeDays, firstThree);
+    news.dotShown.emit(kActConsecutivePay, consecutive);
+    news.dotShown.emit(kActFirstPay, firstPay);
+    news.dotShown.emit(kActDailyPay, dailyPay);
+    activityBadge = firstThree || consecutive || firstPay || dailyPay || getGirlStatex() == events::kStateClaimed;
+    if (listExtras &&
+        std::any_of(girlStates.begin(), girlStates.end(), [](int state) { return state == events::kStateClaimable; }))
+        activityBadge = true;
+    roleUi::setMsgEffe(kHubActivityBadge, isHuoDongTishi());
+    if (listExtras && CountMgr::getInstance()->getSpeCount(kCountFireStones) <= kMiningDigsLit)
+        news.dotShown.emit(kActMining, true);
+    news.dotShown.emit(kActGirl, getGirlStatex() == events::kStateClaimed);
+    if (listExtras) {
+        const _GiftNode& stage = GiftMgr::getInstance()->getLeiJi();
+        news.dotShown.emit(kActCumulativePay, stage.giftId != 0 && stage.claimable);
+    }
+}
