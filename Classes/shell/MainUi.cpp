@@ -52,7 +52,7 @@ engine::Ref<engine::Node> mainUi::openUi() {
 
 void mainUi::updataData() {
     if (mainUiLayer* layer = statusBar()) layer->updataData();
-    // The tutorial steps that the role's level starts come with the role manager's tutorial.
+    roleMger::getInstance()->refNewGuide();
 }
 
 void mainUi::setLeve(int level) {

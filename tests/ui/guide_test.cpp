@@ -6,8 +6,11 @@
 #include "foundation/ClientCfg.h"
 #include "foundation/MyHandler.h"
 #include "foundation/StringMgr.h"
+#include "items/RoleMger.h"
 #include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
 #include "shell/SeverList.h"
+#include "shell/SystemUi.h"
 #include "ui/GuideNode.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
@@ -313,6 +316,43 @@ TEST_F(Guide, OkKeepsTheTutorialAndNoEndsIt) {
     EXPECT_FALSE(guide().isEnabled());
     EXPECT_EQ(guide().getType(), kGuideNone);
     EXPECT_NE(settingsFile().find("_isGuid=0"), std::string::npos);
+}
+
+// ---- the steps that the hero's level starts
+
+TEST_F(Guide, TheHerosLevelStartsTheRoleAndSkillSteps) {
+    UiMger::getInstance().openui(kTagSystemUi);
+    clientUpdata::getInstance()->setCurScene(kSceneWorld);
+    roleMger& role = *roleMger::getInstance();
+    struct Row {
+        int level;
+        int step;
+        engine::Rect target;
+    };
+    const Row rows[] = {{15, kGuideRoleBtn6, systemUi::getRoleBtnWinPos()},
+                        {12, kGuideSkillBtn2, systemUi::getSkllBtnWinPos()},  // no newbie gift: the skills
+                        {5, kGuideSkillBtn2, systemUi::getSkllBtnWinPos()},
+                        {4, kGuideNone, {}}};
+    for (const Row& row : rows) {
+        logInAs(++nextAccount);
+        role.setAtrr(kAttrLevel, row.level);
+        role.refNewGuide();
+        EXPECT_EQ(guide().getType(), row.step) << "level " << row.level;
+        if (row.step != kGuideNone) {
+            EXPECT_TRUE(overlay().passesThrough(row.target.center()));
+        }
+    }
+    // A step on show, or the world not open, starts nothing.
+    logInAs(++nextAccount);
+    guide().show(kTopRight, kGuideAttack);
+    role.setAtrr(kAttrLevel, 15);
+    role.refNewGuide();
+    EXPECT_EQ(guide().getType(), kGuideAttack);
+    guide().hide();
+    clientUpdata::getInstance()->setCurScene(kSceneLogin);
+    role.refNewGuide();
+    EXPECT_EQ(guide().getType(), kGuideNone);
+    role.setAtrr(kAttrLevel, 0);
 }
 
 }  // namespace
