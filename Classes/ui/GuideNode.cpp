@@ -245,6 +245,8 @@ void GuideNode::setGuidePos(const engine::Rect& rect1, const engine::Rect& rect2
 
     engine::Sprite* hand = hands_[0].get();
     hand->stopAllActions();
+    engine::FrameCache& frames = engine::FrameCache::instance();
+    if (!frames.get(kHandStill)) frames.addSheet(uiFolder() + kHandSheet + ".plist");
     hand->setFrameName(kHandStill);
     hand->setFlipY(false);
     hand->setVisible(true);

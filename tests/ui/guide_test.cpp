@@ -2,6 +2,7 @@
 // overlay's hole, hand, panel and first question, over a button that tells whether a tap got through.
 #include "KitScreens.h"
 #include "support/PlatformStub.h"
+#include "support/Warnings.h"
 
 #include "foundation/ClientCfg.h"
 #include "foundation/MyHandler.h"
@@ -17,6 +18,7 @@
 
 #include "engine/text/RichLabel.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -244,6 +246,35 @@ TEST_F(Guide, ThreeHolesEachLetATouchThrough) {
     node.setGuidePos(a, true, false);
     EXPECT_FALSE(node.passesThrough(b.center()));
     EXPECT_FALSE(node.hand(1)->isVisible());
+}
+
+TEST_F(Guide, TwoHolesSplitTheWindowBetweenTheirMasks) {
+    GuideNode& node = overlay();
+    node.setGuidePos({{0, 0}, {10, 10}}, true, false);  // the two-hole layout keeps the blocking it finds
+    // Side by side: the boundary runs halfway between them; one above the other: a horizontal boundary.
+    node.setGuidePos({{40, 400}, {80, 40}}, {{300, 420}, {80, 40}});
+    node.mask(0)->layout();
+    node.mask(1)->layout();
+    auto extent = [](ScreenMaskNode* mask) {
+        float right = 0, top = 0;
+        for (const auto& q : mask->quads()) {
+            right = std::max(right, q.rect.maxX());
+            top = std::max(top, q.rect.maxY());
+        }
+        return engine::Vec2{right, top};
+    };
+    EXPECT_FLOAT_EQ(extent(node.mask(0)).x, 210);  // (120 + 300) / 2
+    EXPECT_FLOAT_EQ(node.mask(1)->quads()[0].rect.minX(), 210);
+    EXPECT_TRUE(node.mask(1)->isVisible());
+    EXPECT_FALSE(node.mask(2)->isVisible());
+    EXPECT_TRUE(node.passesThrough({80, 420}));
+    EXPECT_FALSE(node.passesThrough({340, 440}));  // only the first hole lets a touch through
+
+    node.setGuidePos({{200, 100}, {80, 40}}, {{220, 600}, {80, 40}});
+    node.mask(0)->layout();
+    EXPECT_FLOAT_EQ(extent(node.mask(0)).y, 370);  // (140 + 600) / 2
+    testing_support::ExpectWarning overlap("overlap");
+    node.setGuidePos({{200, 100}, {80, 40}}, {{220, 110}, {80, 40}});
 }
 
 TEST_F(Guide, TheBandsNeverReachPastTheAreaAndTheHoleIsCut) {
