@@ -57,8 +57,11 @@ NewPlayerGuide::NewPlayerGuide() : overlay_(GuideNode::create()) {
 void NewPlayerGuide::syncAccount() {
     // The user id is the one that the login reply gave and every request carries.
     const int server = SeverList::getInstance()->getCurSer().serverId;
-    const std::string user = CNetWriter::getUserID().str();
-    if (server == serverId_ && user == userId_) return;
+    const CInt64 userId = CNetWriter::getUserID();
+    const std::string user = userId.str();
+    // Between a logout and the next login nobody is logged in: the stages wait for whoever comes next.
+    const bool loggedIn = userId.getValue() != 0;
+    if ((server == serverId_ && user == userId_) || (!loggedIn && !userId_.empty())) return;
     serverId_ = server;
     userId_ = user;
     stages_.fill(0);

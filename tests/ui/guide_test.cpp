@@ -187,6 +187,11 @@ TEST_F(Guide, TheSkillStageIsSavedAndAnOtherAccountDropsTheRunsStages) {
     EXPECT_NE(settingsFile().find("_isSkill_" + std::to_string(kServer) + std::to_string(nextAccount) + "=1"),
               std::string::npos);
     EXPECT_EQ(guide().getType(), kGuideSkillUp);
+    // Logged out and back in: the same account keeps the run's stages.
+    logInAs(0);
+    EXPECT_TRUE(guide().isFinish(kStageHero));
+    logInAs(nextAccount);
+    EXPECT_TRUE(guide().isFinish(kStageHero));
     logInAs(nextAccount + 7000);
     EXPECT_FALSE(guide().isFinish(kStageHero));
     EXPECT_FALSE(guide().isFinish(kStageSkill));
