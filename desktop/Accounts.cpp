@@ -184,10 +184,12 @@ public:
     }
 
     void logout() {
-        worker_->enqueue([this] { chooseAccount(); });
-        later([] {
-            platform_callbacks::onLoginSuccess("", "", kNoChannel);
-            platform_callbacks::gameShowLogin();
+        worker_->enqueue([this] {
+            chooseAccount();
+            later([] {
+                platform_callbacks::onLoginSuccess("", "", kNoChannel);
+                platform_callbacks::gameShowLogin();
+            });
         });
     }
 

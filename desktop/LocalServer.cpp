@@ -139,6 +139,8 @@ void LocalServer::stop() {
 
 int LocalServer::port() const { return impl_->server ? impl_->server->port() : 0; }
 
+server::StandInServer* LocalServer::standIn() const { return impl_->server.get(); }
+
 std::string LocalServer::address(int port) { return std::string(kLoopback) + ":" + std::to_string(port); }
 
 }  // namespace desktop

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace server {
+class StandInServer;
+}
+
 namespace desktop {
 
 struct ServiceKeys {
@@ -44,6 +48,8 @@ public:
     bool start(const std::filesystem::path& dataFolder, const ServiceKeys& keys, std::uint64_t seed = 1);
     void stop();
     int port() const;  // 0 while it is not running
+    // The server itself, for the journey driver; null while it is not running.
+    server::StandInServer* standIn() const;
 
     // "127.0.0.1:PORT": where the game's lists name the server.
     static std::string address(int port);

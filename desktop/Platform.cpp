@@ -25,7 +25,8 @@ Platform::Platform(PlatformSettings settings)
     handlers_->on("getPriceListAND", [](auto) { return Value(std::string()); });
     handlers_->on("getLanguage", [](auto) { return Value(kLanguage); });
     handlers_->on("isMunsc", [](auto) { return Value(kMusicSwitch); });
-    handlers_->on("selectRole", [](auto) { return Value(); });  // the role report needs no answer here
+    // Reports that a phone's platform keeps for its own statistics; the desktop has nobody to tell.
+    for (const char* report : {"selectRole", "setPurchase"}) handlers_->on(report, [](auto) { return Value(); });
     installListService(*handlers_, {settings_.localServer, settings_.zonesUrl});
     installAccountService(*handlers_, {settings_.dataFolder, serviceHost(settings_), settings_.keys, {}});
     engine::platform::setBackend(handlers_);

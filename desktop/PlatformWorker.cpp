@@ -2,9 +2,18 @@
 
 #include "engine/app/Director.h"
 
+#include <atomic>
 #include <limits>
 
 namespace desktop {
+
+namespace {
+
+std::atomic<int> busyJobs{0};  // waiting or running, over every worker
+
+}  // namespace
+
+bool PlatformWorker::anyBusy() { return busyJobs.load() > 0; }
 
 PlatformWorker::PlatformWorker() : pump_(engine::make<Pump>()) {
     engine::Director::instance().scheduler().scheduleUpdate(
@@ -26,6 +35,7 @@ void PlatformWorker::enqueue(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        ++busyJobs;
     }
     wake_.notify_one();
 }
@@ -41,11 +51,16 @@ void PlatformWorker::work() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                busyJobs -= static_cast<int>(jobs_.size());
+                jobs_.clear();
+                return;
+            }
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
         job();
+        --busyJobs;
     }
 }
 

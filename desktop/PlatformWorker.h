@@ -26,6 +26,10 @@ public:
     void enqueue(std::function<void()> job);
     void later(std::function<void()> call);
 
+    // Whether a job of any worker is waiting or running; its answers are then still to come (the journey driver
+    // waits for them before each frame).
+    static bool anyBusy();
+
 private:
     class Pump : public engine::Object {};
     void work();

@@ -1,12 +1,16 @@
 // Every area of the stand-in server registers its commands and tables here, one line each.
+#include "server/battle/BattleArea.h"
 #include "server/core/Commands.h"
 #include "server/items/ItemsArea.h"
+#include "server/mercenaries/CardsArea.h"
 #include "server/shell/AccountService.h"
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
 #include "server/shell/World.h"
 #include "server/shop/EventsArea.h"
 #include "server/skills/SkillsArea.h"
+#include "server/social/SocialArea.h"
+#include "server/social/guild/GuildArea.h"
 
 namespace server {
 
@@ -19,6 +23,10 @@ void registerAreas(ServerSetup& setup) {
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
     shop::registerEventsArea(setup);
+    social::registerSocialArea(setup);
+    guild::registerGuildArea(setup);
+    cards::registerCardsArea(setup);
+    battle::registerBattleArea(setup);
 }
 
 }  // namespace server

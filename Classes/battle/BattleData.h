@@ -15,12 +15,12 @@ enum BattleMode : int {
 
 // Fighter kinds; the battle screen picks a portrait by them.
 enum FighterKind : int {
-    kFighterHero = 1,      // a player's own hero
-    kFighterOther = 2,     // any other fighter of a player (a mercenary)
-    kFighterMonster = 3,   // a map monster
-    kFighterBoss = 4,      // the boss of a map
-    kFighterBull = 5,      // a bull-task opponent
-    kFighterDungeon = 6,   // a dungeon monster
+    kFighterHero = 1,     // a player's own hero
+    kFighterOther = 2,    // any other fighter of a player (a mercenary)
+    kFighterMonster = 3,  // a map monster
+    kFighterBoss = 4,     // the boss of a map
+    kFighterBull = 5,     // a bull-task opponent
+    kFighterDungeon = 6,  // a dungeon monster
 };
 
 struct prizeItem {

@@ -15,6 +15,8 @@ class BattleView {
 public:
     virtual ~BattleView() = default;
     virtual void showChallengeType(int) {}
+    virtual void setMapName(int) {}
+    virtual void playHitSound(int) {}
     virtual void setDoc(const std::string&) {}
     virtual void setLoginTime(int, bool) {}
     virtual void showBattle(bool) {}
@@ -37,15 +39,18 @@ struct MapRow {
 };
 
 struct Hooks {
-    std::function<int()> currentMap;               // MapMger's current map
-    std::function<MapRow(int)> mapInfo;            // MapMger::getMapInfo: the default row for an unknown id
-    std::function<bool()> tutorialActive;          // NewPlayerGuide::getType() != -1
+    std::function<int()> currentMap;                        // MapMger's current map
+    std::function<MapRow(int)> mapInfo;                     // MapMger::getMapInfo: the default row for an unknown id
+    std::function<bool()> tutorialActive;                   // NewPlayerGuide::getType() != -1
     std::function<void(const _BattleData&)> showPrizeItem;  // the prize report of a finished or dropped record
-    std::function<void()> resetStatistics;         // StatisticsUi::reset
+    std::function<void()> resetStatistics;                  // StatisticsUi::reset
+    std::function<void()> refreshStatistics;                // the statistics panel after a replay
+    // StatisticsUi::setData(cycle seconds, wins, losses, experience, coins)
+    std::function<void(float, int, int, int, int)> setStatistics;
+    std::function<void(int, int)> setChestState;                // MapMger::setChestState(map index, state)
+    std::function<void()> refreshMapScreen;                     // MapUi::updataData
     std::function<void(const std::string&)> showOfflineReport;  // a message box on the world scene
-    std::function<void()> refreshStatusBar;        // mainUi::updataData
-    std::function<bool()> inWorld;                 // the game driver's scene is the world
-    std::function<void()> sendOffline;             // login::sendOffline
+    std::function<void()> refreshStatusBar;                     // mainUi::updataData
 };
 
 // The installed hooks; every one is set (to its default until replaced).

@@ -39,7 +39,7 @@ public:
     bool canSaodang() const;
     void sendAllSaodang();
 
-    // The node of that id; the first node when none has it; null only for an empty table.
+    // The node of that id; the first node when none has it; an empty node for an empty table. Never null.
     const _CowNode* getCowNode(int id) const;
     // Difficulty 1 to 3: its 13 rows (those present); anything else: none.
     std::vector<_CowNode> getNodes(int difficulty) const;
@@ -51,6 +51,9 @@ public:
     // The state of the node at that index in table order: 0 open, 1 done; 0 outside.
     int getNodeState(int index) const;
     const std::vector<_CowNode>& nodes() const { return nodes_; }
+
+    // Progress or node states have changed (the bull-task screen refreshes).
+    c_signal<void> updated;
 
 private:
     std::vector<_CowNode> nodes_;

@@ -60,8 +60,6 @@ public:
     int onBattleData(CMemoryStream* stream);
     int onChallengeSports(CMemoryStream* stream);
     int onFuBen(CMemoryStream* stream);
-    int onFastCombat(CMemoryStream* stream);
-    int onSaodang(CMemoryStream* stream);
     int onXunzhangList(CMemoryStream* stream);
     // The offline block of the login reply still loaded in the reader; the login calls it.
     int Offline();
@@ -97,6 +95,8 @@ public:
     // The medal bits of a map (1 to 55); 0 outside.
     int getMedalWord(int mapId) const;
     void setMedalWord(int mapId, int bits);
+    // The four medals of map index + 1, in the order the screen shows them: bits 1, 4, 2 and 8.
+    void getXunzhang(int mapIndex, bool& first, bool& second, bool& third, bool& fourth) const;
 
     int getUPTYPE() const { return state_; }
     int getMode() const { return wish_.mode; }
@@ -116,7 +116,8 @@ public:
     float getStepTimer() const { return stepTimer_; }
     void setStepTimer(float seconds) { stepTimer_ = seconds; }
     bool offlinePending() const { return offlinePending_; }
-    const std::string& offlineText() const { return offlineText_; }
+    // The pending offline report, with the name of the current map as it is now.
+    std::string offlineText() const;
     int sweepCardKind = -1;
     int sweepCardValue = -1;
 
@@ -135,10 +136,9 @@ private:
     };
 
     void newWish();
+    void resetWish();
     void sendBattle(int command);
     void settle(const Wish& asked);
-    void refuse(int command);
-    bool readSides(CNetReader& reader, _BattleData& record, bool nameAsString, int otherKind);
     void readSteps(CNetReader& reader, _BattleData& record, int count);
     void queue(_BattleData&& record);
     void logLine(const std::string& text);
@@ -160,7 +160,9 @@ private:
     int losses_ = 0;
     float replaySeconds_ = 0;
     std::list<_BattleData> records_;
-    std::string offlineText_;
+    // The report is read at login, before the map table and the current map are known: the map's name goes in
+    // between these two when it is shown.
+    std::string offlineBeforeMap_;
+    std::string offlineAfterMap_;
     bool offlinePending_ = false;
-    int levelBefore_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
+#include "items/DFLevel.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
@@ -23,6 +24,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/World.h"
 #include "shell/jniManager.h"
+#include "shop/events/GiftMgr.h"
 #include "shop/events/HuoDongMgr.h"
 #include "skills/SkillMger.h"
 #include "ui/Kit.h"
@@ -143,6 +145,9 @@ void madeBeforeTheGame() {
     clientUpdata::getInstance();
     // The world's close stops these managers.
     BackpackMager::getInstance();
+    DFLevel::getInstance();
+    GiftMgr::getInstance();
+    HuoDongMgr::getInstance();
     CountMgr::getInstance();
     roleMger::getInstance();
     skillMger::getInstance();

@@ -10,6 +10,7 @@
 #include "shell/Login.h"
 #include "shell/SeverList.h"
 #include "shell/jniManager.h"
+#include "shop/events/HuoDongMgr.h"
 
 namespace platform_callbacks {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 std::mutex recordMutex;
 std::vector<ReceivedCall> received;
 
-void record(std::string name, std::vector<std::string> texts = {}) {
+[[maybe_unused]] void record(std::string name, std::vector<std::string> texts = {}) {
     std::lock_guard lock(recordMutex);
     received.push_back({std::move(name), std::move(texts)});
 }
@@ -67,10 +68,7 @@ std::string getVersion(int which) {
 
 void refreshMoney() { login::getInstance()->refreshMoney(); }
 
-int hasFirstPay() {
-    record("hasFirstPay");
-    return 0;
-}
+int hasFirstPay() { return HuoDongMgr::getInstance()->HasFirstPay(); }
 
 void onLogin() { login::getInstance()->LoginOpenUiHandler(login::kStartLogin, login::kNextFrame); }
 

@@ -4,10 +4,14 @@
 #include <functional>
 #include <string>
 
+// A date and time of the server's texts; only month and day take part in difDays.
 struct _BossDate {
-    int unused;
-    int month;
-    int day;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
 };
 
 class ServerTime {

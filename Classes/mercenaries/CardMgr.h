@@ -107,7 +107,8 @@ private:
     int otherTitleValue = 0;
     bool coverBusy = false;
     bool cardsInFlight = false;
-    bool inFlightSelf = true;  // whose cards the 8001 in flight asks for
+    bool lookingAtOther = false;  // the 8001 in flight asks for another player's cards
     std::deque<CardsRequest> cardsWaiting;
     std::function<bool()> prizePending;
+    bool registered = false;
 };

@@ -47,6 +47,28 @@ inline constexpr int duplicateFragments(int type) {
     }
 }
 
+// The draw options of request 8003, their daily limit (daily counter 9, before the draw) and their prices.
+inline constexpr int kOptSingle = 0;
+inline constexpr int kOptTen = 1;
+inline constexpr int kOptPremiumSingle = 2;
+inline constexpr int kOptPremiumTen = 3;
+inline constexpr int kDrawsPerDay = 5;  // of all but the premium ten
+inline constexpr int kDailyCounterDraws = 9;
+inline constexpr int kTenDrawVip = 4;  // the coin ten draw needs this VIP level
+inline constexpr int kPremiumSinglePrice = 50;
+inline constexpr int singleDrawCoins(int level) { return level * 10000; }
+inline constexpr int tenDrawCoins(int level) { return level * 100000; }
+// The premium ten draw's base price after `drawsToday` draws, and the price that the VIP level pays.
+inline constexpr int premiumTenBase(int drawsToday) {
+    const int m = drawsToday + 1;
+    return m <= 5 ? 500 : 200 * m - 500;
+}
+inline int premiumTenPrice(int drawsToday, int vip) {
+    const int base = premiumTenBase(drawsToday);
+    if (drawsToday + 1 < 10) return base;
+    return static_cast<int>(static_cast<float>(base) * (vip > 8 ? 0.6f : 0.8f));
+}
+
 // The draw reply's record kinds.
 inline constexpr int kDrawCoins = 0;
 inline constexpr int kDrawDiamonds = 1;

@@ -52,24 +52,6 @@ void HttpUrl::init() {
     }
 }
 
-namespace {
-std::function<void(int, const std::string&)>& sentObserver() {
-    static std::function<void(int, const std::string&)> observer;
-    return observer;
-}
-
-// The query less its head (the message counter, the session and the user).
-std::string fieldsOf(const std::string& query) {
-    const std::size_t uid = query.find("&Uid=");
-    const std::size_t after = uid == std::string::npos ? std::string::npos : query.find('&', uid + 1);
-    return after == std::string::npos ? std::string() : query.substr(after + 1);
-}
-}  // namespace
-
-void HttpUrl::setSentObserver(std::function<void(int, const std::string&)> observer) {
-    sentObserver() = std::move(observer);
-}
-
 void HttpUrl::sendMesg(int actionId, float wait) {
     if (WaitSpinner* spinner = spinner_.load()) spinner->openWait(wait);
     CNetWriter::writeInt32("ActionID", actionId);
@@ -78,7 +60,6 @@ void HttpUrl::sendMesg(int actionId, float wait) {
         HandleFailed(actionId, eRequestFailed);  // reported by the writer; the senders see a failed transfer
         return;
     }
-    if (sentObserver()) sentObserver()(actionId, fieldsOf(CNetWriter::getQueryText()));
     transport_.AsyncExecRequest(this, actionId, url.c_str(), nullptr, nullptr);
 }
 

@@ -6,7 +6,6 @@
 #include "net/Transport.h"
 
 #include <atomic>
-#include <functional>
 #include <string>
 
 class NetClient;
@@ -38,9 +37,6 @@ public:
     void updataData(float) {}
 
     static void setWaitSpinner(WaitSpinner* spinner) { spinner_ = spinner; }
-    // Hears each request that goes out: its command and its fields after the head ("Name=value&...", texts
-    // URL-encoded). The journey driver lists them; game thread.
-    static void setSentObserver(std::function<void(int command, const std::string& fields)> observer);
 
     // Stops every transfer in flight and waits for its worker; called at shutdown before anything is freed.
     void shutdown();

@@ -3,6 +3,7 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/RoleMger.h"
+#include "shell/MailStore.h"
 #include "shell/jniManager.h"
 #include "ui/HtmlLabel.h"
 #include "ui/UiMger.h"
@@ -91,7 +92,7 @@ void mainUiLayer::onLoaded() {
     roleMger::getInstance()->news.ownDetailRead.connect(this, &mainUiLayer::updataData);
     BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
     BackpackMager::getInstance()->news.roleChanged.connect(this, &mainUiLayer::updataData);
-    // The friend list, the friend applications and the mail list are asked for by their own managers' senders.
+    MailStore::getInstance().sendGetMailList();
     setShengLv(float(attr(kAttrWinRate)) / 100);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
 }

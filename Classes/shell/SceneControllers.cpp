@@ -2,6 +2,7 @@
 // controller replaces its lines here.
 #include "shell/SceneControllers.h"
 
+#include "battle/FightingMger.h"
 #include "shell/ClientUpdata.h"
 #include "shell/Login.h"
 #include "shell/NewRole.h"
@@ -21,10 +22,13 @@ public:
     void closeNewRole() override { NewRole::getInstance()->close(); }
     void closeWorld() override { world::getInstance()->close(); }
     void reLogin() override { login::getInstance()->reLogin(); }
-    void updateWorld(float dt) override { world::getInstance()->update(dt); }
+    void updateWorld(float dt) override {
+        FightingMger::getInstance()->update(dt);
+        world::getInstance()->update(dt);
+    }
     void updateSocial() override {}
-    void pauseBattle() override {}
-    void resumeBattle() override {}
+    void pauseBattle() override { FightingMger::getInstance()->pause(); }
+    void resumeBattle() override { FightingMger::getInstance()->resume(); }
 };
 
 SceneControllers* installed = nullptr;

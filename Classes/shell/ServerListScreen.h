@@ -50,6 +50,7 @@ public:
     static engine::Ref<zoneListNode> create() { return engine::make<zoneListNode>(); }
     void setZoneList(const std::vector<_ZoneE>& zones);
     void onXuanQu(int zoneId);
+    const std::vector<_ZoneE>& zones() const { return zones_; }
 
 private:
     engine::ScrollView* findScrollView() override;

@@ -1,5 +1,6 @@
 #include "shell/ShellHooks.h"
 
+#include "battle/FightingMger.h"
 #include "items/RoleMger.h"
 #include "shell/jniManager.h"
 
@@ -12,7 +13,7 @@ Hooks defaults() {
     h.openRoleCreation = [] {};
     h.openWorld = [] {};
     h.readRoleSummary = [](CMemoryStream* stream) { return roleMger::getInstance()->onLpRoleData(stream); };
-    h.readOffline = [] {};
+    h.readOffline = [] { FightingMger::getInstance()->Offline(); };
     h.sendActivityList = [] {};
     h.roleValues = [] {
         roleMger* roles = roleMger::getInstance();

@@ -3,9 +3,12 @@
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/DFLevel.h"
 #include "items/RoleMger.h"
+#include "shell/MailStore.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
+#include "shop/events/GiftMgr.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -180,6 +183,9 @@ engine::Rect systemUiLayer::itemWinRect(int item) const {
 
 void systemUiLayer::onMainHomeBtn(engine::Node*) {
     openUI(kTagRoleUi);
+    MailStore::getInstance().sendGetMailList();
+    GiftMgr::getInstance()->sendGetAllGift();
+    DFLevel::getInstance()->sendDFLevel();
     mainUi::setShengLv(float(roleMger::getInstance()->getAtrr(kAttrWinRate)) / 100);
     playTab(kHomeMusic);
     // The tutorial's steps that lead back home point at the hub next.

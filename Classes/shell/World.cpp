@@ -3,6 +3,7 @@
 #include "foundation/CFGReader.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
+#include "items/DFLevel.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
@@ -16,6 +17,8 @@
 #include "shell/ShellCommands.h"
 #include "shell/SystemUi.h"
 #include "shell/WorldRules.h"
+#include "shop/events/GiftMgr.h"
+#include "shop/events/HuoDongMgr.h"
 #include "skills/SkillMger.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
@@ -86,6 +89,9 @@ void world::open() {
 
     BackpackMager::getInstance()->init();
     roleMger::getInstance()->init();
+    GiftMgr::getInstance()->sendGetAllGift();
+    GiftMgr::getInstance()->open();
+    DFLevel::getInstance()->init();
 
     NetClient* net = NetClient::getInstance();
     net->register_net_cmd(Command::ChatSend, this, &world::onChatMsg);
@@ -97,6 +103,8 @@ void world::open() {
     CountMgr::getInstance()->init();
     mainUi::setCurMapName();
     skillMger::getInstance()->init();
+    HuoDongMgr::getInstance()->init();
+    HuoDongMgr::getInstance()->loadData();
 
     DisplayTipsUi::getInstance()->closeStr();
     onLantern(0);
@@ -112,6 +120,7 @@ void world::close() {
     CountMgr::getInstance()->shutdown();
     BackpackMager::getInstance()->close();
     roleMger::getInstance()->close();
+    DFLevel::getInstance()->shutdown();
 
     UiMger::getInstance().closeArrUi();
     scene_ = nullptr;
@@ -123,7 +132,9 @@ void world::close() {
     net->unregister_net_cmd(Command::Login, this, &world::onUserLogin);
     net->unregister_net_cmd(Command::RoleSummary, this, &world::onLpRoleData);
 
+    GiftMgr::getInstance()->close();
     skillMger::getInstance()->close();
+    HuoDongMgr::getInstance()->shutdown();
 
     // The stamp goes with the lists: kept, it would hide the unchanged list from the next login.
     chat_.clear();

@@ -219,6 +219,7 @@ std::string StandInServer::process(const Request& request, int command) {
     if (!entry) {
         reply.fail(kResultUnknownCommand, kTextUnknownCommand);
         log::line("command {} is not known", command);
+        logRequest(request, command, reply.result());
         return reply.finish(command);
     }
 
@@ -230,6 +231,7 @@ std::string StandInServer::process(const Request& request, int command) {
             if (!live) {
                 db_->exec("COMMIT");  // an expired session has been forgotten
                 reply.fail(wire::kResultLoginExpired, kTextLoginExpired);
+                logRequest(request, command, reply.result());
                 return reply.finish(command);
             }
             userId = *live;
@@ -245,7 +247,22 @@ std::string StandInServer::process(const Request& request, int command) {
         log::line("command {} failed: {}", command, error.what());
         reply.fail(kResultServerError, kTextServerError);
     }
+    logRequest(request, command, reply.result());
     return reply.finish(command);
+}
+
+void StandInServer::logRequest(const Request& request, int command, int result) {
+    std::lock_guard guard(logMutex_);
+    log_.push_back({++logged_, command, request.userId(), request.sessionId(), request.fields(), result});
+    if (log_.size() > kRequestLogSize) log_.pop_front();
+}
+
+std::vector<StandInServer::LoggedRequest> StandInServer::requestsAfter(std::uint64_t serial) const {
+    std::lock_guard guard(logMutex_);
+    std::vector<LoggedRequest> after;
+    for (const LoggedRequest& logged : log_)
+        if (logged.serial > serial) after.push_back(logged);
+    return after;
 }
 
 }  // namespace server

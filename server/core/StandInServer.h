@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,8 +72,22 @@ public:
     // Answers one request target ("/service.aspx?d=..."), faults included. The HTTP handler's whole work.
     Answer answer(std::string_view target);
 
+    // A signed request that a command handler (or the session check) answered, for journeys and tests to look at.
+    struct LoggedRequest {
+        std::uint64_t serial = 0;  // 1, 2, 3, ... in the order answered
+        int command = 0;
+        std::int64_t userId = 0;
+        std::string sessionId;
+        std::vector<std::pair<std::string, std::string>> fields;  // after the head, decoded, ActionID included
+        int result = 0;
+    };
+    static constexpr std::size_t kRequestLogSize = 2000;
+    // The logged requests after `serial`, oldest first; only the last kRequestLogSize are kept.
+    std::vector<LoggedRequest> requestsAfter(std::uint64_t serial) const;
+
 private:
     std::string process(const Request& request, int command);
+    void logRequest(const Request& request, int command, int result);
     bool waitOrStop(std::chrono::milliseconds delay);
 
     ServerOptions options_;
@@ -91,6 +106,10 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::string lastError_;
+
+    mutable std::mutex logMutex_;
+    std::deque<LoggedRequest> log_;
+    std::uint64_t logged_ = 0;
 
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;

@@ -11,6 +11,9 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <mutex>
+
 namespace server::items {
 
 namespace {
@@ -368,7 +371,23 @@ void createRole(Database& db, std::int64_t uid, const std::string& name, int pro
     prepareFreshKit(db, role);
 }
 
-void prepareRole(Database& db, std::int64_t uid, RolePreset preset, const std::string& name, int profession, int sex) {
+namespace {
+std::mutex presetHooksMutex;
+std::map<std::string, PresetHook>& presetHooks() {
+    static std::map<std::string, PresetHook> hooks;
+    return hooks;
+}
+void runPresetHooks(Database& db, std::int64_t uid, RolePreset preset) {
+    std::map<std::string, PresetHook> hooks;
+    {
+        std::lock_guard lock(presetHooksMutex);
+        hooks = presetHooks();
+    }
+    const RoleRow role = requireRole(db, uid);
+    for (const auto& [name, hook] : hooks) hook(db, role, preset);
+}
+void prepareRoleItself(Database& db, std::int64_t uid, RolePreset preset, const std::string& name, int profession,
+                       int sex) {
     checkNewRole(name, profession, sex);
     deleteRole(db, uid);
     const bool veteran = preset == RolePreset::Veteran;
@@ -402,6 +421,18 @@ void prepareRole(Database& db, std::int64_t uid, RolePreset preset, const std::s
     insertRole(db, role);
     addMercenaries(db, uid, 95, true);
     prepareVeteranKit(db, role);
+}
+
+}  // namespace
+
+void setPresetHook(const std::string& name, PresetHook hook) {
+    std::lock_guard lock(presetHooksMutex);
+    presetHooks()[name] = std::move(hook);
+}
+
+void prepareRole(Database& db, std::int64_t uid, RolePreset preset, const std::string& name, int profession, int sex) {
+    prepareRoleItself(db, uid, preset, name, profession, sex);
+    runPresetHooks(db, uid, preset);
 }
 
 std::vector<ItemRow> bagItems(Database& db, std::int64_t uid, int bag) {

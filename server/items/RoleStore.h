@@ -4,6 +4,7 @@
 // that changes a role reads and writes it through here, inside the request's transaction.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ void createRole(Database& db, std::int64_t uid, const std::string& name, int pro
 // account had is replaced.
 enum class RolePreset { Fresh, Veteran };
 void prepareRole(Database& db, std::int64_t uid, RolePreset preset, const std::string& name, int profession, int sex);
+// What other areas keep for a prepared role (friends, a guild, cards): each hook runs after the role is made, for
+// either preset, and starts by dropping what the area held for that player. One hook per name; registering a name
+// again replaces its hook.
+using PresetHook = std::function<void(Database&, const RoleRow&, RolePreset)>;
+void setPresetHook(const std::string& name, PresetHook hook);
 
 // Items. A bag holds the items that nobody wears: bag 0 the equipment, bag 1 the articles.
 std::vector<ItemRow> bagItems(Database& db, std::int64_t uid, int bag);

@@ -1,6 +1,7 @@
 #include "server/shell/Login.h"
 
 #include "Classes/shell/ShellCommands.h"
+#include "server/battle/BattleArea.h"
 #include "server/core/Clock.h"
 #include "server/core/Database.h"
 #include "server/core/Reply.h"
@@ -77,7 +78,7 @@ void login(Context& c) {
     c.reply.putInt(0);
     c.reply.putString(name);
     for (int i = 0; i < 4; ++i) c.reply.putString("");
-    c.reply.putInt(0);  // the offline block: nothing gained while away
+    battle::writeOfflineBlock(c, uid);
 }
 
 void newRole(Context& c) {

@@ -44,8 +44,6 @@ constexpr int kAppraisalStone = 1100020;
 constexpr int kDailyPayFirstCoins = 20000;
 constexpr int kDailyPaySecondDiamonds = 50;
 
-constexpr int kProfessionItemStep = 1000;
-
 const char* const kTextNothing = "There is nothing to claim there.";
 const char* const kTextClaimed = "You have already claimed that reward.";
 
@@ -207,7 +205,7 @@ void festivalClaim(Context& c) {
     } else if (festival == events::kFestivalFirstPay) {
         takeOnce(c, festival, role.payTotal > 0);
         hand(c.db, role, kFirstPayCoins, 0,
-             {{kWeaponLevel20 + role.profession * kProfessionItemStep, 1}, {kForgeEssence, 5}});
+             {{events::professionItem(kWeaponLevel20, role.profession), 1}, {kForgeEssence, 5}});
     } else if (festival >= events::kFestivalGirl && festival < events::kFestivalGirl + kGirlRewards) {
         if (role.girlState == 0) throw CommandError{kResultNothingToClaim, kTextNothing};
         if (claim(c.db, c.userId, festival).times > 0) throw CommandError{kResultClaimed, kTextClaimed};

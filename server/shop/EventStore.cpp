@@ -15,8 +15,6 @@ namespace server::shop {
 
 namespace {
 
-constexpr int kProfessionItemBase = 9000000;
-constexpr int kProfessionItemStep = 1000;
 constexpr int kTriplePacks = events::kTripleBonusCount;
 constexpr int kRechargedQuality = 3;  // equipment handed out by an event is blue
 constexpr int kDaysPerWeek = 7;
@@ -157,7 +155,7 @@ std::vector<std::vector<Reward>> rewardRows(const std::string& name, int itemCol
         for (int i = 1; i <= itemColumns; ++i) {
             int item = static_cast<int>(t.integer(row, t.column("item" + std::to_string(i))));
             const int count = static_cast<int>(t.integer(row, t.column("num" + std::to_string(i))));
-            if (byProfession && item > kProfessionItemBase) item += profession * kProfessionItemStep;
+            if (byProfession) item = events::professionItem(item, profession);
             if (item != 0) rewards.push_back(Reward{item, count});
         }
         byId[t.integer(row, idColumn)] = std::move(rewards);

@@ -321,42 +321,25 @@ TEST_F(JourneySession, WaitStepsTheClockInFrames) {
     EXPECT_EQ(hooks, 3);
 }
 
-TEST_F(JourneySession, TheGameVerbsThatNeedTheServerSaySo) {
+TEST_F(JourneySession, TheGameVerbsSayWhatTheyLack) {
     drive::Session& s = start([](engine::Scene&) {});
-    drive::Verbs verbs;
-    drive::addGameVerbs(verbs);
-    for (const char* line : {"start fresh", "open 22"}) {
-        drive::ParsedScript script = drive::parseScript(line);
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(drive::play(s, verbs, script.steps, "game.journey")) << line;
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("not available yet"), std::string::npos) << line;
-    }
-}
-
-TEST_F(JourneySession, ExpectRequestFindsASentRequestByItsFields) {
-    drive::Session& s = start([](engine::Scene&) {});
-    s.setRequestLister([] {
-        return std::vector<std::string>{"1204 UserItemID=16&ActionID=1204", "1204 UserItemID=17&Name=Moon%20blade"};
-    });
     drive::Verbs verbs;
     drive::addGameVerbs(verbs);
     const struct {
         const char* line;
-        bool passes;
+        const char* why;
     } cases[] = {
-        {"expect-request 1204", true},
-        {"expect-request 1204 UserItemID=16", true},
-        {"expect-request 1204 UserItemID=17 \"Name=Moon blade\"", true},
-        {"expect-request 1204 Name=*", true},
-        {"expect-request 1204 UserItemID=18", false},
-        {"expect-request 1204 UserItemID=16 Name=*", false},
-        {"expect-request 1205", false},
+        {"start fresh", "needs the stand-in server"},
+        {"open 22", "no screen has the tag 22"},
+        {"expect-request 1204 UserItemID=17", "needs the stand-in server"},
+        {"server-wait 7200", "needs the stand-in server"},
+        {"expect-shown 1 14 2", "screen 1 is not on the scene"},
     };
     for (const auto& c : cases) {
         drive::ParsedScript script = drive::parseScript(c.line);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(drive::play(s, verbs, script.steps, "game.journey"), c.passes) << c.line;
-        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(drive::play(s, verbs, script.steps, "game.journey")) << c.line;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.why), std::string::npos) << c.line;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "driver/Verbs.h"
 
+#include "driver/GameVerbs.h"
 #include "driver/Session.h"
 #include "engine/app/Director.h"
 #include "shell/ClientUpdata.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 namespace drive {
 namespace {
@@ -35,6 +37,21 @@ std::string numbers(const Step& step, size_t from = 0) {
     return {};
 }
 
+// Whole numbers that fit an int: screen tags, child tags, command ids, seconds of the server's clock.
+bool isTag(const std::string& word) {
+    if (word.empty() || word.size() > 9) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string tags(const Step& step) {
+    for (const std::string& word : step.args) {
+        if (!isTag(word)) return fmt::format("{} is not a number", word);
+    }
+    return {};
+}
+
 float number(const Step& step, size_t i) {
     float value = 0;
     parseNumber(step.args[i], value);
@@ -52,41 +69,6 @@ std::string oneOf(const Step& step, std::initializer_list<std::string_view> choi
     return fmt::format("no {} {}", what, step.args[0]);
 }
 
-int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "Name=value&..." with URL-encoded values, as the network layer lists a request's fields.
-std::map<std::string, std::string> requestFields(const std::string& text) {
-    auto decode = [](std::string_view encoded) {
-        std::string out;
-        for (size_t i = 0; i < encoded.size(); ++i) {
-            if (encoded[i] == '%' && i + 2 < encoded.size() && hex(encoded[i + 1]) >= 0 && hex(encoded[i + 2]) >= 0) {
-                out += static_cast<char>(hex(encoded[i + 1]) * 16 + hex(encoded[i + 2]));
-                i += 2;
-            } else {
-                out += encoded[i];
-            }
-        }
-        return out;
-    };
-    std::map<std::string, std::string> fields;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('&', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view pair(text.data() + start, end - start);
-        const size_t equals = pair.find('=');
-        if (equals != std::string_view::npos)
-            fields[std::string(pair.substr(0, equals))] = decode(pair.substr(equals + 1));
-        start = end + 1;
-    }
-    return fields;
-}
-
 std::string onTheScreen(const Session& session) {
     std::vector<VisibleText> texts = session.visibleTexts();
     if (texts.empty()) return "no text is on the screen";
@@ -94,11 +76,6 @@ std::string onTheScreen(const Session& session) {
     for (size_t i = 0; i < texts.size() && i < kTextsInAFailure; ++i) list += fmt::format(" \"{}\"", texts[i].text);
     if (texts.size() > kTextsInAFailure) list += fmt::format(" and {} more", texts.size() - kTextsInAFailure);
     return list;
-}
-
-Verb notAvailableYet(std::string usage, std::function<std::string(const Step&)> check) {
-    return {std::move(usage), std::move(check),
-            [](Session&, const Step& step) { return fmt::format("{}: not available yet", step.verb); }};
 }
 
 }  // namespace
@@ -191,8 +168,10 @@ void addScreenVerbs(Verbs& verbs) {
                          }});
     verbs.add("expect-not", {"expect-not \"Text\"", [](const Step& s) { return words(s, 1, 1); },
                              [](Session& session, const Step& s) -> std::string {
-                                 if (!session.findText(s.args[0])) return {};
-                                 return fmt::format("\"{}\" is still on the screen", s.args[0]);
+                                 auto found = session.findText(s.args[0]);
+                                 if (!found) return {};
+                                 return fmt::format("\"{}\" is on the screen at {},{}", found->text,
+                                                    found->rect.origin.x, found->rect.origin.y);
                              }});
     verbs.add("expect-warning", {"expect-warning \"part of its text\"", [](const Step& s) { return words(s, 1, 1); },
                                  [](Session& session, const Step& s) {
@@ -222,18 +201,28 @@ void addScreenVerbs(Verbs& verbs) {
                        }});
 }
 
-void addGameVerbs(Verbs& verbs) {
+void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
+    auto link = std::make_shared<GameLink>();
+    link->server = server;
     verbs.add("start", {"start [fresh|veteran]",
                         [](const Step& s) {
                             return firstOf(words(s, 0, 1), oneOf(s, {"fresh", "veteran"}, "prepared role"));
                         },
-                        [](Session& session, const Step& s) -> std::string {
-                            // A plain start shows the logo, then the login scene; a prepared role comes with the
-                            // shell.
-                            if (!s.args.empty()) return fmt::format("start {}: not available yet", s.args[0]);
+                        [link](Session& session, const Step& s) -> std::string {
+                            // A plain start shows the logo, then the login scene; with a prepared role it goes on
+                            // into the world.
+                            if (!s.args.empty()) return startWithRole(session, *link, s.args[0]);
                             if (session.launched()) return "the game has started already";
                             return session.launch() ? std::string() : "the game did not start";
                         }});
+    verbs.add("role", {"role fresh|veteran [\"Name\"]",
+                       [](const Step& s) {
+                           return firstOf(words(s, 1, 2), oneOf(s, {"fresh", "veteran"}, "prepared role"));
+                       },
+                       [link](Session&, const Step& s) -> std::string {
+                           if (!link->server) return "role needs the stand-in server";
+                           return prepareRole(*link, s.args[0], s.args.size() > 1 ? s.args[1] : kRoleName);
+                       }});
     verbs.add("expect-state",
               {"expect-state none|login|role|world",
                [](const Step& s) {
@@ -249,44 +238,31 @@ void addGameVerbs(Verbs& verbs) {
                    }
                    return fmt::format("the game is in state {}", int(now));
                }});
-    verbs.add("open", notAvailableYet("open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), numbers(s)); }));
-    verbs.add("expect-request",
-              {"expect-request COMMAND [FIELD=VALUE ...] (VALUE * is any but empty)",
-               [](const Step& s) -> std::string {
-                   if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
-                       return error;
-                   }
-                   float ignored = 0;
-                   if (!parseNumber(s.args[0], ignored)) return fmt::format("{} is not a command id", s.args[0]);
-                   for (size_t i = 1; i < s.args.size(); ++i) {
-                       if (s.args[i].find('=') == std::string::npos)
-                           return fmt::format("{} is not FIELD=VALUE", s.args[i]);
-                   }
-                   return {};
-               },
-               [](Session& session, const Step& s) -> std::string {
-                   const std::vector<std::string> requests = session.requests();
-                   const std::string prefix = s.args[0] + " ";
-                   bool sent = false;
-                   for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
-                       if (!r->starts_with(prefix)) continue;
-                       sent = true;
-                       const std::map<std::string, std::string> fields = requestFields(r->substr(prefix.size()));
-                       bool all = true;
-                       for (size_t i = 1; i < s.args.size() && all; ++i) {
-                           const std::string& want = s.args[i];
-                           const size_t equals = want.find('=');
-                           auto found = fields.find(want.substr(0, equals));
-                           const std::string value = want.substr(equals + 1);
-                           all = found != fields.end() &&
-                                 (value == "*" ? !found->second.empty() : found->second == value);
-                       }
-                       if (all) return {};
-                   }
-                   if (!sent) return fmt::format("no request {} was sent", s.args[0]);
-                   return fmt::format("no request {} had those fields; the requests so far:\n  {}", s.args[0],
-                                      fmt::join(requests, "\n  "));
-               }});
+    verbs.add("open", {"open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); }, openScreen});
+    const auto request = [](const Step& s) -> std::string {
+        if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
+            return error;
+        }
+        if (!isTag(s.args[0])) return fmt::format("{} is not a command id", s.args[0]);
+        for (size_t i = 1; i < s.args.size(); ++i) {
+            if (s.args[i].find('=') == std::string::npos) return fmt::format("{} is not FIELD=VALUE", s.args[i]);
+        }
+        return {};
+    };
+    // The first matching request since the last one matched; result=N is the reply's result.
+    verbs.add("expect-request", {"expect-request COMMAND [FIELD=VALUE ...] [result=N]", request,
+                                 [link](Session&, const Step& s) { return expectRequest(*link, s); }});
+    verbs.add("expect-no-request", {"expect-no-request COMMAND [FIELD=VALUE ...]", request,
+                                    [link](Session&, const Step& s) { return expectNoRequest(*link, s); }});
+    const auto path = [](const Step& s) { return s.args.empty() ? words(s, 1, 1) : tags(s); };
+    verbs.add("expect-shown",
+              {"expect-shown SCREEN [CHILD ...]", path, [](Session&, const Step& s) { return expectShown(s, true); }});
+    verbs.add("expect-hidden", {"expect-hidden SCREEN [CHILD ...]", path,
+                                [](Session&, const Step& s) { return expectShown(s, false); }});
+    verbs.add("goto-login", {"goto-login", [](const Step& s) { return words(s, 0, 0); },
+                             [](Session& session, const Step&) { return gotoLogin(session); }});
+    verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
+                              [link](Session&, const Step& s) { return serverWait(*link, s); }});
 }
 
 bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName) {

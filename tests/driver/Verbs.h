@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace server {
+class StandInServer;
+}
+
 namespace drive {
 
 class Session;
@@ -36,9 +40,13 @@ private:
 
 // tap, drag, type, key, wait, expect, expect-warning, shot, dump, and start (without a role).
 void addScreenVerbs(Verbs& verbs);
-// The verbs that need the game and the stand-in server: start [fresh|veteran], expect-state, open TAG,
-// expect-request.
-void addGameVerbs(Verbs& verbs);
+// The verbs that need the game and the stand-in server (null: the verbs say that they need it): start
+// [fresh|veteran], role, expect-state, open TAG, expect-shown, expect-hidden, expect-request, expect-no-request,
+// goto-login, server-wait.
+void addGameVerbs(Verbs& verbs, server::StandInServer* server = nullptr);
+// Before each frame the session waits (a few seconds at most) for the requests and the platform's jobs that are under
+// way, so that replies which are due arrive; dump lists the server's requests.
+void connectServer(Session& session, server::StandInServer* server);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.

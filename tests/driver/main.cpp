@@ -8,7 +8,6 @@
 #include "driver/Verbs.h"
 #include "engine/res/Files.h"
 #include "foundation/PlatformCallbacks.h"
-#include "net/HttpUrl.h"
 #include "shell/RoleNames.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
@@ -80,10 +79,11 @@ int main(int argc, char** argv) {
     }
     drive::ParsedScript parsed =
         drive::parseScript(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
-    drive::Verbs verbs;
-    drive::addScreenVerbs(verbs);
-    drive::addGameVerbs(verbs);
-    std::string error = parsed.ok() ? verbs.check(parsed.steps) : parsed.error;
+    // The words are checked before anything starts; the verbs that play them reach the server started below.
+    drive::Verbs checker;
+    drive::addScreenVerbs(checker);
+    drive::addGameVerbs(checker);
+    std::string error = parsed.ok() ? checker.check(parsed.steps) : parsed.error;
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", script.c_str(), error.c_str());
         return kCannotRun;
@@ -106,12 +106,7 @@ int main(int argc, char** argv) {
     auto keys = desktop::localKeys(dataFolder);
     if (!keys) return kCannotRun;
 
-    // The requests that the game sends, for expect-request and dump; kept until the game has shut down.
-    std::vector<std::string> sent;
-    HttpUrl::setSentObserver(
-        [&sent](int command, const std::string& fields) { sent.push_back(std::to_string(command) + " " + fields); });
     drive::Session session({dataFolder, package, gallery, *desktop::parseFrameSize(frame)});
-    session.setRequestLister([&sent] { return sent; });
     if (!session.ready()) {
         std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
         return kCannotRun;
@@ -126,6 +121,10 @@ int main(int argc, char** argv) {
         role_names::seed(kNameSeed);  // a journey draws the same random names at every run
         return app;
     });
+    drive::connectServer(session, server.standIn());
+    drive::Verbs verbs;
+    drive::addScreenVerbs(verbs);
+    drive::addGameVerbs(verbs, server.standIn());
     if (!drive::play(session, verbs, parsed.steps, script)) {
         scratch.keep();
         if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());

@@ -181,10 +181,7 @@ TEST_F(JavaBridgeTest, NativeMethodsHandTheirTextsToTheGame) {
     EXPECT_EQ(platform.ChannelUserId, "user-" + kText);
     EXPECT_EQ(platform.Channel, "channel");
     EXPECT_EQ(platform.ProductCode, "product");
-    const std::vector<ReceivedCall> expected = {
-        {"hasFirstPay", {}},
-    };
-    EXPECT_EQ(platform_callbacks::takeReceivedCalls(), expected);
+    EXPECT_EQ(platform_callbacks::takeReceivedCalls(), std::vector<ReceivedCall>{});
     // gotoLogin reached the driver, which acts on it at its next tick.
     EXPECT_TRUE(clientUpdata::getInstance()->getGotoLogin());
     clientUpdata::getInstance()->setGotoLogin(false);

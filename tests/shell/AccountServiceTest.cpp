@@ -210,6 +210,14 @@ TEST_F(AccountService, LogoutAndLoginShowTheAccountWindow) {
     ASSERT_TRUE(until([&] { return UiMger::getInstance().isopenui(kTagAccountUi); }));
     EXPECT_EQ(platform().RetailID, "0");
     EXPECT_TRUE(platform().Token.empty());
+
+    // Switched away: the next run does not sign the device account in again.
+    platform() = {};
+    platform().RetailID = "unset";
+    install();
+    ASSERT_TRUE(until([&] { return platform().RetailID == "0"; }));
+    EXPECT_TRUE(platform().RetailUser.empty());
+    EXPECT_TRUE(platform().Token.empty());
 }
 
 }  // namespace

@@ -116,7 +116,6 @@ TEST_F(WorldScreens, TheStatusBarShowsTheVeteran) {
     EXPECT_EQ(statusText(kCoins), std::to_string(role().getAtrr(kAttrCoins)));
     EXPECT_EQ(statusText(kPower), std::to_string(role().getAtrr(kAttrPower)));
     shot("build/gallery/000-mainui.png");
-    shot("build/gallery/001-roleui.png");
     shot("build/gallery/047-systemUi.png");
 
     // Win rates: 0 shows 1 %, fractions keep their digits.

@@ -3,8 +3,10 @@
 #include "items/WorldFixture.h"
 #include "support/PlatformStub.h"
 
+#include "server/shell/Mail.h"
 #include "server/shell/World.h"
 #include "shell/ClientUpdata.h"
+#include "shell/MailStore.h"
 #include "shell/ShellCommands.h"
 #include "shell/World.h"
 #include "shell/WorldRules.h"
@@ -261,11 +263,18 @@ TEST_F(World, FishingIsSentOnlyWhenTheRodCanBePaidFor) {
 TEST_F(World, ClosingAndOpeningAgainRegistersEachHandlerOnce) {
     testing_support::PlatformStub platform;
     prepare(RolePreset::Fresh);
+    stand->transact([](server::Database& db) { server::shell::postWelcome(db, kPlayer); });
+    MailStore& mail = MailStore::getInstance();
+    mail.init();
     UiMger::getInstance().init();
     w().open();
     ASSERT_NE(w().getScene(), nullptr);
     EXPECT_EQ(director().runningScene(), w().getScene());
     EXPECT_EQ(clientUpdata::getInstance()->getCurScene(), kSceneWorld);
+    // The status bar has asked for the mail.
+    ASSERT_TRUE(frames([&] { return !mail.inbox().empty(); }));
+    const unsigned letter = mail.inbox().front().id;
+    mail.throwRecycle(letter);
     const std::string stamp = freshStamp();
     w().onChatList(chatList(stamp, lines(world_rules::kChatWorld, 1, "before")).get());
     w().close();
@@ -273,6 +282,10 @@ TEST_F(World, ClosingAndOpeningAgainRegistersEachHandlerOnce) {
     EXPECT_EQ(w().getScene(), nullptr);
     EXPECT_EQ(w().getChitMsg(world::kWorldChannel), nullptr);
     EXPECT_EQ(w().listStamp(), "");
+    // The next account must not see this one's mail.
+    EXPECT_TRUE(mail.inbox().empty());
+    EXPECT_TRUE(mail.recycle().empty());
+    EXPECT_FALSE(mail.knowsKey(letter));
     // A closed world hears nothing.
     NetClient::getInstance()->insert(Command::ChatSend, ownLine(world_rules::kChatWorld, "unheard").get());
     NetClient::getInstance()->update();

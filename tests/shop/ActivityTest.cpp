@@ -1,6 +1,7 @@
 // The activity manager: the list and the claims against the stand-in server, the list's records read one by one
 // whatever its count says, the claim reply by festival id, and a world entry that forgets the previous role.
 #include "EventsFixture.h"
+#include "server/shop/EventsArea.h"
 #include "shop/events/EventWire.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +357,87 @@ TEST_F(Activities, AWorldEntryForgetsThePreviousRoleAndListensOnce) {
     NetClient::getInstance()->update();
     EXPECT_EQ(heard.rebuilds, 1);
     EXPECT_FALSE(NetClient::getInstance()->hasHandlers(3014));
+}
+
+TEST_F(Activities, RechargesEarnTheirRewards) {
+    enter(RolePreset::Fresh);
+    startWorld();
+    const auto recharge = [this](int amount, int pack) {
+        stand->transact([&](server::Database& db) {
+            auto role = server::items::requireRole(db, items_test::kPlayer);
+            role.payTotal += amount;
+            server::items::saveRole(db, role);
+            server::shop::recordRecharge(db, items_test::kPlayer, stand->clock().now(), amount, pack);
+        });
+    };
+    const auto states = [this](int replies) {
+        HuoDongMgr::sendHDList();
+        EXPECT_TRUE(handled(3012, replies));
+        std::vector<int> out;
+        for (const auto& row : hd()->continuePayRows) out.push_back(row.state);
+        out.resize(3);
+        return out;
+    };
+    recharge(100, 1);
+    EXPECT_EQ(states(1), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(hd()->HasFirstPay(), 1);
+    EXPECT_EQ(hd()->dailyPayStates, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{0, 1, 1, 1, 1}));  // pack 1's triple bonus is used
+
+    stand->clock().advance(24 * 3600);
+    logIn();
+    recharge(400, 0);
+    EXPECT_EQ(states(2), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(hd()->dailyPayStates, (std::array<int, 2>{1, 1}));
+
+    // A day without a recharge breaks the run; what was earned stays earned.
+    stand->clock().advance(2 * 24 * 3600);
+    logIn();
+    EXPECT_EQ(states(3), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(hd()->dailyPayStates, (std::array<int, 2>{0, 0}));
+    recharge(50, 0);
+    recharge(50, 0);
+    EXPECT_EQ(states(4), (std::vector<int>{1, 1, 0}));
+    hd()->sendGetGift(30003);
+    ASSERT_TRUE(handled(3014, 1));
+    EXPECT_EQ(toast(), "There is nothing to claim there.");
+}
+
+TEST_F(Activities, TheGirlHandsOutOneRewardADay) {
+    enter(RolePreset::Fresh);
+    startWorld();
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 1));
+    EXPECT_EQ(hd()->girlStates, (std::array<int, 10>{}));  // not taken: not listed
+    hd()->sendGetGift(80001);
+    ASSERT_TRUE(handled(3014, 1));
+    EXPECT_EQ(toast(), "There is nothing to claim there.");
+    clearToasts();
+
+    stand->transact([](server::Database& db) {
+        auto role = server::items::requireRole(db, items_test::kPlayer);
+        role.girlState = 1;
+        server::items::saveRole(db, role);
+    });
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 2));
+    EXPECT_EQ(hd()->girlStates, (std::array<int, 10>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(hd()->activityBadge);
+    const int diamonds = serverRole().diamonds;
+    hd()->sendGetGift(80001);
+    ASSERT_TRUE(handled(3014, 2));
+    EXPECT_EQ(serverRole().diamonds, diamonds + 400);
+    EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), diamonds + 400);
+    EXPECT_EQ(hd()->girlStates[0], 2);
+    hd()->sendGetGift(80002);  // tomorrow's
+    ASSERT_TRUE(handled(3014, 3));
+    EXPECT_EQ(toast(), "There is nothing to claim there.");
+
+    stand->clock().advance(24 * 3600);
+    logIn();
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 3));
+    EXPECT_EQ(hd()->girlStates, (std::array<int, 10>{2, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

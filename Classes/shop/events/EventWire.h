@@ -57,6 +57,14 @@ inline constexpr int girlRewardAmount(int festivalId) {
                                                                                             : 0;
 }
 
+// Items above kProfessionItemBase in the reward tables of the consecutive recharge and the first three days are one
+// row for every profession: the profession's own item is the id plus the profession times kProfessionItemStep.
+inline constexpr int kProfessionItemBase = 9000000;
+inline constexpr int kProfessionItemStep = 1000;
+inline constexpr int professionItem(int item, int profession) {
+    return item > kProfessionItemBase ? item + profession * kProfessionItemStep : item;
+}
+
 // Gift ids: the cumulative-recharge stages, the level-12 packs, the newbie pack; packs up to kGiftLevelScaledLast
 // name an amount that grows with the role's level.
 inline constexpr int kStageFirst = 5000;

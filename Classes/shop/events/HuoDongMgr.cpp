@@ -20,7 +20,6 @@
 #include "ui/UiTools.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace {
 
@@ -35,11 +34,7 @@ constexpr int kTipSizeSmall = 14;
 constexpr int kSevenDaysRunning = 1;
 constexpr int kSevenDaysOff = 2;
 
-// Items above this id are one row for every profession: the profession times this step is added.
-constexpr int kProfessionItemBase = 9000000;
-constexpr int kProfessionItemStep = 1000;
-
-// The digs and wheel turns below which the badge stays lit.
+// The digs and wheel turns used today up to which the badge stays lit.
 constexpr int kMiningDigsLit = 2;
 constexpr int kFishWheelTurnsLit = 0;
 
@@ -52,7 +47,7 @@ constexpr int kTextDailyPaySecond = 100540;
 constexpr int kRunePackOnceA = 20002;
 constexpr int kRunePackOnceB = 20003;
 
-// Upper ends of the claim reply's festival-id ranges, tested in this order.
+// Ends of the claim reply's festival-id ranges, tested in this order.
 constexpr int kClaimFirstThreeBelow = 20000;
 constexpr int kClaimRunePackLast = 29999;
 constexpr int kClaimConsecutiveFirst = 30000;
@@ -73,10 +68,6 @@ auto* slot(Container& entries, int festivalId, int first) {
     const long long index = static_cast<long long>(festivalId) - first;
     return index >= 0 && index < static_cast<long long>(entries.size()) ? &entries[static_cast<std::size_t>(index)]
                                                                         : nullptr;
-}
-
-int professionItem(int item, int profession) {
-    return item > kProfessionItemBase ? item + profession * kProfessionItemStep : item;
 }
 
 // The activity type whose end time a list kind carries; -1 for a kind that has none.
@@ -108,6 +99,59 @@ int timeType(int kind) {
 template <class Rows>
 bool anyClaimable(const Rows& rows) {
     return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.state == events::kStateClaimable; });
+}
+
+// A reward table's column and the row field it fills; items marked so are made the profession's own.
+template <class Row>
+struct Column {
+    const char* name;
+    int Row::*field;
+    bool byProfession;
+};
+
+template <class Row>
+constexpr std::array<Column<Row>, 7> threeRewardColumns() {
+    return {{{"id", &Row::id, false},
+             {"item1", &Row::item1, true},
+             {"num1", &Row::num1, false},
+             {"item2", &Row::item2, true},
+             {"num2", &Row::num2, false},
+             {"item3", &Row::item3, true},
+             {"num3", &Row::num3, false}}};
+}
+
+constexpr std::array<Column<_huodongNode3>, 11> kRunePackColumns = {{{"id", &_huodongNode3::id, false},
+                                                                     {"item1", &_huodongNode3::item1, false},
+                                                                     {"num1", &_huodongNode3::num1, false},
+                                                                     {"item2", &_huodongNode3::item2, false},
+                                                                     {"num2", &_huodongNode3::num2, false},
+                                                                     {"item3", &_huodongNode3::item3, false},
+                                                                     {"num3", &_huodongNode3::num3, false},
+                                                                     {"item4", &_huodongNode3::item4, false},
+                                                                     {"num4", &_huodongNode3::num4, false},
+                                                                     {"item5", &_huodongNode3::item5, false},
+                                                                     {"num5", &_huodongNode3::num5, false}}};
+
+// The rows in id order: row i stands for the activity's first festival id + i. A failed query gives none.
+template <class Row, std::size_t N>
+std::vector<Row> readRows(const std::string& table, const std::array<Column<Row>, N>& columns, int profession) {
+    c_db_manager& db = c_db_manager::getSingleton();
+    c_sql_command* command = db.begin_operation("SELECT * FROM " + table + " ORDER BY id");
+    c_sql_table* result = db.create_table();
+    std::array<int, N> indexes{};
+    for (std::size_t i = 0; i < N; ++i) indexes[i] = result->get_index(columns[i].name);
+    std::vector<Row> rows;
+    while (result->retrieve_row()) {
+        Row row;
+        for (std::size_t i = 0; i < N; ++i) {
+            const int value = result->get_integer32(indexes[i]);
+            row.*columns[i].field = columns[i].byProfession ? events::professionItem(value, profession) : value;
+        }
+        rows.push_back(row);
+    }
+    db.destroy_table(result);
+    db.end_operation(command);
+    return rows;
 }
 
 void refreshStatusBar() {
@@ -154,60 +198,10 @@ void HuoDongMgr::shutdown() {
 }
 
 void HuoDongMgr::loadData() {
-    continuePayRows.clear();
-    firstThreeRows.clear();
-    newServerRows.clear();
     const int profession = roleMger::getInstance()->getAtrr(kAttrProfession);
-    c_db_manager& db = c_db_manager::getSingleton();
-
-    // The two three-reward tables share their columns; only the row type differs.
-    const auto readThree = [&](const char* sql, auto& rows) {
-        c_sql_command* command = db.begin_operation(sql);
-        c_sql_table* table = db.create_table();
-        const int id = table->get_index("id"), item1 = table->get_index("item1"), num1 = table->get_index("num1"),
-                  item2 = table->get_index("item2"), num2 = table->get_index("num2"), item3 = table->get_index("item3"),
-                  num3 = table->get_index("num3");
-        while (table->retrieve_row()) {
-            typename std::remove_reference_t<decltype(rows)>::value_type row;
-            row.id = table->get_integer32(id);
-            row.item1 = professionItem(table->get_integer32(item1), profession);
-            row.num1 = table->get_integer32(num1);
-            row.item2 = professionItem(table->get_integer32(item2), profession);
-            row.num2 = table->get_integer32(num2);
-            row.item3 = professionItem(table->get_integer32(item3), profession);
-            row.num3 = table->get_integer32(num3);
-            rows.push_back(row);
-        }
-        db.destroy_table(table);
-        db.end_operation(command);
-    };
-    readThree("SELECT * FROM ContinuePay ORDER BY id", continuePayRows);
-    readThree("SELECT * FROM FirstThree ORDER BY id", firstThreeRows);
-
-    c_sql_command* command = db.begin_operation("SELECT * FROM NewServer ORDER BY id");
-    c_sql_table* table = db.create_table();
-    std::array<int, 11> columns{};
-    const char* names[] = {"id", "item1", "num1", "item2", "num2", "item3", "num3", "item4", "num4", "item5", "num5"};
-    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = table->get_index(names[i]);
-    while (table->retrieve_row()) {
-        std::array<int, 11> v{};
-        for (std::size_t i = 0; i < columns.size(); ++i) v[i] = table->get_integer32(columns[i]);
-        _huodongNode3 row;
-        row.id = v[0];
-        row.item1 = v[1];
-        row.num1 = v[2];
-        row.item2 = v[3];
-        row.num2 = v[4];
-        row.item3 = v[5];
-        row.num3 = v[6];
-        row.item4 = v[7];
-        row.num4 = v[8];
-        row.item5 = v[9];
-        row.num5 = v[10];
-        newServerRows.push_back(row);
-    }
-    db.destroy_table(table);
-    db.end_operation(command);
+    continuePayRows = readRows("ContinuePay", threeRewardColumns<_huodongNode>(), profession);
+    firstThreeRows = readRows("FirstThree", threeRewardColumns<_huodongNode2>(), profession);
+    newServerRows = readRows("NewServer", kRunePackColumns, profession);
 }
 
 void HuoDongMgr::sendHDList() {

@@ -6,6 +6,7 @@
 #include "foundation/Signal.h"
 #include "social/guild/GuildRecords.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ public:
     bool isBossAtk() const { return hasGuild() && guildData.bossActive; }
     int getPageCount() const { return pageCount; }
     int getCurPage() const { return curPage; }
-    int getFlag1() const { return flag1; }
-    int getFlag2() const { return flag2; }
+    int getFlag1() const { return QiZhi1; }
+    int getFlag2() const { return QiZhi2; }
     int getAcademyLevel() const { return academyLevel; }
     int getShopLevel() const { return shopLevel; }
     int getWarValue1() const { return warValue1; }
@@ -48,6 +49,8 @@ public:
 
     // The per-frame tick of the boss countdown; refreshes the guild while a boss fight runs.
     void update();
+    // The wall clock in whole seconds for the countdown; tests step their own. Empty: the system clock.
+    void setWallClock(std::function<long long()> clock) { wallClock = std::move(clock); }
 
     // Queries.
     void sendGuildList();
@@ -74,7 +77,14 @@ public:
     GuildNews news;
 
 private:
-    void setSkillValue(int slot, int value);
+    void onRoleGuild();
+    void setSkillValue(int slot, long long value);
+    std::string lastOnlineText(int kind, const std::string& date) const;
+    long long now() const;
+
+    bool registered = false;
+    bool countdownSet = false;  // the digits come from a start time, not only from zeros
+    std::function<long long()> wallClock;
 
     _BossAttack bossAttack;
     _myGuildData guildData;
@@ -82,8 +92,8 @@ private:
     int curPage = 1;
     long long lastTick = 0;
     long long lastRefresh = 0;
-    int flag1 = 0;
-    int flag2 = 0;
+    int QiZhi1 = 0;  // the flag's two numbers
+    int QiZhi2 = 0;
     int academyLevel = 0;
     int shopLevel = 0;
     int warValue1 = 0;

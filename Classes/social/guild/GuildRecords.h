@@ -1,18 +1,10 @@
 #pragma once
 // The guild records that the guild manager keeps and its screens show. Plain values, copied whole. Texts written by
 // players (names, announcements) are kept raw; whoever puts one into markup escapes it.
+#include "foundation/ServerTime.h"  // _BossDate
+
 #include <array>
 #include <string>
-
-// A date of the guild protocol, "Y/M/D h:m:s".
-struct _BossDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
 
 // The boss panel: level, the contribution figure of that level, the time left as six digits (h h m m s s),
 // the cheers bought and the hit points.

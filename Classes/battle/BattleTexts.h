@@ -1,0 +1,53 @@
+#pragma once
+// The texts of the battle log and its reports (table "string").
+namespace battle_texts {
+inline constexpr int kTextErrorCountdown = 100018;  // one %d: seconds before the next try
+inline constexpr int kTextEncounter = 100047;
+inline constexpr int kTextDiamondsLabel = 100048;
+inline constexpr int kTextRewardEquipEnd = 100049;
+inline constexpr int kTextRewardArticleEnd = 100050;
+inline constexpr int kTextAwayFormat = 100051;  // three %d: hours, minutes, seconds
+inline constexpr int kTextOfflineMap = 100052;
+inline constexpr int kTextOfflineBattlesEnd = 100053;
+inline constexpr int kTextOfflineWinsEnd = 100054;
+inline constexpr int kTextOfflineLossesEnd = 100055;
+inline constexpr int kTextErrorWait = 100090;  // one %d
+inline constexpr int kTextResumed = 100091;
+inline constexpr int kTextUses = 100092;
+inline constexpr int kTextPlainAttack = 100093;
+inline constexpr int kTextOn = 100094;
+inline constexpr int kTextItself = 100095;
+inline constexpr int kTextDealing = 100096;
+inline constexpr int kTextDamage = 100097;
+inline constexpr int kTextCritical = 100098;
+inline constexpr int kTextMissed = 100099;
+inline constexpr int kTextBlocked = 100100;
+inline constexpr int kTextBuffFirst = 100101;  // the names of buffs 16, 17, 18 and 21
+inline constexpr int kTextGains = 100105;
+inline constexpr int kTextBuffEnd = 100106;
+inline constexpr int kTextHealed = 100110;
+inline constexpr int kTextHealedEnd = 100111;
+inline constexpr int kTextOfflineTitle = 100112;
+inline constexpr int kTextMercenaryFirst = 100113;  // the names of mercenaries 30001 to 30004
+inline constexpr int kTextCountdown = 100475;
+inline constexpr int kTextQualityCount = 30005;
+inline constexpr int kTextOfflineDrops = 30009;
+inline constexpr int kTextOfflineAway = 30010;
+inline constexpr int kTextOfflineBattles = 30011;
+inline constexpr int kTextOfflineWins = 30012;
+inline constexpr int kTextOfflineLosses = 30013;
+inline constexpr int kTextExperience = 30014;
+inline constexpr int kTextCoins = 30015;
+inline constexpr int kTextRewardArticle = 30016;
+inline constexpr int kTextDiamonds = 30022;
+inline constexpr int kTextOfflineHead = 30023;
+inline constexpr int kTextNoBossDares = 30026;
+inline constexpr int kTextRewardEquip = 60011;
+inline constexpr int kTextQualityFirst = 60025;       // qualities 1 to 5
+inline constexpr int kTextOfflineExtraFirst = 30113;  // three lines: "*" then "#"
+inline constexpr int kTextBullNoneOpen = 60112;
+inline constexpr int kTextBullNoVip = 60113;
+inline constexpr int kTextPrestige = 60108;
+inline constexpr int kTextBullItemA = 100015;
+inline constexpr int kTextBullItemB = 100016;
+}  // namespace battle_texts

@@ -1,0 +1,34 @@
+#pragma once
+// The battle area of the stand-in server: it fights each battle that the client asks for (a map's monsters, a map's
+// boss, a bull-task node) from the role's sheet, skill order and deployed mercenaries, pays its rewards, and keeps
+// the medals and chests of every map, the bull-task ladder and what the role gained while the player was away.
+#include "server/battle/Fight.h"
+#include "server/core/Commands.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace server {
+class Database;
+class Reply;
+}  // namespace server
+
+namespace server::battle {
+
+void registerBattleArea(ServerSetup& setup);
+
+// The end of the login reply: what the role gained since its last battle, each absence reported once; a single 0
+// when there is nothing to report.
+void writeOfflineBlock(Context& c, std::int64_t uid);
+
+// The role's side: the hero at position 0, then the deployed mercenaries.
+std::vector<Fighter> partyOf(Database& db, std::int64_t uid);
+// A map's monsters (one to three) or its boss at a difficulty of 0 to 2.
+std::vector<Fighter> monstersOf(int mapId, bool boss, int difficulty, std::mt19937_64& random);
+
+inline constexpr int kMapCount = 55;
+inline constexpr int kFirstBullNode = 80001;
+inline constexpr int kBullNodes = 39;
+
+}  // namespace server::battle

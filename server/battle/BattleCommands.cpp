@@ -1,0 +1,596 @@
+#include "Classes/battle/BattleCommands.h"
+#include "server/battle/BattleArea.h"
+#include "server/core/Clock.h"
+#include "server/core/Database.h"
+#include "server/core/Reply.h"
+#include "server/items/Catalogue.h"
+#include "server/items/RoleStats.h"
+#include "server/items/RoleStore.h"
+#include "server/tables/GameTables.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace server::battle {
+
+namespace {
+
+using items::RoleRow;
+
+constexpr int kResultRefused = 1;
+constexpr const char* kTextNoSuchMap = "That map is not open yet.";
+constexpr const char* kTextNoDares = "No boss challenges are left today. Come back tomorrow.";
+constexpr const char* kTextBullLocked = "This challenge is not open yet.";
+constexpr const char* kTextBullDone = "You have beaten this opponent today already.";
+constexpr const char* kTextBullLevel = "The bull task opens at level 30.";
+constexpr const char* kTextNoSweep = "There is nothing to sweep.";
+constexpr const char* kTextNoVip = "Sweeping every challenge needs a VIP level.";
+
+constexpr std::int64_t kSecondsPerDay = 24 * 3600;
+constexpr int kBossDares = 3;
+constexpr int kCountBossDares = 6;  // the day's counter of boss fights
+constexpr int kBullLevel = 30;
+constexpr int kMedalWon = 1;
+constexpr std::array<int, 3> kMedalOfDifficulty = {2, 4, 8};
+constexpr int kChestReady = 1;
+constexpr int kHighestDifficulty = 2;
+constexpr int kNoCard = -1;
+constexpr int kPercent = 100;
+constexpr std::int64_t kShortestAbsence = 120;       // seconds: a relogin is no absence
+constexpr std::int64_t kLongestAbsence = 12 * 3600;  // the server fights at most half a day for an absent role
+constexpr int kOfflineSample = 5;                    // fights simulated to estimate an absence's wins
+constexpr int kMostOfflineDrops = 20;
+constexpr int kQualities = 5;
+
+// ---- tables
+
+struct MapRow {
+    int id = 0;
+    std::string name;
+    int baseTime = 20;
+    int level = 1;
+    int dropPercent = 30;
+};
+
+std::optional<MapRow> mapRow(int mapId) {
+    const tables::Table& t = tables::table("mapinfo");
+    for (std::size_t r = 0; r < t.size(); ++r) {
+        if (t.integer(r, t.column("mapid")) != mapId) continue;
+        MapRow row;
+        row.id = mapId;
+        row.name = t.text(r, t.column("name"));
+        row.baseTime = static_cast<int>(t.integer(r, t.column("basetime")));
+        row.level = static_cast<int>(t.integer(r, t.column("maplvl")));
+        row.dropPercent = std::stoi("0" + t.text(r, t.column("droppro")));
+        return row;
+    }
+    return std::nullopt;
+}
+
+Fighter fighterFromSheet(const items::CombatSheet& sheet, int level) {
+    Fighter f;
+    f.level = level;
+    f.hp = std::max(1, sheet.life);
+    f.mp = sheet.mana;
+    f.minDamage = std::max(1, sheet.combat[0]);
+    f.maxDamage = std::max(f.minDamage, sheet.combat[1]);
+    f.armour = sheet.combat[2];
+    f.block = sheet.combat[3];
+    f.critical = sheet.combat[5];
+    f.accuracy = sheet.combat[7];
+    return f;
+}
+
+// A fighter at `strength` % of an unequipped hero of its level.
+Fighter scaled(int id, const std::string& name, int level, int strength, int profession) {
+    Fighter f = fighterFromSheet(items::combatSheet(profession, level, 0, {}), level);
+    f.id = id;
+    f.name = name;
+    f.hp = std::max(1, f.hp * strength / kPercent);
+    f.mp = f.mp / 2;
+    f.minDamage = std::max(1, f.minDamage * strength / kPercent);
+    f.maxDamage = std::max(f.minDamage, f.maxDamage * strength / kPercent);
+    f.armour = f.armour * strength / kPercent;
+    return f;
+}
+
+int monsterProfession(int id) { return 1 + id % 3; }
+
+// ---- per-role state
+
+struct Record {
+    int battles = 0;
+    int wins = 0;
+    std::int64_t lastFight = 0;
+    std::uint64_t fights = 0;  // seeds each battle, so that one role's battles differ
+};
+
+Record loadRecord(Database& db, std::int64_t uid) {
+    Record r;
+    Statement q = db.prepare("SELECT battles, wins, last_fight, fights FROM battle_record WHERE uid = ?");
+    q.bind(1, uid);
+    if (q.step()) {
+        r.battles = q.integer(0);
+        r.wins = q.integer(1);
+        r.lastFight = q.int64(2);
+        r.fights = static_cast<std::uint64_t>(q.int64(3));
+    }
+    return r;
+}
+
+void saveRecord(Database& db, std::int64_t uid, const Record& r) {
+    db.prepare(
+          "INSERT INTO battle_record (uid, battles, wins, last_fight, fights) VALUES (?, ?, ?, ?, ?) "
+          "ON CONFLICT (uid) DO UPDATE SET battles = excluded.battles, wins = excluded.wins, "
+          "last_fight = excluded.last_fight, fights = excluded.fights")
+        .bind(1, uid)
+        .bind(2, r.battles)
+        .bind(3, r.wins)
+        .bind(4, r.lastFight)
+        .bind(5, static_cast<std::int64_t>(r.fights))
+        .run();
+}
+
+struct MapState {
+    int medals = 0;
+    int chest = 0;
+};
+
+MapState loadMap(Database& db, std::int64_t uid, int mapId) {
+    MapState s;
+    Statement q = db.prepare("SELECT medals, chest FROM battle_maps WHERE uid = ? AND map = ?");
+    q.bind(1, uid).bind(2, mapId);
+    if (q.step()) {
+        s.medals = q.integer(0);
+        s.chest = q.integer(1);
+    }
+    return s;
+}
+
+void saveMap(Database& db, std::int64_t uid, int mapId, const MapState& s) {
+    db.prepare(
+          "INSERT INTO battle_maps (uid, map, medals, chest) VALUES (?, ?, ?, ?) "
+          "ON CONFLICT (uid, map) DO UPDATE SET medals = excluded.medals, chest = excluded.chest")
+        .bind(1, uid)
+        .bind(2, mapId)
+        .bind(3, s.medals)
+        .bind(4, s.chest)
+        .run();
+}
+
+int bullPassed(Database& db, std::int64_t uid) {
+    Statement q = db.prepare("SELECT passed FROM bull_progress WHERE uid = ?");
+    q.bind(1, uid);
+    return q.step() ? q.integer(0) : 0;
+}
+
+std::vector<bool> bullDone(Database& db, std::int64_t uid, std::int64_t now) {
+    std::vector<bool> done(kBullNodes, false);
+    Statement q = db.prepare("SELECT node FROM bull_done WHERE uid = ? AND day = ?");
+    q.bind(1, uid).bind(2, now / kSecondsPerDay);
+    while (q.step()) {
+        const int node = q.integer(0);
+        if (node >= 0 && node < kBullNodes) done[static_cast<std::size_t>(node)] = true;
+    }
+    return done;
+}
+
+void markBullDone(Database& db, std::int64_t uid, std::int64_t now, int node) {
+    db.prepare("INSERT OR IGNORE INTO bull_done (uid, day, node) VALUES (?, ?, ?)")
+        .bind(1, uid)
+        .bind(2, now / kSecondsPerDay)
+        .bind(3, node)
+        .run();
+}
+
+// ---- rewards
+
+int experienceOfWin(int level) { return std::max(40, items::experienceToNext(level) / 16); }
+int coinsOfWin(int level) { return 15 + 9 * level; }
+
+// Experience raises the level as far as it reaches.
+void gainExperience(RoleRow& role, int experience) {
+    role.exp += experience;
+    while (role.exp >= items::experienceToNext(role.level)) {
+        role.exp -= items::experienceToNext(role.level);
+        ++role.level;
+    }
+}
+
+int dropQuality(std::mt19937_64& random) {
+    const int roll = static_cast<int>(random() % kPercent);
+    return roll < 50 ? 1 : roll < 80 ? 2 : roll < 94 ? 3 : roll < 99 ? 4 : 5;
+}
+
+struct Drop {
+    items::ItemType type;
+    int quality = 1;
+};
+
+// A piece for the role's profession near the map's level; none when the bag is full.
+std::optional<Drop> dropPiece(Database& db, const RoleRow& role, int level, int quality, std::mt19937_64& random) {
+    if (items::bagCount(db, role.uid, 0) >= role.bagCapacity[0]) return std::nullopt;
+    const int position = 1 + static_cast<int>(random() % 10);
+    const items::ItemType* type = items::equipmentFor(position, position <= 2 ? role.profession : 0, level);
+    if (!type) return std::nullopt;
+    items::ItemRow row;
+    row.type = type->id;
+    row.quality = quality;
+    items::addItem(db, role.uid, row);
+    return Drop{*type, quality};
+}
+
+// ---- fighters
+
+Fighter heroOf(Database& db, const RoleRow& role) {
+    const int hero = items::heroGeneralId(role.profession);
+    Fighter f = fighterFromSheet(
+        items::combatSheet(role.profession, role.level, role.klass, items::wornItems(db, role.uid, hero)), role.level);
+    f.id = hero;
+    f.name = role.name;
+    f.skills = items::skillOrders(db, role.uid)[0];
+    return f;
+}
+
+// ---- the wire
+
+void putFighter(Reply& reply, const Fighter& f) {
+    reply.record([&] {
+        reply.putInt(f.id);
+        reply.putString(f.name);
+        reply.putShort(static_cast<std::int16_t>(f.position));
+        reply.putInt(f.hp);
+        reply.putInt(f.mp);
+        reply.putShort(static_cast<std::int16_t>(f.level));
+    });
+}
+
+void putSteps(Reply& reply, const std::vector<Step>& steps) {
+    reply.list(steps, [&](const Step& s) {
+        reply.putInt(s.turn);
+        reply.putInt(s.actorId);
+        reply.putInt(s.actorHp);
+        reply.putInt(s.actorMp);
+        reply.putInt(s.skillId);
+        reply.putShort(static_cast<std::int16_t>(s.attackKind));
+        reply.putShort(static_cast<std::int16_t>(s.actorPosition));
+        reply.putShort(static_cast<std::int16_t>(s.actorSide));
+        reply.putInt(s.trigger);
+        reply.list(s.buffs, [&](const Buff& b) {
+            reply.putShort(static_cast<std::int16_t>(b.type));
+            reply.putInt(b.turns);
+            reply.putInt(b.value);
+        });
+        reply.list(s.targets, [&](const TargetHit& t) {
+            reply.putInt(0);
+            reply.putInt(t.hp);
+            reply.putInt(t.mp);
+            reply.putInt(t.damage);
+            reply.putShort(t.critical ? 1 : 0);
+            reply.putShort(t.missed ? 1 : 0);
+            reply.putInt(t.reflected);
+            reply.putShort(static_cast<std::int16_t>(t.position));
+            reply.putShort(static_cast<std::int16_t>(t.side));
+            reply.putInt(t.trigger);
+            reply.list(t.buffs, [&](const Buff& b) {
+                reply.putShort(static_cast<std::int16_t>(b.type));
+                reply.putInt(b.value);
+            });
+            reply.putInt(t.maxHp);
+        });
+        reply.putInt(s.actorMaxHp);
+    });
+}
+
+// ---- commands
+
+void medalList(Context& c) {
+    const RoleRow role = items::requireRole(c.db, c.userId);
+    std::vector<int> maps;
+    for (int map = 1; map <= std::min(kMapCount, role.maxMapIndex + 1); ++map) maps.push_back(map);
+    c.reply.list(maps, [&](int map) {
+        const MapState s = loadMap(c.db, c.userId, map);
+        c.reply.putInt(map * ::battle::kPlotPerMap + ::battle::kPlotMonsters);
+        c.reply.putInt(s.medals);
+        c.reply.putInt(s.chest);
+    });
+}
+
+struct Outcome {
+    FightResult result;
+    std::vector<Fighter> ours;
+    std::vector<Fighter> theirs;
+};
+
+Outcome fightFor(Context& c, Record& record, std::vector<Fighter> theirs) {
+    Outcome o;
+    o.ours = partyOf(c.db, c.userId);
+    o.theirs = std::move(theirs);
+    std::mt19937_64 random(c.random() ^ ++record.fights);
+    o.result = fight(o.ours, o.theirs, random);
+    return o;
+}
+
+void writeBattle(Context& c, const RoleRow& role, const Outcome& o, const std::vector<Drop>& drops, int medals,
+                 int coinGain, int expGain, int winRate) {
+    Reply& r = c.reply;
+    r.putShort(o.result.attackersWon ? 1 : 0);
+    r.putInt(role.exp);
+    r.putInt(role.coins);
+    r.putInt(drops.empty() ? 0 : 1);
+    r.list(drops, [&](const Drop& d) {
+        r.putString(d.type.name);
+        r.putInt(d.type.id);
+        r.putShort(static_cast<std::int16_t>(d.quality));
+        r.putInt(1);
+        r.putInt(items::grownMainValue(d.type.mainValue, d.quality, 0));
+    });
+    r.putInt(static_cast<std::int32_t>(o.ours.size()));
+    for (const Fighter& f : o.ours) putFighter(r, f);
+    r.putInt(static_cast<std::int32_t>(o.theirs.size()));
+    for (const Fighter& f : o.theirs) putFighter(r, f);
+    putSteps(r, o.result.steps);
+    r.putInt(0);  // no extra reward
+    r.putInt(0);
+    r.putInt(0);
+    r.putInt(kNoCard);
+    r.putInt(0);
+    r.putInt(winRate);
+    r.putInt(medals);
+    r.putInt(coinGain);
+    r.putInt(expGain);
+}
+
+void bullBattle(Context& c, RoleRow& role, Record& record, int node) {
+    if (role.level < kBullLevel) throw CommandError{kResultRefused, kTextBullLevel};
+    const int passed = bullPassed(c.db, c.userId);
+    if (node > passed) throw CommandError{kResultRefused, kTextBullLocked};
+    if (bullDone(c.db, c.userId, c.clock.now())[static_cast<std::size_t>(node)])
+        throw CommandError{kResultRefused, kTextBullDone};
+    const tables::Table& t = tables::table("BullTask");
+    if (static_cast<std::size_t>(node) >= t.size()) throw CommandError{kResultRefused, kTextBullLocked};
+    const std::size_t row = static_cast<std::size_t>(node);
+    const int level = static_cast<int>(t.integer(row, t.column("lvl")));
+    Fighter bull = scaled(kFirstBullNode + node, t.text(row, t.column("name")), level, 150 + 5 * (node % 13), 1);
+    bull.skills = {static_cast<int>(t.integer(row, t.column("skillid1"))),
+                   static_cast<int>(t.integer(row, t.column("skillid2"))),
+                   static_cast<int>(t.integer(row, t.column("skillid3"))), 0};
+    const Outcome o = fightFor(c, record, {bull});
+    int expGain = 0;
+    if (o.result.attackersWon) {
+        expGain = experienceOfWin(level) * 3;
+        gainExperience(role, expGain);
+        role.prestige += 10 + 2 * node;
+        markBullDone(c.db, c.userId, c.clock.now(), node);
+        if (node == passed)
+            c.db.prepare(
+                    "INSERT INTO bull_progress (uid, passed) VALUES (?, ?) "
+                    "ON CONFLICT (uid) DO UPDATE SET passed = excluded.passed")
+                .bind(1, c.userId)
+                .bind(2, passed + 1)
+                .run();
+    }
+    record.battles += 1;
+    record.wins += o.result.attackersWon ? 1 : 0;
+    role.winRate = record.wins * kPercent / record.battles;
+    writeBattle(c, role, o, {}, 0, 0, expGain, role.winRate);
+}
+
+void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, int difficulty) {
+    const std::optional<MapRow> map = mapRow(mapId);
+    if (!map || mapId - 1 > role.maxMapIndex) throw CommandError{kResultRefused, kTextNoSuchMap};
+    MapState state = loadMap(c.db, c.userId, mapId);
+    difficulty = std::clamp(difficulty, 0, kHighestDifficulty);
+    const int medal = kMedalOfDifficulty[static_cast<std::size_t>(difficulty)];
+    // Beating a boss the first time is free; fighting it again takes one of the day's dares.
+    if (boss && (state.medals & medal) != 0) {
+        if (items::dailyCounts(c.db, c.userId, c.clock.now())[kCountBossDares] >= kBossDares)
+            throw CommandError{kResultRefused, kTextNoDares};
+        items::bumpDailyCount(c.db, c.userId, c.clock.now(), kCountBossDares);
+    }
+    std::mt19937_64 picking(c.random() ^ record.fights);
+    const Outcome o = fightFor(c, record, monstersOf(mapId, boss, difficulty, picking));
+
+    int coinGain = 0, expGain = 0;
+    std::vector<Drop> drops;
+    if (o.result.attackersWon) {
+        const int foes = static_cast<int>(o.theirs.size());
+        const int weight = boss ? 4 + 2 * difficulty : foes;
+        expGain = experienceOfWin(map->level) * weight;
+        coinGain = coinsOfWin(map->level) * weight;
+        gainExperience(role, expGain);
+        role.coins += coinGain;
+        // The first win of a role always brings a piece, so that a newcomer soon has something to wear.
+        const bool firstWin = record.wins == 0;
+        std::mt19937_64 loot(c.random() ^ (record.fights << 1));
+        if (firstWin || boss || static_cast<int>(loot() % kPercent) < map->dropPercent) {
+            const int quality = firstWin ? 2 : std::min(kQualities, dropQuality(loot) + (boss ? 1 : 0));
+            if (auto drop = dropPiece(c.db, role, map->level, quality, loot)) drops.push_back(*drop);
+        }
+        state.medals |= kMedalWon;
+        if (boss) {
+            state.medals |= medal;
+            state.chest = std::max(state.chest, kChestReady);
+            role.maxMapIndex = std::max(role.maxMapIndex, std::min(kMapCount - 1, mapId));
+        }
+        saveMap(c.db, c.userId, mapId, state);
+    }
+    record.battles += 1;
+    record.wins += o.result.attackersWon ? 1 : 0;
+    role.winRate = record.wins * kPercent / record.battles;
+    writeBattle(c, role, o, drops, state.medals, coinGain, expGain, role.winRate);
+}
+
+void battle(Context& c) {
+    const int plot = c.request.getInt("PlotNpcID");
+    RoleRow role = items::requireRole(c.db, c.userId);
+    Record record = loadRecord(c.db, c.userId);
+    if (plot >= kFirstBullNode && plot < kFirstBullNode + kBullNodes) {
+        bullBattle(c, role, record, plot - kFirstBullNode);
+    } else {
+        const int kind = plot % ::battle::kPlotPerMap;
+        if (kind != ::battle::kPlotMonsters && kind != ::battle::kPlotBoss)
+            throw CommandError{kResultRefused, kTextNoSuchMap};
+        mapBattle(c, role, record, plot / ::battle::kPlotPerMap, kind == ::battle::kPlotBoss,
+                  c.request.getInt("NanDu", 0));
+    }
+    record.lastFight = c.clock.now();
+    saveRecord(c.db, c.userId, record);
+    items::saveRole(c.db, role);
+}
+
+void bullInfo(Context& c) {
+    const RoleRow role = items::requireRole(c.db, c.userId);
+    c.reply.putInt(bullPassed(c.db, c.userId));
+    c.reply.putInt(role.prestige);
+    const std::vector<bool> done = bullDone(c.db, c.userId, c.clock.now());
+    c.reply.list(done, [&](bool d) { c.reply.putInt(d ? 1 : 0); });
+}
+
+void bullSweep(Context& c) {
+    RoleRow role = items::requireRole(c.db, c.userId);
+    const int passed = bullPassed(c.db, c.userId);
+    const std::vector<bool> done = bullDone(c.db, c.userId, c.clock.now());
+    std::vector<int> open;
+    for (int node = 0; node < passed && node < kBullNodes; ++node)
+        if (!done[static_cast<std::size_t>(node)]) open.push_back(node);
+    if (open.empty()) throw CommandError{kResultRefused, kTextNoSweep};
+    if (role.vip == 0) throw CommandError{kResultRefused, kTextNoVip};
+    const tables::Table& t = tables::table("BullTask");
+    int experience = 0;
+    for (int node : open) {
+        experience += experienceOfWin(static_cast<int>(t.integer(static_cast<std::size_t>(node), t.column("lvl")))) * 3;
+        role.prestige += 10 + 2 * node;
+        markBullDone(c.db, c.userId, c.clock.now(), node);
+    }
+    gainExperience(role, experience);
+    items::saveRole(c.db, role);
+    c.reply.putInt(experience);
+    c.reply.putInt(role.prestige);
+    c.reply.putInt(static_cast<std::int32_t>(open.size()));
+    c.reply.putInt(0);  // no items from a sweep
+    c.reply.putInt(0);
+    c.reply.putInt(0);
+}
+
+}  // namespace
+
+std::vector<Fighter> partyOf(Database& db, std::int64_t uid) {
+    const RoleRow role = items::requireRole(db, uid);
+    std::vector<Fighter> party{heroOf(db, role)};
+    for (const items::MercenaryRow& m : items::mercenaries(db, uid)) {
+        if (!m.deployed) continue;
+        Fighter f = fighterFromSheet(
+            items::combatSheet(m.profession, m.level, 0, items::wornItems(db, uid, m.generalId)), m.level);
+        f.id = m.generalId;
+        f.name = "Mercenary";  // the client names the four mercenaries itself
+        f.position = static_cast<int>(party.size());
+        f.skills = {m.skills[0], m.skills[1], m.skills[2], 0};
+        party.push_back(f);
+    }
+    return party;
+}
+
+std::vector<Fighter> monstersOf(int mapId, bool boss, int difficulty, std::mt19937_64& random) {
+    const tables::Table& t = tables::table("monster");
+    std::vector<Fighter> rows;
+    for (std::size_t r = 0; r < t.size(); ++r) {
+        if (t.integer(r, t.column("mapid")) != mapId) continue;
+        const bool isBoss = t.integer(r, t.column("kind")) == 2;
+        if (isBoss != boss) continue;
+        const int id = static_cast<int>(t.integer(r, t.column("id")));
+        int strength = static_cast<int>(t.integer(r, t.column("strength")));
+        if (boss) strength = strength * (4 + difficulty) / 4;
+        Fighter f = scaled(id, t.text(r, t.column("name")), static_cast<int>(t.integer(r, t.column("level"))), strength,
+                           monsterProfession(id));
+        if (boss) f.skills = {1010101 + (monsterProfession(id) - 1) * 10000, 0, 0, 0};
+        rows.push_back(f);
+    }
+    if (boss || rows.empty()) return rows;
+    // The first maps send one foe at a time; later ones up to three.
+    const int most = std::min<int>(static_cast<int>(rows.size()), mapId <= 1 ? 1 : mapId <= 3 ? 2 : 3);
+    const int count = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(most));
+    std::vector<Fighter> chosen;
+    for (int i = 0; i < count; ++i) {
+        Fighter f = rows[static_cast<std::size_t>(random() % rows.size())];
+        f.position = i;
+        chosen.push_back(f);
+    }
+    return chosen;
+}
+
+void writeOfflineBlock(Context& c, std::int64_t uid) {
+    const std::optional<RoleRow> found = items::loadRole(c.db, uid);
+    Record record = loadRecord(c.db, uid);
+    const std::int64_t away = c.clock.now() - record.lastFight;
+    if (!found || record.lastFight == 0 || away < kShortestAbsence) {
+        c.reply.putInt(0);
+        return;
+    }
+    RoleRow role = *found;
+    const MapRow map = mapRow(role.mapId).value_or(MapRow{});
+    const std::int64_t fought = std::min(away, kLongestAbsence);
+    const int battles = static_cast<int>(fought / std::max(1, map.baseTime + 5));
+    // The chance to win, from a few fights as the role stands.
+    int sampleWins = 0;
+    const std::vector<Fighter> party = partyOf(c.db, uid);
+    for (int i = 0; i < kOfflineSample; ++i) {
+        std::mt19937_64 random(c.random() ^ ++record.fights);
+        if (fight(party, monstersOf(role.mapId, false, 0, random), random).attackersWon) ++sampleWins;
+    }
+    const int wins = battles * sampleWins / kOfflineSample;
+    const int expGain = wins * experienceOfWin(map.level) * 2;
+    const int coinGain = wins * coinsOfWin(map.level) * 2;
+    gainExperience(role, expGain);
+    role.coins += coinGain;
+    std::array<int, kQualities> qualities{};
+    int dropped = 0;
+    std::mt19937_64 loot(c.random() ^ record.fights);
+    const int pieces = std::min(kMostOfflineDrops, wins * map.dropPercent / kPercent);
+    for (int i = 0; i < pieces; ++i) {
+        const int quality = dropQuality(loot);
+        if (!dropPiece(c.db, role, map.level, quality, loot)) break;
+        ++qualities[static_cast<std::size_t>(quality - 1)];
+        ++dropped;
+    }
+    record.battles += battles;
+    record.wins += wins;
+    if (record.battles > 0) role.winRate = record.wins * kPercent / record.battles;
+    record.lastFight = c.clock.now();  // this absence is reported once
+    saveRecord(c.db, uid, record);
+    items::saveRole(c.db, role);
+
+    Reply& r = c.reply;
+    r.putInt(1);
+    r.putInt(static_cast<std::int32_t>(away));
+    r.putInt(battles);
+    r.putInt(wins);
+    r.putInt(role.exp);
+    r.putInt(role.coins);
+    for (int count : qualities) r.putInt(count);
+    r.putInt(dropped);
+    for (int i = 0; i < 3; ++i) r.putInt(0);  // no extra lines
+    for (int i = 0; i < 3; ++i) r.putInt(0);  // and no reward lists
+    r.putInt(expGain);
+    r.putInt(coinGain);
+}
+
+void registerBattleArea(ServerSetup& setup) {
+    setup.schema.push_back(
+        "CREATE TABLE IF NOT EXISTS battle_record (uid INTEGER PRIMARY KEY, battles INTEGER NOT NULL, wins INTEGER "
+        "NOT NULL, last_fight INTEGER NOT NULL, fights INTEGER NOT NULL)");
+    setup.schema.push_back(
+        "CREATE TABLE IF NOT EXISTS battle_maps (uid INTEGER, map INTEGER, medals INTEGER NOT NULL, chest INTEGER NOT "
+        "NULL, PRIMARY KEY (uid, map))");
+    setup.schema.push_back(
+        "CREATE TABLE IF NOT EXISTS bull_progress (uid INTEGER PRIMARY KEY, passed INTEGER NOT NULL)");
+    setup.schema.push_back(
+        "CREATE TABLE IF NOT EXISTS bull_done (uid INTEGER, day INTEGER, node INTEGER, PRIMARY KEY (uid, day, node))");
+    setup.commands.add(Command::MedalList, medalList);
+    setup.commands.add(Command::Battle, battle);
+    setup.commands.add(Command::BullInfo, bullInfo);
+    setup.commands.add(Command::BullSweep, bullSweep);
+}
+
+}  // namespace server::battle

@@ -1,0 +1,232 @@
+#include "driver/GameVerbs.h"
+
+#include "driver/Session.h"
+
+#include "desktop/PlatformWorker.h"
+#include "foundation/PlatformCallbacks.h"
+#include "net/Transport.h"
+#include "server/core/Clock.h"
+#include "server/core/StandInServer.h"
+#include "server/items/RoleStore.h"
+#include "server/shell/Accounts.h"
+#include "server/shell/Mail.h"
+#include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "shell/ServerListScreen.h"
+#include "shell/ServerListUi.h"
+#include "shell/SeverList.h"
+#include "ui/UiMger.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace drive {
+namespace {
+
+constexpr float kRoadSeconds = 30;  // of game time: logo, lists, sign-in, login and role summary
+constexpr float kWorldSettles = 1;  // the world's first replies
+constexpr auto kLongestReplyWait = std::chrono::seconds(5);
+constexpr int kProfession = 1;  // a warrior
+constexpr int kSex = 0;
+constexpr size_t kRequestsInAFailure = 24;
+
+// Frames until the condition holds, at most `seconds` of game time.
+bool runUntil(Session& session, float seconds, const std::function<bool()>& done) {
+    for (int frame = 0; frame < int(seconds / Session::kFrameSeconds); ++frame) {
+        if (done()) return true;
+        session.frames(1);
+    }
+    return done();
+}
+
+std::optional<server::items::RolePreset> presetNamed(const std::string& name) {
+    if (name == "fresh") return server::items::RolePreset::Fresh;
+    if (name == "veteran") return server::items::RolePreset::Veteran;
+    return std::nullopt;
+}
+
+std::string needsServer(const Step& step) { return fmt::format("{} needs the stand-in server", step.verb); }
+
+// The first zone with an address, then its first server, as a tap on each would choose them.
+std::string chooseFirstServer(Session& session) {
+    auto* screen = UiMger::getInstance().getUiNode<ServerListUiLayer>(kTagServerListUi);
+    if (!screen || !screen->zonePanel()) return "the server list is not on the screen";
+    if (!runUntil(session, kRoadSeconds, [&] { return !screen->zonePanel()->zones().empty(); }))
+        return "the zone list did not arrive";
+    int zone = -1;
+    for (const _ZoneE& z : screen->zonePanel()->zones())
+        if (!z.ip.empty() && zone < 0) zone = z.id;
+    if (zone < 0) return "no zone of the list has an address";
+    screen->zonePanel()->onXuanQu(zone);
+    SeverList* lists = SeverList::getInstance();
+    if (!runUntil(session, kRoadSeconds, [&] { return !lists->servers().empty(); }))
+        return "the zone's server list did not arrive";
+    const int serial = lists->servers().front().serial;
+    ServerListUi::setCurSer(serial);
+    lists->setCurServerId(serial);
+    return {};
+}
+
+std::string describe(const server::StandInServer::LoggedRequest& request) {
+    // Secrets stay out of the journey's output.
+    static constexpr std::string_view kSecretFields[] = {"Pwd", "Token", "Password", "Secret", "Confirm"};
+    std::string line = fmt::format("{} (result {})", request.command, request.result);
+    for (const auto& [name, value] : request.fields) {
+        if (name == "ActionID") continue;
+        bool secret = false;
+        for (std::string_view hidden : kSecretFields) secret = secret || name == hidden;
+        line += fmt::format(" {}={}", name, secret ? std::string("...") : value);
+    }
+    return line;
+}
+
+std::string listed(const std::vector<server::StandInServer::LoggedRequest>& requests) {
+    if (requests.empty()) return "no request has come since";
+    std::string text = "the requests since:";
+    for (size_t i = 0; i < requests.size() && i < kRequestsInAFailure; ++i) text += "\n    " + describe(requests[i]);
+    if (requests.size() > kRequestsInAFailure)
+        text += fmt::format("\n    and {} more", requests.size() - kRequestsInAFailure);
+    return text;
+}
+
+bool matches(const server::StandInServer::LoggedRequest& request, const Step& step) {
+    if (std::to_string(request.command) != step.args[0]) return false;
+    for (size_t i = 1; i < step.args.size(); ++i) {
+        const std::string& pair = step.args[i];
+        const size_t equals = pair.find('=');
+        const std::string name = pair.substr(0, equals), value = pair.substr(equals + 1);
+        if (name == "result") {
+            if (std::to_string(request.result) != value) return false;
+            continue;
+        }
+        bool found = false;
+        for (const auto& [field, given] : request.fields) {
+            found = found || (field == name && (value == "*" ? !given.empty() : given == value));  // *: any but empty
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void waitForReplies() {
+    const auto deadline = std::chrono::steady_clock::now() + kLongestReplyWait;
+    while (CDataRequest::Instance()->transfersInFlight() > 0 || desktop::PlatformWorker::anyBusy()) {
+        if (std::chrono::steady_clock::now() > deadline) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+std::string prepareRole(GameLink& link, const std::string& presetName, const std::string& name) {
+    const auto preset = presetNamed(presetName);
+    if (!preset) return fmt::format("no prepared role {}", presetName);
+    const int serial = SeverList::getInstance()->getCurSer().serverId;
+    if (!SeverList::getInstance()->get_server(serial)) return "no server has been chosen";
+    const _PlatformLogin& platform = login::getInstance()->platformLogin();
+    std::string error;
+    link.server->transact([&](server::Database& db) {
+        const auto account = server::shell::checkTicket(db, platform.RetailUser, platform.Token);
+        if (!account) {
+            error = fmt::format("the platform has signed in no account that the server knows ({})",
+                                platform.RetailUser.empty() ? "none" : platform.RetailUser);
+            return;
+        }
+        const std::int64_t uid = server::shell::enterServer(db, *account, serial, link.server->clock().now());
+        server::items::prepareRole(db, uid, *preset, name, kProfession, kSex);
+        // Like a role made at role creation, a fresh one finds the welcome letter.
+        if (*preset == server::items::RolePreset::Fresh) server::shell::postWelcome(db, uid);
+    });
+    return error;
+}
+
+std::string startWithRole(Session& session, GameLink& link, const std::string& preset) {
+    if (!link.server) return "start with a role needs the stand-in server";
+    if (session.launched()) return "the game has started already";
+    if (!session.launch()) return "the game did not start";
+    const auto signedIn = [] {
+        return clientUpdata::getInstance()->getCurScene() == kSceneLogin &&
+               !login::getInstance()->platformLogin().RetailID.empty();
+    };
+    if (!runUntil(session, kRoadSeconds, signedIn)) return "the login scene did not open, or no account signed in";
+    if (std::string error = chooseFirstServer(session); !error.empty()) return error;
+    if (std::string error = prepareRole(link, preset, kRoleName); !error.empty()) return error;
+    ServerJoin::getInstance().onGameBtn();
+    if (!runUntil(session, kRoadSeconds, [] { return clientUpdata::getInstance()->getCurScene() == kSceneWorld; }))
+        return "the login road did not reach the world";
+    session.advance(kWorldSettles);
+    return {};
+}
+
+std::string openScreen(Session& session, const Step& step) {
+    const int tag = std::stoi(step.args[0]);
+    UiMger& screens = UiMger::getInstance();
+    if (!screens.getUI(tag)) return fmt::format("no screen has the tag {}", tag);
+    screens.openui(tag);
+    session.frames(1);
+    return screens.isopenui(tag) ? std::string() : fmt::format("screen {} did not open", tag);
+}
+
+std::string expectShown(const Step& step, bool shown) {
+    engine::Node* node = UiMger::getInstance().getUInode(std::stoi(step.args[0]));
+    if (!node) return fmt::format("screen {} is not on the scene", step.args[0]);
+    bool visible = node->isVisible();
+    for (size_t i = 1; i < step.args.size(); ++i) {
+        node = node->getChildByTag(std::stoi(step.args[i]));
+        if (!node) return fmt::format("screen {} has no child {} on that path", step.args[0], step.args[i]);
+        visible = visible && node->isVisible();
+    }
+    if (visible == shown) return {};
+    return shown ? "the node is hidden" : "the node is on show";
+}
+
+std::string expectRequest(GameLink& link, const Step& step) {
+    if (!link.server) return needsServer(step);
+    waitForReplies();
+    const auto requests = link.server->requestsAfter(link.seen);
+    for (const auto& request : requests) {
+        if (!matches(request, step)) continue;
+        link.seen = request.serial;
+        return {};
+    }
+    return "no such request; " + listed(requests);
+}
+
+std::string expectNoRequest(GameLink& link, const Step& step) {
+    if (!link.server) return needsServer(step);
+    waitForReplies();
+    const auto requests = link.server->requestsAfter(link.seen);
+    for (const auto& request : requests)
+        if (matches(request, step)) return "it came: " + describe(request);
+    return {};
+}
+
+std::string gotoLogin(Session& session) {
+    if (!session.launched()) return "the game has not started";
+    platform_callbacks::gotoLogin();
+    session.frames(1);
+    return {};
+}
+
+std::string serverWait(GameLink& link, const Step& step) {
+    if (!link.server) return needsServer(step);
+    server::Clock& clock = link.server->clock();
+    clock.set(clock.now() + std::stoll(step.args[0]));
+    return {};
+}
+
+void connectServer(Session& session, server::StandInServer* server) {
+    session.setBeforeFrame(waitForReplies);
+    if (!server) return;
+    session.setRequestLister([server] {
+        std::vector<std::string> lines;
+        for (const auto& request : server->requestsAfter(0)) lines.push_back(describe(request));
+        return lines;
+    });
+}
+
+}  // namespace drive

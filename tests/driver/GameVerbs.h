@@ -1,0 +1,42 @@
+#pragma once
+// The work of the verbs that reach into the game and the stand-in server. Each returns an empty text when the step
+// succeeded, else why it failed.
+#include "driver/Script.h"
+
+#include <cstdint>
+#include <string>
+
+namespace server {
+class StandInServer;
+}
+
+namespace drive {
+
+class Session;
+
+struct GameLink {
+    server::StandInServer* server = nullptr;
+    std::uint64_t seen = 0;  // the server's log up to here has been matched by expect-request
+};
+
+// Launches the game and goes the login road with the signed-in platform account: the first zone, its first server,
+// a prepared role on it, enter game, until the world is up.
+std::string startWithRole(Session& session, GameLink& link, const std::string& preset);
+// The prepared role's name, unless a journey names another.
+inline constexpr const char* kRoleName = "Aldric";
+
+// Prepares the role of the signed-in account on the chosen server, as `start` does.
+std::string prepareRole(GameLink& link, const std::string& preset, const std::string& name);
+std::string openScreen(Session& session, const Step& step);
+// The node at the path of child tags under the screen's layer is on show (or, for `shown` false, is not).
+std::string expectShown(const Step& step, bool shown);
+std::string expectRequest(GameLink& link, const Step& step);
+std::string expectNoRequest(GameLink& link, const Step& step);
+std::string gotoLogin(Session& session);
+// Moves the server's clock on: sessions that stay idle two hours end.
+std::string serverWait(GameLink& link, const Step& step);
+
+// Waits, a few seconds at most, for requests and platform jobs under way.
+void waitForReplies();
+
+}  // namespace drive
