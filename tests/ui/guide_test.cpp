@@ -149,6 +149,8 @@ TEST_F(Guide, TheClosingSequenceSwallowsEveryTapAndEndsAtTheThird) {
     guide().guideEnd();
     ASSERT_TRUE(onStage());
     EXPECT_EQ(hint(), uitext(2049));
+    frames(20);
+    shot("build/gallery/998-GuideNode-closing.png");
     EXPECT_FALSE(overlay().mask(0)->isVisible());
     const int texts[] = {2050, 2051};
     for (int text : texts) {
