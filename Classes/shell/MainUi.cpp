@@ -5,6 +5,7 @@
 #include "items/RoleMger.h"
 #include "shell/MailStore.h"
 #include "shell/jniManager.h"
+#include "social/FriendMger.h"
 #include "ui/HtmlLabel.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -92,6 +93,8 @@ void mainUiLayer::onLoaded() {
     roleMger::getInstance()->news.ownDetailRead.connect(this, &mainUiLayer::updataData);
     BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
     BackpackMager::getInstance()->news.roleChanged.connect(this, &mainUiLayer::updataData);
+    friendMger::getInstance()->sendFriendList();
+    friendMger::getInstance()->sendAccFriendList();
     MailStore::getInstance().sendGetMailList();
     setShengLv(float(attr(kAttrWinRate)) / 100);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);

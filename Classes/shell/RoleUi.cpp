@@ -5,6 +5,8 @@
 #include "items/BackpackMager.h"
 #include "items/RoleMger.h"
 #include "shell/jniManager.h"
+#include "social/FriendMger.h"
+#include "social/guild/GuildMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
@@ -335,8 +337,10 @@ void RoleUiLayer::openGate(int index) {
     if (index == kGuild && NewPlayerGuide::getInstance()->getType() == kGuideGuildEntry)
         NewPlayerGuide::getInstance()->hide();
     if (index < 0 || index >= kGateCount || !gateMet(kGates[index])) return;
-    // The guild gate leads to the player's own guild once the guild manager can tell; until then to the list.
-    UiMger::getInstance().OpenUiToMianUi(kGates[index].screen);
+    int screen = kGates[index].screen;
+    if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
+    UiMger::getInstance().OpenUiToMianUi(screen);
+    if (screen == kTagFuBenUi) friendMger::getInstance()->sendFriendList();  // the dungeon's companions
 }
 
 void RoleUiLayer::openMercenary(int generalId) {
@@ -384,7 +388,8 @@ void RoleUiLayer::onHuoDongBtn(engine::Node*) {
 }
 void RoleUiLayer::onEmailBtn(engine::Node*) {
     onMenuSound();
-    // The mail box's rows come from the mail store once both exist.
+    friendMger::getInstance()->sendFriendList();  // the mail box writes to friends
+    // The mail box's rows come from the mail store once the box exists.
     UiMger::getInstance().openui(kTagMailUi);
 }
 void RoleUiLayer::onAddBtn(engine::Node*) { onMenuSound(); }

@@ -9,6 +9,7 @@
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shop/events/GiftMgr.h"
+#include "social/FriendMger.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -184,6 +185,7 @@ engine::Rect systemUiLayer::itemWinRect(int item) const {
 void systemUiLayer::onMainHomeBtn(engine::Node*) {
     openUI(kTagRoleUi);
     MailStore::getInstance().sendGetMailList();
+    friendMger::getInstance()->sendAccFriendList();
     GiftMgr::getInstance()->sendGetAllGift();
     DFLevel::getInstance()->sendDFLevel();
     mainUi::setShengLv(float(roleMger::getInstance()->getAtrr(kAttrWinRate)) / 100);
@@ -240,6 +242,7 @@ void systemUiLayer::onSkillBtn(engine::Node*) {
 
 void systemUiLayer::onFriendBtn(engine::Node*) {
     openUI(kTagFriendUi);
+    friendMger::getInstance()->sendFriendList();
     systemUi::showFriendMsgEffe(false);
     playTab(kHomeMusic);
 }
