@@ -66,7 +66,9 @@ constexpr float kDesignTop = 850;
 constexpr float kRowDrop = 70;  // our other fighters and the arena's sit this far below the top
 constexpr float kRowStart = 3, kRowGap = 10;
 constexpr float kShortRatioMin = 1.45f, kShortRatioMax = 1.5f, kShortLift = 80;
-constexpr float kHeroAlive = 0.7f, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f, kEnemyScale = 1.05f;
+// A hero's head picture is drawn at 60 points, two thirds of what the layout's scales were made for.
+constexpr float kHeadPictureFactor = 1.5f;
+constexpr float kHeroAlive = 0.7f * kHeadPictureFactor, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f, kEnemyScale = 1.05f;
 
 constexpr int kBossTicket = 1100003;
 constexpr int kBossDaresUsedUp = 3;
@@ -349,7 +351,7 @@ void FightingUiLayer::showBanner(const std::string& frameName, int caption) {
         auto label = HtmlLabel::create();
         label->setMarkup(UiTools::getHLStr(words, 16, "3a2a10"));
         label->setAnchorPoint({0.5f, 0.5f});
-        label->setPosition(banner->contentSize().width / 2, banner->contentSize().height * 0.3f);
+        label->setPosition(banner->contentSize().width / 2, banner->contentSize().height / 2);
         banner->addChild(label);
     }
     banner->runAction(
