@@ -207,7 +207,7 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
         });
     };
     r.putInt(3);
-    step(0, {{0, 0, 7, false, false}});       // a plain blow on itself: told, no figure
+    step(0, {{0, 0, 7, false, false}});       // a plain blow on itself: told, only the actor's own cast
     step(1012101, {{1, 0, 20, true, true}});  // critical and missed: only the critical
     step(1010101, {{1, 0, 15, false, false}});
     for (int v : {0, 0, 0, -1, 0, 0, 0, 0, 0}) r.putInt(v);
@@ -220,12 +220,13 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
     EXPECT_NE(view.doc.find("itself"), std::string::npos);
     EXPECT_NE(view.doc.find("a plain attack"), std::string::npos);
     EXPECT_EQ(view.doc.find("<img"), std::string::npos);
-    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 0/0 -1 -1 0"}));
+    view.calls.clear();
 
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_NE(view.doc.find("a critical hit!"), std::string::npos);
     EXPECT_EQ(view.doc.find("but misses"), std::string::npos);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 1/0 1010101 1 -20"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 0/0 -1 -1 0", "figure 1/0 1010101 1 -20"}));
     EXPECT_EQ(held().enemies.at(0).hp, 80);
 
     ASSERT_EQ(fights()->UpAnContent(), 1);
