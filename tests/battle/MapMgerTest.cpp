@@ -111,6 +111,21 @@ TEST_F(Maps, TheChestAndMapRequestsKeepTheirGuards) {
     EXPECT_EQ(battle::hooks().currentMap(), 7);
 }
 
+// The map change goes through the server: beyond the last map it asks for the last one, and a map that is not open
+// yet is refused without a word.
+TEST_F(Maps, AMapChangeIsAskedOfTheServer) {
+    prepare(server::items::RolePreset::Veteran);
+    watch({2002});
+    maps()->sendCurMapId(3, false);
+    ASSERT_TRUE(handled(2002, 1));
+    EXPECT_EQ(maps()->getCurMapId(), 3);
+    prepare(server::items::RolePreset::Fresh);
+    maps()->sendCurMapId(60, false);  // asks for 55, which a new hero has not opened
+    ASSERT_TRUE(handled(2002, 2));
+    EXPECT_EQ(maps()->getCurMapId(), 3);
+    EXPECT_EQ(toast(), "");
+}
+
 TEST(HitSound, EachHeroHasAPairAndTheDrawStaysBelowAHundred) {
     EXPECT_EQ(battle::hitSound(20001, 1L << 24), "UISound/z2");  // r = 0, even: the second
     EXPECT_EQ(battle::hitSound(20002, 0), "UISound/f2");
