@@ -301,7 +301,8 @@ void FightingUiLayer::onLoaded() {
         const engine::Vec2 at = backdrop->position();
         backdrop->setPosition(at.x, at.y + UiMger::getInstance().screenOffset().height / 2);
     }
-    for (int tag : {kCountdown, kOrnament, kBackdrop, kBadge}) {
+    // The countdown last, so that it draws over its ring.
+    for (int tag : {kOrnament, kBackdrop, kBadge, kCountdown}) {
         if (engine::Node* node = child(tag)) node->setZOrder(kFrontZ);
     }
     onTap(kNextMap, &FightingUiLayer::onNextbtn);
