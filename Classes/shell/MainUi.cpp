@@ -5,6 +5,7 @@
 #include "items/RoleMger.h"
 #include "shell/MailStore.h"
 #include "shell/jniManager.h"
+#include "social/FriendMger.h"
 #include "ui/HtmlLabel.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -53,7 +54,7 @@ engine::Ref<engine::Node> mainUi::openUi() {
 
 void mainUi::updataData() {
     if (mainUiLayer* layer = statusBar()) layer->updataData();
-    // The tutorial steps that the role's level starts come with the role manager's tutorial.
+    roleMger::getInstance()->refNewGuide();
 }
 
 void mainUi::setLeve(int level) {
@@ -91,6 +92,9 @@ void mainUiLayer::onLoaded() {
     roleMger::getInstance()->news.summaryRead.connect(this, &mainUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &mainUiLayer::updataData);
     BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
+    friendMger::getInstance()->sendFriendList();
+    friendMger::getInstance()->sendAccFriendList();
+    BackpackMager::getInstance()->news.roleChanged.connect(this, &mainUiLayer::updataData);
     MailStore::getInstance().sendGetMailList();
     setShengLv(float(attr(kAttrWinRate)) / 100);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);

@@ -7,6 +7,7 @@
 #include "shell/Login.h"
 #include "shell/NewRole.h"
 #include "shell/World.h"
+#include "social/guild/GuildMgr.h"
 
 #include "engine/scene/Scene.h"
 
@@ -26,7 +27,7 @@ public:
         FightingMger::getInstance()->update(dt);
         world::getInstance()->update(dt);
     }
-    void updateSocial() override {}
+    void updateSocial() override { GuildMgr::getInstance()->update(); }
     void pauseBattle() override { FightingMger::getInstance()->pause(); }
     void resumeBattle() override { FightingMger::getInstance()->resume(); }
 };

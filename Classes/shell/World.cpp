@@ -1,10 +1,13 @@
 #include "shell/World.h"
 
+#include "battle/CowBoy.h"
+#include "battle/FightingMger.h"
 #include "foundation/CFGReader.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
 #include "items/DFLevel.h"
 #include "items/RoleMger.h"
+#include "mercenaries/CardMgr.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -20,6 +23,8 @@
 #include "shop/events/GiftMgr.h"
 #include "shop/events/HuoDongMgr.h"
 #include "skills/SkillMger.h"
+#include "social/FriendMger.h"
+#include "social/guild/GuildMgr.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -87,8 +92,10 @@ void world::open() {
     screens.OpenUiToMianUi(kTagFightingUi);
     screens.OpenUiToMianUi(kTagRoleUi);
 
+    FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
     roleMger::getInstance()->init();
+    friendMger::getInstance()->init();
     GiftMgr::getInstance()->sendGetAllGift();
     GiftMgr::getInstance()->open();
     DFLevel::getInstance()->init();
@@ -103,8 +110,13 @@ void world::open() {
     CountMgr::getInstance()->init();
     mainUi::setCurMapName();
     skillMger::getInstance()->init();
+    GuildMgr::getInstance()->init();
     HuoDongMgr::getInstance()->init();
     HuoDongMgr::getInstance()->loadData();
+    CardMgr::getInstance()->init();
+    CardMgr::getInstance()->sendGetCards(login::getInstance()->info().userId, true);
+    CowBoy::getInstance()->init();
+    if (GuildMgr::getInstance()->hasGuild()) GuildMgr::getInstance()->sendGuildSkillList();
 
     DisplayTipsUi::getInstance()->closeStr();
     onLantern(0);
@@ -118,8 +130,10 @@ void world::close() {
     opened_ = false;
 
     CountMgr::getInstance()->shutdown();
+    FightingMger::getInstance()->close();
     BackpackMager::getInstance()->close();
     roleMger::getInstance()->close();
+    friendMger::getInstance()->close();
     DFLevel::getInstance()->shutdown();
 
     UiMger::getInstance().closeArrUi();
@@ -135,6 +149,9 @@ void world::close() {
     GiftMgr::getInstance()->close();
     skillMger::getInstance()->close();
     HuoDongMgr::getInstance()->shutdown();
+    CardMgr::getInstance()->shutdown();
+    CowBoy::getInstance()->shutdown();
+    GuildMgr::getInstance()->shutdown();
 
     // The stamp goes with the lists: kept, it would hide the unchanged list from the next login.
     chat_.clear();

@@ -27,8 +27,7 @@ friendMger* friendMger::getInstance() {
 void friendMger::init() {
     if (registered) return;
     registered = true;
-    listInFlight = 0;
-    listsWaiting.clear();
+    // The status bar asks for both lists before the world starts this manager: what is in flight or waiting stays.
     NetClient* net = NetClient::getInstance();
     net->register_net_cmd(social::kCmdAddFriend, this, &friendMger::onAddFriend);
     net->register_net_cmd(social::kCmdFriendList, this, &friendMger::onGetFriendList);

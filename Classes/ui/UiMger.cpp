@@ -43,6 +43,7 @@ void UiMger::init() {
     addUi(kTagItemTipUi, std::make_unique<ItemTipUi>());
     addUi(kTagSystemUi, std::make_unique<systemUi>());
     addUi(kTagServerListUi, std::make_unique<ServerListScreen>());
+    addUi(kTagLoginUi, std::make_unique<loginUi>());
     addUi(kTagCreateUi, std::make_unique<CreateUi>());
     ServerTime::getInstance().setDisplay(&roleUi::setserverTime);  // the hub shows the clock each second
     addUi(kTagInputUi, std::make_unique<inputUi>());
