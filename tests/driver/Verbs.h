@@ -49,7 +49,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server = nullptr);
 void connectServer(Session& session, server::StandInServer* server);
 
 // The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | release),
-// the wait spinner (expect-spinner), a text that has gone (expect-gone), a file of the writable folder (expect-file),
+// the wait spinner (expect-spinner), a file of the writable folder (expect-file),
 // the resource pack (pack, patch-pack) and a pixel's colour (expect-colour).
 void addFoundationVerbs(Verbs& verbs, server::StandInServer* server);
 
