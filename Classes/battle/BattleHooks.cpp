@@ -49,6 +49,11 @@ Hooks defaults() {
     };
     h.mapInfo = readMapRow;
     h.tutorialActive = [] { return false; };
+    // The mercenary's own detail says whether it is deployed.
+    h.isDeployed = [](unsigned generalId) {
+        roleData mercenary;
+        return roleMger::getInstance()->getMercenaryAtrr(generalId, mercenary) && mercenary.attr[kAttrDeployed] != 0;
+    };
     h.showPrizeItem = [](const _BattleData&) {};
     h.resetStatistics = [] {};
     h.refreshStatistics = [] {};
@@ -56,6 +61,7 @@ Hooks defaults() {
     h.setChestState = [](int, int) {};
     h.refreshMapScreen = [] {};
     h.showOfflineReport = showReport;
+    h.refreshEquipPage = [] {};
     h.refreshStatusBar = [] {
         if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
     };

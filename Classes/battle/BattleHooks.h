@@ -44,6 +44,7 @@ struct Hooks {
     std::function<int()> currentMap;                        // MapMger's current map
     std::function<MapRow(int)> mapInfo;                     // MapMger::getMapInfo: the default row for an unknown id
     std::function<bool()> tutorialActive;                   // NewPlayerGuide::getType() != -1
+    std::function<bool(unsigned)> isDeployed;               // MQueue::isBattle: the mercenary fights
     std::function<void(const _BattleData&)> showPrizeItem;  // the prize report of a finished or dropped record
     std::function<void()> resetStatistics;                  // StatisticsUi::reset
     std::function<void()> refreshStatistics;                // the statistics panel after a replay
@@ -52,6 +53,7 @@ struct Hooks {
     std::function<void(int, int)> setChestState;                // MapMger::setChestState(map index, state)
     std::function<void()> refreshMapScreen;                     // MapUi::updataData
     std::function<void(const std::string&)> showOfflineReport;  // a message box on the world scene
+    std::function<void()> refreshEquipPage;                     // RoleEquipUi::updataData
     std::function<void()> refreshStatusBar;                     // mainUi::updataData
 };
 

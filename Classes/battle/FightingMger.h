@@ -60,6 +60,8 @@ public:
     int onBattleData(CMemoryStream* stream);
     int onChallengeSports(CMemoryStream* stream);
     int onFuBen(CMemoryStream* stream);
+    int onFastCombat(CMemoryStream* stream);
+    int onSaodang(CMemoryStream* stream);
     int onXunzhangList(CMemoryStream* stream);
     // The offline block of the login reply still loaded in the reader; the login calls it.
     int Offline();
@@ -95,6 +97,8 @@ public:
     // The medal bits of a map (1 to 55); 0 outside.
     int getMedalWord(int mapId) const;
     void setMedalWord(int mapId, int bits);
+    // Draws the card that a confirmed sweep report promised, once.
+    void onSDCard();
     // The four medals of map index + 1, in the order the screen shows them: bits 1, 4, 2 and 8.
     void getXunzhang(int mapIndex, bool& first, bool& second, bool& third, bool& fourth) const;
 

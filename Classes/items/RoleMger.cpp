@@ -9,7 +9,11 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
+#include "shell/SystemUi.h"
+#include "shop/events/GiftMgr.h"
 #include "skills/SkillMger.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
 
@@ -18,6 +22,10 @@
 #include <algorithm>
 
 namespace {
+
+// The levels at which the tutorial takes the hero further.
+constexpr int kGuideArenaLevel = 15, kGuideGiftLevel = 12, kGuideSkillLevel = 5;
+constexpr int kSkillOrderSlots = 4;
 
 constexpr float kWaitSeconds = 15;
 constexpr int kTextMercenaryFirst = 100113;  // the names of mercenaries 30001-30004: 100113-100116
@@ -413,4 +421,25 @@ void roleMger::onRoleData(unsigned generalId, const std::string& name, const std
     }
     if (!userId.empty()) news.lookUpRead.emit(role, pieces, userId);
     news.otherRoleRead.emit();
+}
+
+void roleMger::refNewGuide() {
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() != kGuideNone) return;
+    if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) return;
+    const int level = getAtrr(kAttrLevel);
+    if (level == kGuideArenaLevel && !guide->isFinish(kStageMain)) {
+        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn6);
+        return;
+    }
+    if (level == kGuideGiftLevel && GiftMgr::getInstance()->isfirsc() && !guide->isFinish(kStageGuild)) {
+        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn5);
+        return;
+    }
+    if (level < kGuideSkillLevel || guide->isFinish(kStageSkill)) return;
+    skillMger* skills = skillMger::getInstance();
+    for (int slot = 0; slot < kSkillOrderSlots; ++slot)
+        if (skills->getSkillQuence(::skills::kOrderFarming, slot) != 0) return;
+    // With the skill panel open the step points at its order button, which comes with the panel.
+    guide->show(systemUi::getSkllBtnWinPos(), kGuideSkillBtn2);
 }

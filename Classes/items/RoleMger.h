@@ -48,6 +48,10 @@ public:
 
     int getAtrr(roleArrT index) const;
     void setAtrr(roleArrT index, int value);
+
+    // Starts the tutorial steps that the hero's level calls for: the role button at 15 and, with the newbie gift
+    // waiting, at 12; the skill order from level 5 until it holds a skill. The status bar calls it at each refresh.
+    void refNewGuide();
     roleData& getLpData() { return lpData; }
     const std::string& getName() const { return lpData.name; }
     int getPayTotal() const { return payTotal; }

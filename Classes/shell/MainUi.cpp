@@ -56,7 +56,7 @@ engine::Ref<engine::Node> mainUi::openUi() {
 
 void mainUi::updataData() {
     if (mainUiLayer* layer = statusBar()) layer->updataData();
-    // The tutorial steps that the role's level starts come with the role manager's tutorial.
+    roleMger::getInstance()->refNewGuide();
 }
 
 void mainUi::setLeve(int level) {
@@ -96,6 +96,7 @@ void mainUiLayer::onLoaded() {
     BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
     friendMger::getInstance()->sendFriendList();
     friendMger::getInstance()->sendAccFriendList();
+    BackpackMager::getInstance()->news.roleChanged.connect(this, &mainUiLayer::updataData);
     MailStore::getInstance().sendGetMailList();
     setShengLv(float(attr(kAttrWinRate)) / 100);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);

@@ -6,6 +6,8 @@
 #include "net/NetClient.h"
 #include "net/Stream.h"
 #include "server/core/Reply.h"
+#include "shell/ClientUpdata.h"
+#include "ui/MsgBoxUi.h"
 #include "ui/Screen.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
@@ -104,6 +106,35 @@ TEST_F(Screens, AMissingSceneFileLeavesTheScreenClosed) {
     testing_support::ExpectWarning screen("could not be built");
     UiMger::getInstance().openui(kTagMailUi);
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagMailUi));
+}
+
+TEST_F(Screens, ATutorialStepClearsTheWayOnlyInTheWorld) {
+    // A screen kept for the tutorial (type 1) beside an ordinary one, and a message box over both.
+    auto kept = std::make_unique<ProbeUi>();
+    kept->setType(1);
+    UiMger::getInstance().addUi(kTagMailUi, std::move(kept));
+    auto& screens = UiMger::getInstance();
+    screens.openui(kTagHelpUi);
+    screens.openui(kTagMailUi);
+    engine::Ref<MsgBoxUi> box = MsgBoxUi::create("Leave the guild?", "", false);
+    ASSERT_NE(box, nullptr);
+    screens.getCurScene()->addChild(box, box->zOrder());
+
+    auto& driver = *clientUpdata::getInstance();
+    const eSceneType before = driver.getCurScene();
+    for (eSceneType state : {kSceneNone, kSceneLogin, kSceneNewRole}) {
+        driver.setCurScene(state);
+        screens.closeTGuideUi();
+        EXPECT_TRUE(screens.isopenui(kTagHelpUi)) << state;
+        EXPECT_EQ(MsgBoxUiMger::getInstance()->count(), 1u) << state;
+    }
+    driver.setCurScene(kSceneWorld);
+    screens.closeTGuideUi();
+    driver.setCurScene(before);
+    EXPECT_FALSE(screens.isopenui(kTagHelpUi));
+    EXPECT_TRUE(screens.isopenui(kTagMailUi));
+    EXPECT_EQ(MsgBoxUiMger::getInstance()->count(), 0u);
+    EXPECT_EQ(box->parent(), nullptr);
 }
 
 TEST_F(Screens, RefusedRepliesBecomeToasts) {
