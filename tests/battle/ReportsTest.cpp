@@ -257,7 +257,8 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_NE(view.doc.find("Cleave"), std::string::npos);
     EXPECT_NE(view.doc.find("Might"), std::string::npos);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"trigger 0/0 23", "figure 1/0 1010101 0 -15"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"figure 0/0 -1 -1 0", "trigger 0/0 23", "figure 1/0 1010101 0 -15"}));
     EXPECT_EQ(fights()->UpAnContent(), 0);  // no step left
 }
 
