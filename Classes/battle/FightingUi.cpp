@@ -432,6 +432,8 @@ engine::Rect FightingUiLayer::buttonWinRect(int item) const {
 
 void FightingUiLayer::showChatUi(bool show) {
     UiMger& screens = UiMger::getInstance();
+    // Without a chat screen to come back from, the strip would take the buttons away for good.
+    if (show && !screens.getUI(kTagChatUi)) return;
     if (show) {
         screens.openui(kTagChatUi);
     } else {
