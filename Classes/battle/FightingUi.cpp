@@ -448,6 +448,8 @@ void FightingUiLayer::showChatUi(bool show) {
 
 // The tutorial's pointers at the map rows (steps 4, 21, 44 and 48) come with the tutorial driver and the map screen.
 void FightingUiLayer::onCutoverMapBtn(engine::Node*) {
+    // Switching to a map screen that does not exist would leave the main area empty.
+    if (!UiMger::getInstance().getUI(kTagMapUi)) return;
     UiMger::getInstance().OpenUiToMianUi(kTagMapUi);
     BackpackMager::getInstance()->sendPackEquip(kBagArticle, true);
 }
