@@ -2,6 +2,7 @@
 
 #include "battle/BattleCommands.h"
 #include "battle/BattleHooks.h"
+#include "battle/FastCombatRules.h"
 #include "battle/FightingMger.h"
 #include "battle/HitSound.h"
 #include "battle/MapMger.h"
@@ -105,25 +106,6 @@ engine::Rect winRect(engine::Node* node) {
 }
 
 }  // namespace
-
-// ---- fast combat's price and allowance
-
-int fastCombatPrice(int done) {
-    if (done <= 2) return 20;
-    if (done <= 5) return 50;
-    if (done <= 9) return 70;
-    if (done <= 14) return 120;
-    if (done <= 19) return 150;
-    return 20;
-}
-
-int fastCombatAllowance(int vip) {
-    if (vip >= 1 && vip <= 12) return vip + 2;
-    if (vip == 13) return 16;
-    if (vip == 14) return 18;
-    if (vip == 15) return 20;
-    return 1;
-}
 
 // ---- the battle manager's view of the screen
 
@@ -457,8 +439,8 @@ void FightingUiLayer::onCutoverMapBtn(engine::Node*) {
 void FightingUiLayer::onFastCombatBtn(engine::Node*) {
     const int done = CountMgr::getInstance()->getSpeCount(kCountFastCombats);
     const int vip = attr(kAttrVip);
-    const int price = fastCombatPrice(done);
-    const int remaining = fastCombatAllowance(vip) - done;
+    const int price = battle::fastCombatPrice(done);
+    const int remaining = battle::fastCombatAllowance(vip) - done;
     std::string message = UiTools::replaceStr(text(kTextFastMessage), "Z", price);
     message = UiTools::replaceStr(message, "**", vip);
     message = UiTools::replaceStr(message, "+", remaining);
@@ -478,7 +460,7 @@ void FightingUiLayer::onFast() {
         TipUi::getInstance()->pushStr(text(kTextNoFastLeft));
         return;
     }
-    const int price = fastCombatPrice(CountMgr::getInstance()->getSpeCount(kCountFastCombats));
+    const int price = battle::fastCombatPrice(CountMgr::getInstance()->getSpeCount(kCountFastCombats));
     if (BackpackMager::getInstance()->isRequire(kBagEquip, kDiamonds, price))
         FightingMger::getInstance()->sendFastCombat();
 }
