@@ -18,6 +18,7 @@
 #include "ui/HtmlLabel.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -76,6 +77,8 @@ constexpr int kBossTicket = 1100003;
 constexpr int kBossDaresUsedUp = 3;
 constexpr int kPlotSweep = 2;
 constexpr int kDiamonds = 2;  // isRequire's currency code
+
+constexpr int kGuideFastCombat = 54;  // the tutorial step that points at the fast-combat button
 
 constexpr int kTextBattleBegins = 100188, kTextVictory = 100189;
 constexpr int kTextMedalBonus = 1073;  // uitext, one %d
@@ -453,6 +456,7 @@ void FightingUiLayer::onFastCombatBtn(engine::Node*) {
         box->okSignal.connect(this, &FightingUiLayer::onFast);
         scene->addChild(box, box->zOrder());
     }
+    if (NewPlayerGuide::getInstance()->getType() == kGuideFastCombat) NewPlayerGuide::getInstance()->hide();
 }
 
 void FightingUiLayer::onFast() {
