@@ -78,7 +78,6 @@ constexpr int kBossDaresUsedUp = 3;
 constexpr int kPlotSweep = 2;
 constexpr int kDiamonds = 2;  // isRequire's currency code
 
-constexpr int kGuideFastCombat = 54;  // the tutorial step that points at the fast-combat button
 
 constexpr int kTextBattleBegins = 100188, kTextVictory = 100189;
 constexpr int kTextMedalBonus = 1073;  // uitext, one %d
