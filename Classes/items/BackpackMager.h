@@ -24,6 +24,9 @@ struct BagNews {
     c_signal<void> equipListRead;                    // after every bag-0 list: the smelting screen's filter
     c_signal<void> diamondsChanged;                  // the status bar's diamonds
     c_signal<void, std::string, int, int> purchase;  // (code, count, diamonds spent): the platform's report
+    c_signal<void, int> strengthened;                // 1204: the piece's new strengthen level (the upgrade screen)
+    c_signal<void, const std::string&> refined;      // 1208: the id of the piece with its new extra stats
+    c_signal<void> currenciesChanged;                // coins or diamonds of the role record: the status bar
 };
 
 class BackpackMager {
@@ -81,6 +84,12 @@ public:
     int onBagSize(CMemoryStream* stream);
     int onExpanBag(CMemoryStream* stream);
     int onMelting(CMemoryStream*) { return 0; }
+
+    // Upgrades of a piece: strengthen (1204) and refine (1208, opt 0 normal, 1 senior).
+    void sendStren(const std::string& UserItemID);
+    void sendSuccinct(const std::string& UserItemID, int opt);
+    int onStren(CMemoryStream* stream);
+    int onSuccinct(CMemoryStream* stream);
 
     BagNews news;
     // The battle manager answers whether it holds a card reward not yet shown; bag-1 lists wait for it.

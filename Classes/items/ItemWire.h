@@ -10,11 +10,15 @@ inline constexpr int kCmdBagSize = 1100;
 inline constexpr int kCmdBagList = 1101;
 inline constexpr int kCmdExpandBag = 1104;
 inline constexpr int kCmdRoleDetail = 1403;
+inline constexpr int kCmdStrengthen = 1204;
+inline constexpr int kCmdRefine = 1208;
 
 // Request fields.
 inline constexpr const char* kFieldPackType = "packType";
 inline constexpr const char* kFieldGeneralId = "GeneralID";
 inline constexpr const char* kFieldToUserId = "ToUserID";
+inline constexpr const char* kFieldUserItemId = "UserItemID";
+inline constexpr const char* kFieldRefineOpt = "Opt";
 
 // General ids: the four mercenaries, and the hero of profession P is kHeroGeneralBase + P.
 inline constexpr int kMercenaryFirst = 30001;

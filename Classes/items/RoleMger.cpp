@@ -9,7 +9,13 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
+#include "shell/SystemUi.h"
+#include "shop/events/GiftMgr.h"
 #include "skills/SkillMger.h"
+#include "ui/NewPlayerGuide.h"
+#include "ui/UiMger.h"
+#include "ui/UiTags.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
 
@@ -267,6 +273,35 @@ void roleMger::TipsEnd(int generalId) {
     tipsId = 0;
 }
 
+// ---- level-triggered tutorial steps ----
+
+void roleMger::refNewGuide() {
+    constexpr int kLevelMainStage = 15;
+    constexpr int kLevelGuildStage = 12;
+    constexpr int kLevelSkillStageAbove = 4;
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() != kGuideNone) return;
+    if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) return;
+    const int level = lpData.attr[kAttrLevel];
+    if (level == kLevelMainStage && !guide->isFinish(kStageMain)) {
+        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn6);
+        return;
+    }
+    if (level == kLevelGuildStage && GiftMgr::getInstance()->isfirsc() && !guide->isFinish(kStageGuild)) {
+        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn5);
+        return;
+    }
+    if (level <= kLevelSkillStageAbove || guide->isFinish(kStageSkill)) return;
+    const skillMger* skills = skillMger::getInstance();
+    for (int slot = 0; slot < 4; ++slot)
+        if (skills->getSkillQuence(skills::kOrderFarming, slot) != 0) return;
+    if (UiMger::getInstance().isopenui(kTagSkillUi)) {
+        guide->show(skillOrderButtonRect ? skillOrderButtonRect() : engine::Rect{}, kGuideSkillBrush);
+    } else {
+        guide->show(systemUi::getSkllBtnWinPos(), kGuideSkillBtn2);
+    }
+}
+
 // ---- replies ----
 
 int roleMger::onLpRoleData(CMemoryStream* stream) {
@@ -316,6 +351,7 @@ int roleMger::onLpRoleData(CMemoryStream* stream) {
     news.dungeonRead.emit();
 
     news.summaryRead.emit();
+    refNewGuide();  // the status bar's refresh ends with it
     if (isInit && oldLevel < a[kAttrLevel]) news.levelRaised.emit(oldLevel, a[kAttrLevel]);
     return 0;
 }

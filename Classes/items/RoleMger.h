@@ -8,7 +8,10 @@
 
 #include "engine/base/Object.h"
 
+#include "engine/base/Geometry.h"
+
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,6 +84,11 @@ public:
     // its new detail has arrived.
     void TipsBgin(int generalId);
     void TipsEnd(int generalId);
+
+    // Starts the tutorial step that the hero's level calls for, if any (after each refresh of the status bar).
+    void refNewGuide();
+    // Where the skill panel's farming-order button is, in world coordinates; its panel sets this while it is built.
+    std::function<engine::Rect()> skillOrderButtonRect;
 
     // Reply 1008: 0 after a full read, the server's result when it is not 0, -1 when the stream does not load. Each
     // flow that asks for the summary registers its own handler and calls this.

@@ -54,7 +54,7 @@ engine::Ref<engine::Node> mainUi::openUi() {
 
 void mainUi::updataData() {
     if (mainUiLayer* layer = statusBar()) layer->updataData();
-    // The tutorial steps that the role's level starts come with the role manager's tutorial.
+    roleMger::getInstance()->refNewGuide();
 }
 
 void mainUi::setLeve(int level) {
@@ -92,6 +92,7 @@ void mainUiLayer::onLoaded() {
     roleMger::getInstance()->news.summaryRead.connect(this, &mainUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &mainUiLayer::updataData);
     BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
+    BackpackMager::getInstance()->news.currenciesChanged.connect(this, &mainUiLayer::updataData);
     friendMger::getInstance()->sendFriendList();
     friendMger::getInstance()->sendAccFriendList();
     MailStore::getInstance().sendGetMailList();
