@@ -38,7 +38,7 @@ std::string takeException(JNIEnv* env) {
         if (env->ExceptionCheck())
             env->ExceptionClear();
         else
-            text = fromJava(env, described);
+            text = jstringTostring(env, described);
     } else {
         env->ExceptionClear();
     }
@@ -157,7 +157,7 @@ private:
                 break;
             case platform::Type::String: {
                 auto text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, args));
-                if (!env->ExceptionCheck()) result = fromJava(env, text);
+                if (!env->ExceptionCheck()) result = jstringTostring(env, text);
                 break;
             }
         }

@@ -4,6 +4,7 @@ namespace vodra_jni {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kLoneSurrogate = '?';  // what Java's own UTF-8 encoder writes for one
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -82,7 +83,7 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
         } else if (isSurrogate(c)) {
-            c = kReplacement;
+            c = kLoneSurrogate;
         }
         encodeUtf8(c, out);
     }
@@ -95,7 +96,7 @@ jstring toJava(JNIEnv* env, std::string_view utf8) {
     return env->NewString(reinterpret_cast<const jchar*>(chars.data()), static_cast<jsize>(chars.size()));
 }
 
-std::string fromJava(JNIEnv* env, jstring text) {
+std::string jstringTostring(JNIEnv* env, jstring text) {
     if (!text) return {};
     const jsize length = env->GetStringLength(text);
     std::u16string chars(static_cast<size_t>(length), u'\0');

@@ -12,8 +12,9 @@ namespace vodra_jni {
 // becomes U+FFFD.
 jstring toJava(JNIEnv* env, std::string_view utf8);
 
-// The text up to its first U+0000; a lone surrogate becomes U+FFFD; null gives "".
-std::string fromJava(JNIEnv* env, jstring text);
+// The text up to its first U+0000, as String.getBytes("utf-8") gives it: a lone surrogate becomes "?"; null
+// gives "".
+std::string jstringTostring(JNIEnv* env, jstring text);
 
 // The pure conversions behind them.
 std::u16string utf8ToUtf16(std::string_view utf8);

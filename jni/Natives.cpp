@@ -5,7 +5,7 @@
 #include "foundation/PlatformCallbacks.h"
 #include "jni/JavaStrings.h"
 
-using vodra_jni::fromJava;
+using vodra_jni::jstringTostring;
 
 extern "C" {
 
@@ -21,17 +21,18 @@ JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_gotoLogin(JNIEnv*, jclass) {
 
 JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_onLoginSuccess(JNIEnv* env, jclass, jstring a, jstring b,
                                                                    jstring c) {
-    platform_callbacks::onLoginSuccess(fromJava(env, a), fromJava(env, b), fromJava(env, c));
+    platform_callbacks::onLoginSuccess(jstringTostring(env, a), jstringTostring(env, b), jstringTostring(env, c));
 }
 
 JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_onLoginSuccess2(JNIEnv* env, jclass, jstring a, jstring b,
                                                                     jstring c) {
-    platform_callbacks::onLoginSuccess2(fromJava(env, a), fromJava(env, b), fromJava(env, c));
+    platform_callbacks::onLoginSuccess2(jstringTostring(env, a), jstringTostring(env, b), jstringTostring(env, c));
 }
 
 JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_onLoginSuccess3(JNIEnv* env, jclass, jstring a, jstring b,
                                                                     jstring c, jstring d) {
-    platform_callbacks::onLoginSuccess3(fromJava(env, a), fromJava(env, b), fromJava(env, c), fromJava(env, d));
+    platform_callbacks::onLoginSuccess3(jstringTostring(env, a), jstringTostring(env, b), jstringTostring(env, c),
+                                        jstringTostring(env, d));
 }
 
 JNIEXPORT jstring JNICALL Java_quorvel1_vodra_vodraJni_getVersion(JNIEnv* env, jclass, jint which) {
@@ -57,15 +58,15 @@ JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_gameShowLogin(JNIEnv*, jclas
 }
 
 JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_onGameLogin(JNIEnv* env, jclass, jstring user, jstring password) {
-    platform_callbacks::onGameLogin(fromJava(env, user), fromJava(env, password));
+    platform_callbacks::onGameLogin(jstringTostring(env, user), jstringTostring(env, password));
 }
 
 JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_onGameReg(JNIEnv* env, jclass, jstring user, jstring password) {
-    platform_callbacks::onGameReg(fromJava(env, user), fromJava(env, password));
+    platform_callbacks::onGameReg(jstringTostring(env, user), jstringTostring(env, password));
 }
 
 JNIEXPORT void JNICALL Java_quorvel1_vodra_vodraJni_onGameBinding(JNIEnv* env, jclass, jstring user, jstring password) {
-    platform_callbacks::onGameBinding(fromJava(env, user), fromJava(env, password));
+    platform_callbacks::onGameBinding(jstringTostring(env, user), jstringTostring(env, password));
 }
 
 }  // extern "C"

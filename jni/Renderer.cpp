@@ -83,8 +83,8 @@ extern "C" {
 JNIEXPORT void JNICALL Java_quorvel1_vodra_VodraRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring packageRoot,
                                                                         jstring writablePath) {
     auto& files = engine::Files::instance();
-    engine::openPackage(vodra_jni::fromJava(env, packageRoot));
-    files.setWritablePath(vodra_jni::fromJava(env, writablePath));
+    engine::openPackage(vodra_jni::jstringTostring(env, packageRoot));
+    files.setWritablePath(vodra_jni::jstringTostring(env, writablePath));
 }
 
 // The surface was made or changed size. The first call starts the game; a later one only takes the new size.

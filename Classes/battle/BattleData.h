@@ -88,7 +88,14 @@ public:
 
 struct _BattleData {
     // Gains and the four lists go; mode, map, timing and the reward selectors stay.
-    void clear();
+    void clear() {
+        expGain = coinGain = extraGain = 0;
+        bagFlag = false;
+        prizes.clear();
+        ours.clear();
+        enemies.clear();
+        steps.clear();
+    }
 
     bool won = false;
     int expGain = 0;

@@ -49,6 +49,11 @@ Hooks defaults() {
     };
     h.mapInfo = readMapRow;
     h.tutorialActive = [] { return false; };
+    // The mercenary's own detail says whether it is deployed.
+    h.isDeployed = [](unsigned generalId) {
+        roleData mercenary;
+        return roleMger::getInstance()->getMercenaryAtrr(generalId, mercenary) && mercenary.attr[kAttrDeployed] != 0;
+    };
     h.showPrizeItem = [](const _BattleData&) {};
     h.resetStatistics = [] {};
     h.refreshStatistics = [] {};

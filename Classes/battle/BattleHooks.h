@@ -42,6 +42,7 @@ struct Hooks {
     std::function<int()> currentMap;                        // MapMger's current map
     std::function<MapRow(int)> mapInfo;                     // MapMger::getMapInfo: the default row for an unknown id
     std::function<bool()> tutorialActive;                   // NewPlayerGuide::getType() != -1
+    std::function<bool(unsigned)> isDeployed;               // MQueue::isBattle: the mercenary fights
     std::function<void(const _BattleData&)> showPrizeItem;  // the prize report of a finished or dropped record
     std::function<void()> resetStatistics;                  // StatisticsUi::reset
     std::function<void()> refreshStatistics;                // the statistics panel after a replay

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/RoleMger.h"
 #include "net/NetReader.h"
 #include "skills/SkillMger.h"
 #include "ui/HtmlLabel.h"
@@ -277,4 +278,17 @@ std::string GetBaoXiangStr(int listA, int listB, int listC) {
                  run(std::to_string(count), kChestColour) + kEnd;
     }
     return lines;
+}
+
+bool _showMerEquipRemider(unsigned score, unsigned itemTypeId, unsigned mercenaryId, int) {
+    constexpr int kFirstSlot = 1, kLastSlot = 4, kLastProfessionSlot = 2, kLevelsAbove = 10;
+    roleMger* roles = roleMger::getInstance();
+    roleData mercenary;
+    if (!roles->getMercenaryAtrr(mercenaryId, mercenary) || !battle::hooks().isDeployed(mercenaryId)) return false;
+    const itemTypeData item = BackpackMager::getInstance()->getItemTypeDate(itemTypeId);
+    if (item.position < kFirstSlot || item.position > kLastSlot) return false;
+    if (item.level > mercenary.attr[kAttrLevel] + kLevelsAbove) return false;
+    if (item.position <= kLastProfessionSlot && item.pro != mercenary.attr[kAttrProfession]) return false;
+    const equipItem* worn = roles->getMercenaryEquipItem(mercenaryId, item.position);
+    return !worn || BackpackMager::getInstance()->getEquipScore(worn->data.info) < static_cast<int>(score);
 }

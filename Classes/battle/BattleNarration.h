@@ -9,3 +9,8 @@ std::string getBuffName(int skillBuff);
 // Reads three lists of (item id, count) records from the reply being read and lists their sums: experience, coins
 // and diamonds first, then items by ascending id. A list stops where the reply's data ends.
 std::string GetBaoXiangStr(int listA, int listB, int listC);
+
+// Whether a prize is worth reminding the player to equip a mercenary with: the mercenary fights, the piece fits its
+// slot 1 to 4, its level and (for weapons) its profession, and beats what it wears there. The last argument is not
+// used.
+bool _showMerEquipRemider(unsigned score, unsigned itemTypeId, unsigned mercenaryId, int);

@@ -8,6 +8,7 @@
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
 #include "items/RoleMger.h"
+#include "mercenaries/CardMgr.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -446,6 +447,30 @@ void FightingMger::getXunzhang(int mapIndex, bool& first, bool& second, bool& th
     second = (word & 4) != 0;
     third = (word & 2) != 0;
     fourth = (word & 8) != 0;
+}
+
+void FightingMger::onSDCard() {
+    // Kind 3 names the item that the card stands for.
+    static constexpr std::array<std::pair<int, int>, 7> kCardOfItem = {{{1100001, 40009},
+                                                                        {1100002, 40010},
+                                                                        {1100004, 40004},
+                                                                        {1100005, 40005},
+                                                                        {1100009, 40006},
+                                                                        {1100010, 40007},
+                                                                        {1100011, 40008}}};
+    constexpr std::array<int, 3> kCardOfKind = {40001, 40002, 40003};
+    constexpr int kKindItem = 3, kKindCard = 4;
+    int card = 0;
+    if (sweepCardKind >= 0 && sweepCardKind < static_cast<int>(kCardOfKind.size())) {
+        card = kCardOfKind[static_cast<std::size_t>(sweepCardKind)];
+    } else if (sweepCardKind == kKindItem) {
+        for (const auto& [item, id] : kCardOfItem)
+            if (item == sweepCardValue) card = id;
+    } else if (sweepCardKind == kKindCard) {
+        card = sweepCardValue;
+    }
+    sweepCardKind = -1;
+    if (card != 0) CardMgr::getInstance()->pickOneCard(card);
 }
 
 int FightingMger::onXunzhangList(CMemoryStream* stream) {

@@ -95,6 +95,8 @@ public:
     // The medal bits of a map (1 to 55); 0 outside.
     int getMedalWord(int mapId) const;
     void setMedalWord(int mapId, int bits);
+    // Draws the card that a confirmed sweep report promised, once.
+    void onSDCard();
     // The four medals of map index + 1, in the order the screen shows them: bits 1, 4, 2 and 8.
     void getXunzhang(int mapIndex, bool& first, bool& second, bool& third, bool& fourth) const;
 

@@ -80,7 +80,7 @@ public:
     c_sql_command* begin_operation(const std::string& sql);
     c_sql_table* create_table();
     void destroy_table(c_sql_table* table);
-    void end_operation(c_sql_command* command);
+    void end_operation(c_sql_command* cmd);
 
 private:
     c_db_manager() = default;

@@ -63,12 +63,13 @@ constexpr const char* kLogoSound = "UISound/logoendef";
 constexpr int kHubMailBadge = 2;
 
 // Runs inside the crash handler: only write(2) may be used.
-void dumpCallback(const char* path, bool) {
+bool DumpCallback(const char* path, void*, bool succeeded) {
     constexpr const char kPrefix[] = "Dump path: ";
     ssize_t ignored = ::write(STDOUT_FILENO, kPrefix, sizeof kPrefix - 1);
     ignored = ::write(STDOUT_FILENO, path, std::strlen(path));
     ignored = ::write(STDOUT_FILENO, "\n", 1);
     (void)ignored;
+    return succeeded;
 }
 
 void registerFonts(const std::string& folder) {
@@ -204,7 +205,7 @@ GameApp::~GameApp() { exitGame(); }
 bool GameApp::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::instance();
     const std::string folder = engine::Files::instance().writablePath();
-    static const bool crashWriter = engine::crash::install(folder + kDumpFolder, dumpCallback);  // once a process
+    static const bool crashWriter = engine::crash::install(folder + kDumpFolder, DumpCallback);  // once a process
     (void)crashWriter;
 
     const DesignResolution resolution = designResolutionFor(director.frameSize());

@@ -9,12 +9,12 @@ MyHandler* MyHandler::getInstance() {
 
 void MyHandler::cancel(const void* object) {
     forEachInt([object](IntEntry& e) { e.signal.disconnectObject(object); });
-    forEachText([object](TextEntry& e) { e.signal.disconnectObject(object); });
+    forEachText([object](_HandlerStruct2& e) { e.signal.disconnectObject(object); });
 }
 
 void MyHandler::clear() {
     forEachInt([](IntEntry& e) { e.signal.disconnectAll(); });
-    forEachText([](TextEntry& e) { e.signal.disconnectAll(); });
+    forEachText([](_HandlerStruct2& e) { e.signal.disconnectAll(); });
     ints_.clear();
     texts_.clear();
 }

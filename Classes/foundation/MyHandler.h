@@ -36,7 +36,7 @@ public:
     template <class T, class U>
     void connect(T* object, void (U::*method)(int, const std::string&), int argument, std::string text, float delay) {
         if (!object) return;
-        auto entry = std::make_shared<TextEntry>();
+        auto entry = std::make_shared<_HandlerStruct2>();
         entry->delay = delay;
         entry->argument = argument;
         entry->text = std::move(text);
@@ -51,7 +51,7 @@ public:
     }
     template <class T, class U>
     void disconnect(T* object, void (U::*method)(int, const std::string&)) {
-        forEachText([&](TextEntry& e) { e.signal.disconnect(object, method); });
+        forEachText([&](_HandlerStruct2& e) { e.signal.disconnect(object, method); });
     }
 
     // Cancels every pending call of one receiver; a receiver that goes away early calls this.
@@ -69,7 +69,7 @@ private:
         int argument = 0;
         IntSignal signal;
     };
-    struct TextEntry {
+    struct _HandlerStruct2 {
         float delay = 0;
         int argument = 0;
         std::string text;
@@ -88,10 +88,10 @@ private:
     }
 
     std::list<std::shared_ptr<IntEntry>> ints_;
-    std::list<std::shared_ptr<TextEntry>> texts_;
+    std::list<std::shared_ptr<_HandlerStruct2>> texts_;
     // The entries of the tick now running, so that a cancel made by an earlier callback reaches them.
     std::vector<std::shared_ptr<IntEntry>> dueInts_;
-    std::vector<std::shared_ptr<TextEntry>> dueTexts_;
+    std::vector<std::shared_ptr<_HandlerStruct2>> dueTexts_;
     bool ticking_ = false;
 };
 

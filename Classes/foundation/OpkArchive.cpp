@@ -100,6 +100,44 @@ bool opkKey(std::string_view name, OpkKey& key) {
     return true;
 }
 
+namespace {
+
+template <class Unit>
+size_t toUtf8(const Unit* source, char* target, size_t capacity, size_t length) {
+    if (!source || !target) return 0;
+    if (length == 0) {
+        while (source[length] != 0) ++length;
+    }
+    size_t written = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const auto value = static_cast<uint32_t>(source[i]);
+        const uint32_t unit = value > 0xFFFF ? kUnknownUnit : value;
+        const size_t width = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (width > capacity - written) break;
+        if (width == 1) {
+            target[written++] = static_cast<char>(unit);
+        } else if (width == 2) {
+            target[written++] = static_cast<char>(0xC0 | unit >> 6);
+            target[written++] = static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            target[written++] = static_cast<char>(0xE0 | unit >> 12);
+            target[written++] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+            target[written++] = static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+size_t Utf16ToUtf8_(const uint16_t* source, char* target, size_t capacity, size_t length) {
+    return toUtf8(source, target, capacity, length);
+}
+
+size_t Utf16ToUtf8_(const wchar_t* source, char* target, size_t capacity, size_t length) {
+    return toUtf8(source, target, capacity, length);
+}
+
 uint32_t hash(const uint16_t* text) {
     if (!text) return 0;
     std::vector<uint8_t> bytes;

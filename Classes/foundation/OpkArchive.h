@@ -25,6 +25,11 @@ using OpkKey = std::array<uint16_t, kOpkKeyUnits>;
 
 // False when the name does not fit the buffer. A lead byte of 0xF0 or more becomes "?" on its own.
 bool opkKey(std::string_view name, OpkKey& key);
+// UTF-16 units, or wide characters, to UTF-8: up to `length` units (0: up to the terminator), 1 to 3 bytes each, for
+// as long as `capacity` has room for the next character. No terminator is written; the bytes written. A wide
+// character beyond 16 bits becomes "?".
+size_t Utf16ToUtf8_(const uint16_t* source, char* target, size_t capacity, size_t length);
+size_t Utf16ToUtf8_(const wchar_t* source, char* target, size_t capacity, size_t length);
 // SuperFastHash over the text's bytes in UTF-16 little-endian form, up to the terminating zero unit; 0 when empty.
 uint32_t hash(const uint16_t* text);
 

@@ -3,6 +3,7 @@
 #include "foundation/OpkArchive.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 
 #include <unistd.h>
 
@@ -55,12 +56,17 @@ void ResourcePack::deleteResourceFile() {
 }
 
 bool ResourcePack::patchResource(const std::string& patchPath) {
-    std::lock_guard lock(mutex_);
-    if (!archive_) {
-        engine::log::warn("no resource pack to patch");
-        return false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!archive_) {
+            engine::log::warn("no resource pack to patch");
+            return false;
+        }
+        if (!archive_->patch(patchPath.c_str())) return false;
     }
-    return archive_->patch(patchPath.c_str());
+    // Outside the lock: the pictures are read through the pack again.
+    engine::TextureCache::instance().reloadFiles();
+    return true;
 }
 
 bool ResourcePack::isOpen() const {

@@ -86,6 +86,16 @@ private:
     bool tracked_ = false;
 };
 
+// One name per arity: the delegates of signals with no parameter up to three.
+template <class R>
+using BoundMethod0 = BoundMethod<R>;
+template <class R, class A1>
+using BoundMethod1 = BoundMethod<R, A1>;
+template <class R, class A1, class A2>
+using BoundMethod2 = BoundMethod<R, A1, A2>;
+template <class R, class A1, class A2, class A3>
+using BoundMethod3 = BoundMethod<R, A1, A2, A3>;
+
 // A list of delegates called in order of connection. emit() works on a snapshot: a slot may connect, disconnect or
 // destroy the signal's owner meanwhile; a delegate disconnected (or whose receiver went away) before its turn is
 // skipped. Destroying the signal disconnects every delegate, also those of an emit that is still running.

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "foundation/Database.h"
 #include "foundation/StringMgr.h"
+#include "items/CountMgr.h"
 #include "items/ItemRules.h"
 #include "items/ItemWire.h"
 #include "items/ReplyLists.h"
@@ -12,8 +13,10 @@
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
 #include "ui/TipUi.h"
+#include "ui/UiTools.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr float kWaitSeconds = 15;
 constexpr int kSmeltingCandidates = 6;
 constexpr const char* kCodeBagEnlargement = "1";
 constexpr const char* kCodeRefine = "3";
+constexpr int kReminderLevelReach = 10;  // a piece up to this many levels above the hero is worth a reminder
 
 // Shortfall toasts of the cost check.
 constexpr int kTextNoCoins = 100005;
@@ -29,6 +33,22 @@ constexpr int kTextNoBuildValue = 100007;
 constexpr int kTextNoHonour = 100008;
 constexpr int kTextNoPrestige = 100009;
 constexpr int kTextNotEnoughItem = 100010;  // after the item's name
+
+// What using an article says.
+constexpr int kTextReceived = 100070;     // before each thing received
+constexpr int kTextExperience = 30014;    // before the experience gained
+constexpr int kTextCoinsGained = 30015;   // before the coins gained
+constexpr int kTextCrownFavour = 100573;  // the charter was read
+constexpr int kTipSize = 16;
+constexpr const char* kGreen = "00ff00";
+constexpr const char* kWhite = "ffffff";
+
+void tip(const std::string& markup) { DisplayTipsUi::getInstance()->push(markup); }
+
+int damagedUseReply() {
+    engine::log::warn("a use reply too short for its fields was dropped");
+    return 0;
+}
 
 // Cost types of the check; any other value is an item type id.
 enum CostType { kCostCoins = 1, kCostDiamonds = 2, kCostBuildValue = 3, kCostHonour = 4, kCostPrestige = 5 };
@@ -63,6 +83,7 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdBagList, this, &BackpackMager::onPackEquip);
     net->register_net_cmd(items::kCmdExpandBag, this, &BackpackMager::onExpanBag);
     net->register_net_cmd(items::kCmdBagSize, this, &BackpackMager::onBagSize);
+    net->register_net_cmd(items::kCmdUseItem, this, &BackpackMager::onUseItem);
     net->register_net_cmd(items::kCmdRefine, this, &BackpackMager::onSuccinct);
     net->register_net_cmd(items::kCmdStrengthen, this, &BackpackMager::onStren);
 }
@@ -77,6 +98,7 @@ void BackpackMager::close() {
     net->unregister_net_cmd(items::kCmdBagList, this, &BackpackMager::onPackEquip);
     net->unregister_net_cmd(items::kCmdExpandBag, this, &BackpackMager::onExpanBag);
     net->unregister_net_cmd(items::kCmdBagSize, this, &BackpackMager::onBagSize);
+    net->unregister_net_cmd(items::kCmdUseItem, this, &BackpackMager::onUseItem);
     net->unregister_net_cmd(items::kCmdRefine, this, &BackpackMager::onSuccinct);
     net->unregister_net_cmd(items::kCmdStrengthen, this, &BackpackMager::onStren);
 }
@@ -84,7 +106,8 @@ void BackpackMager::close() {
 // ---- bag lists ----
 
 void BackpackMager::sendPackEquip(bagType bag, bool tips) {
-    showTips = tips;
+    // Only the equipment list has tips; an article list asked for meanwhile must not take them away.
+    if (bag != kBagArticle) showTips = tips;
     if (bag == kBagArticle) {
         if ((cardRewardPending && cardRewardPending()) || packPending[kBagArticle]) return;
         packPending[kBagArticle] = true;
@@ -141,15 +164,20 @@ void BackpackMager::readEquipList(int count, std::vector<equipData>& out) {
 int BackpackMager::onPackEquip(CMemoryStream* stream) {
     CNetReader* reply = CNetReader::getInstance();
     const bool tips = showTips;
-    // Whatever the reply, the tips and the pending flags end with it.
-    showTips = false;
+    // Whatever the reply, the pending flags end with it; the tips end with the equipment list, or with a reply
+    // that cannot tell which list it is.
     packPending = {false, false};
-    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (!reply->pushNetStreamEx(stream)) {
+        showTips = false;
+        return 0;
+    }
     if (reply->getResult() != 0) {
+        showTips = false;
         toast(reply->getErrMsg());
         return 0;
     }
     const int packType = reply->getInt();
+    if (packType != kBagArticle) showTips = false;
     const int capacity = reply->getInt();
     std::vector<equipData> records;
     readEquipList(reply->getListCount(), records);
@@ -215,6 +243,141 @@ int BackpackMager::onExpanBag(CMemoryStream* stream) {
     return 0;
 }
 
+// ---- the hero's equipment reminders ----
+
+s_item* BackpackMager::getPosEquipKing(int position, int career) {
+    std::vector<s_item*> candidates;
+    for (const auto& item : bags[kBagEquip]) {
+        auto* piece = dynamic_cast<equipItem*>(item.get());
+        if (!piece || piece->data.info.position != position) continue;
+        if (isCareerBound(position) && piece->data.pro != career) continue;
+        candidates.push_back(piece);
+    }
+    if (candidates.empty()) return nullptr;
+    std::sort(candidates.begin(), candidates.end(), sortEquipFraction);
+    return candidates.back();
+}
+
+void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
+    roleMger* role = roleMger::getInstance();
+    const int career = role->getAtrr(kAttrProfession);
+    const int level = role->getAtrr(kAttrLevel);
+    // The best new piece of each slot, the first among equals.
+    std::map<int, equipItem*> best;
+    for (const std::string& id : newIds) {
+        auto* piece = dynamic_cast<equipItem*>(getItem(kBagEquip, id));
+        if (!piece) continue;
+        const int position = piece->data.info.position;
+        if (isCareerBound(position) && piece->data.pro != career) continue;
+        auto [at, added] = best.emplace(position, piece);
+        if (!added && getEquipScore(piece->data.info) > getEquipScore(at->second->data.info)) at->second = piece;
+    }
+    for (const auto& [position, piece] : best) {
+        const itemTypeData row = getItemTypeDate(static_cast<unsigned>(piece->data.info.itemTypeId));
+        if (row.level > level + kReminderLevelReach) continue;
+        if (isCareerBound(row.position) && row.pro != career) continue;
+        equipItem* worn = role->getLPPosEq(row.position);
+        if (worn && getEquipScore(piece->data.info) <= getEquipScore(worn->data.info)) continue;
+        if (isEquipPosition(position)) recommendIds[static_cast<std::size_t>(position)] = piece->UserItemID;
+    }
+}
+
+void BackpackMager::HideTiShi() {
+    roleMger* role = roleMger::getInstance();
+    const int career = role->getAtrr(kAttrProfession);
+    for (int position = kPositionFirst; position <= kPositionLast; ++position) {
+        s_item* king = getPosEquipKing(position, career);
+        equipItem* worn = role->getLPPosEq(position);
+        if (!king) {
+            recommendIds[static_cast<std::size_t>(position)].clear();
+        } else if (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info) &&
+                   isEquipPosition(worn->data.info.position)) {
+            recommendIds[static_cast<std::size_t>(worn->data.info.position)].clear();
+        }
+    }
+}
+
+bool BackpackMager::isShowHzBtn() const {
+    return std::any_of(recommendIds.begin() + 1, recommendIds.end(), [](const std::string& id) { return !id.empty(); });
+}
+
+// ---- using articles ----
+
+void BackpackMager::sendUseItem(const std::string& UserItemID, int opt) {
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeString(items::kFieldUserItemId, UserItemID.c_str());
+    CNetWriter::writeInt32(items::kFieldOpt, opt);
+    HttpUrl::getInstance()->sendMesg(items::kCmdUseItem, kWaitSeconds);
+}
+
+int BackpackMager::onUseItem(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (reply->getResult() != 0) {
+        toast(reply->getErrMsg());
+        return 0;
+    }
+    // A reply too short for its fields would write zeros over the role's currencies: it changes nothing.
+    constexpr int kInt = 4;
+    if (reply->bytesLeft() < 3 * kInt) return damagedUseReply();
+    const int used = reply->getInt();
+    const int luck = reply->getInt();
+    const int idLength = reply->getInt();
+    if (idLength < 0 || reply->bytesLeft() < idLength + 4 * kInt) return damagedUseReply();
+    reply->get_String(idLength);  // the article's id: the gem upgrade screen takes it for the next level
+    const int coins = reply->getInt();
+    const int experience = reply->getInt();
+    const int diamonds = reply->getInt();
+    struct Gain {
+        unsigned itemTypeId;
+        int count;
+    };
+    std::vector<Gain> gains;
+    items::forEachRecord(*reply, reply->getListCount(), [&] {
+        const auto itemTypeId = static_cast<unsigned>(reply->getInt());
+        gains.push_back({itemTypeId, reply->getInt()});
+    });
+
+    // The catalogue's names are the game's own texts.
+    for (const Gain& gain : gains) {
+        tip(UiTools::getHLStr(text(kTextReceived), kTipSize, kWhite) +
+            UiTools::getHLStr(FormatStr("%s*%d", getItemTypeDate(gain.itemTypeId).name, gain.count), kTipSize, kGreen));
+    }
+
+    roleMger* role = roleMger::getInstance();
+    const int oldCoins = role->getAtrr(kAttrCoins);
+    const int oldExperience = role->getAtrr(kAttrExp);
+    role->setAtrr(kAttrCoins, coins);
+    role->setAtrr(kAttrGemLuck, luck);
+    role->setAtrr(kAttrExp, experience);
+    role->setAtrr(kAttrDiamonds, diamonds);
+    GameCoin = coins;
+    GoldNum = diamonds;
+    int gained = experience - oldExperience;
+    if (gained < 0) gained += role->getAtrr(kAttrExpNext);  // a level was crossed
+    news.roleChanged.emit();
+
+    if (items::isElixir(used)) {
+        tip(UiTools::getHLStr(FormatStr("%s%d", text(kTextExperience), gained), kTipSize, kGreen));
+    } else if (used == items::kArticlePurse) {
+        tip(UiTools::getHLStr(FormatStr("%s%d", text(kTextCoinsGained), coins - oldCoins), kTipSize, kGreen));
+    } else if (used == items::kArticleChest) {
+        sendBagSize();
+    } else if (used == items::kArticleCharter) {
+        tip(UiTools::getHLStr(text(kTextCrownFavour), kTipSize, kGreen));
+        CNetWriter::resetDataNoRefCount();
+        HttpUrl::getInstance()->sendMesg(items::kCmdRoleSummary, kWaitSeconds);
+    } else if (used == items::kArticleBossScroll) {
+        if (bossTicketPending) {
+            bossTicketPending = false;
+            news.bossTicketUsed.emit();
+        }
+        CountMgr::getInstance()->sendCountRequest();
+    }
+    sendPackEquip(kBagArticle, true);
+    return 0;
+}
+
 // ---- upgrades ----
 
 void BackpackMager::sendStren(const std::string& UserItemID) {
@@ -226,7 +389,7 @@ void BackpackMager::sendStren(const std::string& UserItemID) {
 void BackpackMager::sendSuccinct(const std::string& UserItemID, int opt) {
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeString(items::kFieldUserItemId, UserItemID.c_str());
-    CNetWriter::writeInt32(items::kFieldRefineOpt, opt);
+    CNetWriter::writeInt32(items::kFieldOpt, opt);
     HttpUrl::getInstance()->sendMesg(items::kCmdRefine, kWaitSeconds);
 }
 
@@ -242,7 +405,7 @@ int BackpackMager::onStren(CMemoryStream* stream) {
     GameCoin = role->getAtrr(kAttrCoins);
     const int level = reply->getSHORT();
     news.strengthened.emit(level);
-    news.currenciesChanged.emit();
+    news.roleChanged.emit();
     sendPackEquip(kBagEquip, true);
     sendPackEquip(kBagArticle, true);
     role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
@@ -270,7 +433,7 @@ int BackpackMager::onSuccinct(CMemoryStream* stream) {
     if (auto* piece = dynamic_cast<equipItem*>(getItem(id, true))) piece->data.info.extraStats = stats;
     role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
     news.refined.emit(id);
-    news.currenciesChanged.emit();
+    news.roleChanged.emit();
     return 0;
 }
 

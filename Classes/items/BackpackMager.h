@@ -24,9 +24,10 @@ struct BagNews {
     c_signal<void> equipListRead;                    // after every bag-0 list: the smelting screen's filter
     c_signal<void> diamondsChanged;                  // the status bar's diamonds
     c_signal<void, std::string, int, int> purchase;  // (code, count, diamonds spent): the platform's report
+    c_signal<void> roleChanged;                      // coins, diamonds or experience: the status bar refreshes
+    c_signal<void> bossTicketUsed;                   // the scroll that a waiting boss fight asked for was used
     c_signal<void, int> strengthened;                // 1204: the piece's new strengthen level (the upgrade screen)
     c_signal<void, const std::string&> refined;      // 1208: the id of the piece with its new extra stats
-    c_signal<void> currenciesChanged;                // coins or diamonds of the role record: the status bar
 };
 
 class BackpackMager {
@@ -90,6 +91,17 @@ public:
     void sendSuccinct(const std::string& UserItemID, int opt);
     int onStren(CMemoryStream* stream);
     int onSuccinct(CMemoryStream* stream);
+
+    // The hero's equipment reminders: the best bag piece of a slot, raising recommendations for new pieces that beat
+    // what the hero wears, and lowering those that no longer hold. The mercenaries' halves come with their window.
+    s_item* getPosEquipKing(int position, int career);
+    void showTiShi(const std::vector<std::string>& newIds);
+    void HideTiShi();
+    bool isShowHzBtn() const;
+
+    // Uses an article (opt 0) or decomposes all of it (opt 1); the reply lists what it gave.
+    void sendUseItem(const std::string& UserItemID, int opt);
+    int onUseItem(CMemoryStream* stream);
 
     BagNews news;
     // The battle manager answers whether it holds a card reward not yet shown; bag-1 lists wait for it.

@@ -14,8 +14,6 @@
 #include "shop/events/GiftMgr.h"
 #include "skills/SkillMger.h"
 #include "ui/NewPlayerGuide.h"
-#include "ui/UiMger.h"
-#include "ui/UiTags.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
 
@@ -24,6 +22,10 @@
 #include <algorithm>
 
 namespace {
+
+// The levels at which the tutorial takes the hero further.
+constexpr int kGuideArenaLevel = 15, kGuideGiftLevel = 12, kGuideSkillLevel = 5;
+constexpr int kSkillOrderSlots = 4;
 
 constexpr float kWaitSeconds = 15;
 constexpr int kTextMercenaryFirst = 100113;  // the names of mercenaries 30001-30004: 100113-100116
@@ -273,35 +275,6 @@ void roleMger::TipsEnd(int generalId) {
     tipsId = 0;
 }
 
-// ---- level-triggered tutorial steps ----
-
-void roleMger::refNewGuide() {
-    constexpr int kLevelMainStage = 15;
-    constexpr int kLevelGuildStage = 12;
-    constexpr int kLevelSkillStageAbove = 4;
-    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
-    if (guide->getType() != kGuideNone) return;
-    if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) return;
-    const int level = lpData.attr[kAttrLevel];
-    if (level == kLevelMainStage && !guide->isFinish(kStageMain)) {
-        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn6);
-        return;
-    }
-    if (level == kLevelGuildStage && GiftMgr::getInstance()->isfirsc() && !guide->isFinish(kStageGuild)) {
-        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn5);
-        return;
-    }
-    if (level <= kLevelSkillStageAbove || guide->isFinish(kStageSkill)) return;
-    const skillMger* skills = skillMger::getInstance();
-    for (int slot = 0; slot < 4; ++slot)
-        if (skills->getSkillQuence(skills::kOrderFarming, slot) != 0) return;
-    if (UiMger::getInstance().isopenui(kTagSkillUi)) {
-        guide->show(skillOrderButtonRect ? skillOrderButtonRect() : engine::Rect{}, kGuideSkillBrush);
-    } else {
-        guide->show(systemUi::getSkllBtnWinPos(), kGuideSkillBtn2);
-    }
-}
-
 // ---- replies ----
 
 int roleMger::onLpRoleData(CMemoryStream* stream) {
@@ -351,7 +324,6 @@ int roleMger::onLpRoleData(CMemoryStream* stream) {
     news.dungeonRead.emit();
 
     news.summaryRead.emit();
-    refNewGuide();  // the status bar's refresh ends with it
     if (isInit && oldLevel < a[kAttrLevel]) news.levelRaised.emit(oldLevel, a[kAttrLevel]);
     return 0;
 }
@@ -449,4 +421,25 @@ void roleMger::onRoleData(unsigned generalId, const std::string& name, const std
     }
     if (!userId.empty()) news.lookUpRead.emit(role, pieces, userId);
     news.otherRoleRead.emit();
+}
+
+void roleMger::refNewGuide() {
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() != kGuideNone) return;
+    if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) return;
+    const int level = getAtrr(kAttrLevel);
+    if (level == kGuideArenaLevel && !guide->isFinish(kStageMain)) {
+        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn6);
+        return;
+    }
+    if (level == kGuideGiftLevel && GiftMgr::getInstance()->isfirsc() && !guide->isFinish(kStageGuild)) {
+        guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn5);
+        return;
+    }
+    if (level < kGuideSkillLevel || guide->isFinish(kStageSkill)) return;
+    skillMger* skills = skillMger::getInstance();
+    for (int slot = 0; slot < kSkillOrderSlots; ++slot)
+        if (skills->getSkillQuence(::skills::kOrderFarming, slot) != 0) return;
+    // With the skill panel open the step points at its order button, which comes with the panel.
+    guide->show(systemUi::getSkllBtnWinPos(), kGuideSkillBtn2);
 }

@@ -8,10 +8,7 @@
 
 #include "engine/base/Object.h"
 
-#include "engine/base/Geometry.h"
-
 #include <deque>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +48,10 @@ public:
 
     int getAtrr(roleArrT index) const;
     void setAtrr(roleArrT index, int value);
+
+    // Starts the tutorial steps that the hero's level calls for: the role button at 15 and, with the newbie gift
+    // waiting, at 12; the skill order from level 5 until it holds a skill. The status bar calls it at each refresh.
+    void refNewGuide();
     roleData& getLpData() { return lpData; }
     const std::string& getName() const { return lpData.name; }
     int getPayTotal() const { return payTotal; }
@@ -84,11 +85,6 @@ public:
     // its new detail has arrived.
     void TipsBgin(int generalId);
     void TipsEnd(int generalId);
-
-    // Starts the tutorial step that the hero's level calls for, if any (after each refresh of the status bar).
-    void refNewGuide();
-    // Where the skill panel's farming-order button is, in world coordinates; its panel sets this while it is built.
-    std::function<engine::Rect()> skillOrderButtonRect;
 
     // Reply 1008: 0 after a full read, the server's result when it is not 0, -1 when the stream does not load. Each
     // flow that asks for the summary registers its own handler and calls this.

@@ -109,3 +109,8 @@ std::string CNetWriter::generatePostData(int commandId) {
 }
 
 std::string CNetWriter::url_encode(const char* text) { return text ? wire::urlEncode(text) : std::string(); }
+
+std::string CNetWriter::url_encode(const unsigned char* bytes, int length) {
+    if (!bytes || length <= 0) return {};
+    return wire::urlEncode(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)));
+}

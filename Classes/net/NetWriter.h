@@ -32,7 +32,7 @@ public:
     static void writeInt64(const char* name, unsigned long long value);
     static void writeInt64(const char* name, const CInt64& value);
     static void writeWord(const char* name, unsigned short value);
-    static void writeBuf(const char* name, const unsigned char* data, int length);  // writes nothing
+    static void writeBuf(const char* name, const unsigned char* data, int len);  // writes nothing
 
     static void setUrl(const char* url);
     static const std::string& getUrl() { return s_strUrl; }
@@ -56,6 +56,8 @@ public:
     static const std::string& getQueryText() { return s_strUserData; }
     // Stops at the first zero byte of its input.
     static std::string url_encode(const char* text);
+    // Every one of `length` bytes, zero bytes included.
+    static std::string url_encode(const unsigned char* bytes, int length);
     static int getTag() { return s_CounterTemp; }
 
 private:

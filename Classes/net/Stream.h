@@ -83,6 +83,8 @@ protected:
 class CMemoryStream : public CBaseMemoryStream {
 public:
     CMemoryStream() = default;
+    // A copy of the whole source, from its beginning.
+    explicit CMemoryStream(CStream* source) { CopyFrom(source, 0); }
     ~CMemoryStream() override;
 
     int Write(const char* in, int count) override;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,13 +15,21 @@
 #include <vector>
 
 class CStream;
+class CMemoryStream;
 class CHttpClient;
+class CHttpClientResponse;
 struct AsyncInfo;
 
 using CThreadMutex = std::mutex;
 using CAutoGuard = std::lock_guard<std::mutex>;
 
 enum ERequestError { eRequestFailed = 0, eRequestTimeout = 1 };
+
+// The wall clock in milliseconds (a transfer's start time), and the device's hardware address, which is never read.
+struct CVrelUtility {
+    static long long GetTickCount();
+    static std::string getMacAddress() { return {}; }
+};
 
 // The completion interface through which the transport reports to the owner of a request.
 class CDataHandler {
@@ -49,6 +58,17 @@ public:
 
 // Bodies, and bodies once inflated, larger than this fail the transfer.
 inline constexpr int kMaxBodyBytes = 32 << 20;
+
+namespace ZipUtils {
+enum class Inflated { Unchanged, Replaced, TooLarge };
+// Inflates a zlib or gzip stream (the header is detected) into `out`, at most kMaxBodyBytes. Unchanged, with one
+// error line, when the data is not such a stream.
+Inflated inflateMemory(const unsigned char* in, int size, std::string& out);
+}  // namespace ZipUtils
+
+// Inflates a reply body in place. A body that does not start like a compressed stream (one that libcurl already
+// decoded) is left alone, as is one that does not inflate.
+ZipUtils::Inflated GZipUnZipStream(CMemoryStream& target);
 
 class CDataRequest final : public INetStatusNotify {
 public:
@@ -83,16 +103,16 @@ public:
     CTcpSceneManager& TcpScenes() { return tcp_; }
 
 private:
-    struct Transfer;
+    struct RequestInfo;
 
     CHttpClient* start(CDataHandler* handler, int tag, const char* url, void* userData, void* userData2,
                        const std::string* postBody, bool form);
-    void work(CHttpClient* client);
+    int startWorker(std::function<void()> work);
     void reapFinishedWorkers();
 
     std::recursive_mutex lock_;
-    std::map<CHttpClient*, std::unique_ptr<Transfer>> transfers_;
-    std::vector<std::unique_ptr<Transfer>> finishedWithoutHandler_;
+    std::map<CHttpClient*, std::unique_ptr<RequestInfo>> transfers_;
+    std::vector<std::unique_ptr<RequestInfo>> finishedWithoutHandler_;
     std::map<std::thread::id, std::thread> workers_;
     std::vector<std::thread::id> finishedWorkers_;
     std::atomic<bool> stopping_{false};

@@ -92,9 +92,9 @@ void mainUiLayer::onLoaded() {
     roleMger::getInstance()->news.summaryRead.connect(this, &mainUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &mainUiLayer::updataData);
     BackpackMager::getInstance()->news.diamondsChanged.connect(this, &mainUiLayer::onDiamondsChanged);
-    BackpackMager::getInstance()->news.currenciesChanged.connect(this, &mainUiLayer::updataData);
     friendMger::getInstance()->sendFriendList();
     friendMger::getInstance()->sendAccFriendList();
+    BackpackMager::getInstance()->news.roleChanged.connect(this, &mainUiLayer::updataData);
     MailStore::getInstance().sendGetMailList();
     setShengLv(float(attr(kAttrWinRate)) / 100);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);

@@ -8,6 +8,7 @@
 #include "social/FriendMger.h"
 #include "social/guild/GuildMgr.h"
 #include "ui/HtmlLabel.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -105,6 +106,17 @@ engine::Node* grandChild(engine::Node* layer, int tag, int childTag) {
 
 // ---- facade
 
+roleUi::roleUi() { BackpackMager::getInstance()->news.tipsDue.connect(this, &roleUi::onBagTips); }
+
+void roleUi::onBagTips(const std::vector<std::string>& newIds) {
+    BackpackMager* bag = BackpackMager::getInstance();
+    bag->showTiShi(newIds);
+    bag->HideTiShi();
+    // The hero's badge shows while some slot has a better piece waiting.
+    showEquipReminder(1, bag->isShowHzBtn());
+    showNewPlayerGuide();
+}
+
 engine::Ref<engine::Node> roleUi::openUi() {
     return UiMger::getInstance().readUiFromCCBI(
         "roleui", {{"RoleUiLayer", zunoLoader<RoleUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
@@ -148,11 +160,15 @@ void roleUi::setserverTime(int, int, int hour, int minute) {
 }
 
 void roleUi::showNewPlayerGuide() {
-    // The hub's first tutorial step points at the hero's reminder; it comes with the tutorial driver.
+    if (RoleUiLayer* layer = hub()) layer->showNewPlayerGuide();
 }
 
 void roleUi::showGuide(int index) {
-    if (RoleUiLayer* layer = hub()) layer->showGuide(index);
+    if (RoleUiLayer* layer = hub()) {
+        layer->showGuide(index);
+    } else {
+        NewPlayerGuide::getInstance()->hide();
+    }
 }
 
 engine::Rect roleUi::getlpRolePos() { return winRect(grandChild(hub(), kReminders, 1)); }
@@ -206,6 +222,7 @@ void RoleUiLayer::onLoaded() {
     UiTools::setAllChildernPriority<engine::Menu>(this, kPriority);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kPriority);
     UiTools::setAllChildernPriority<SpriteButton>(this, kPriority);
+    showNewPlayerGuide();
     for (int tag : {kHiddenA, kHiddenB}) {
         if (engine::Node* node = child(tag)) node->setVisible(false);
     }
@@ -231,6 +248,8 @@ void RoleUiLayer::onEnter() {
 void RoleUiLayer::onExit() {
     if (carousel_) carousel_->selected.disconnectObject(this);
     clearTouchHandler();
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() == kGuideHero || guide->getType() == kGuideGuildEntry) guide->hide();
     Screen::onExit();
 }
 
@@ -287,13 +306,36 @@ void RoleUiLayer::setserverTime(int hour, int minute) {
     UiTools::setLableStr(child(kServerTime), text);
 }
 
+// The first step: a new hero with a better piece for the weapon slot waiting in the bag. The equipment page's own
+// mark of that slot is its recommendation.
+void RoleUiLayer::showNewPlayerGuide() {
+    roleUi* ui = facade();
+    const bool weaponWaits = !BackpackMager::getInstance()->recommendIds[kPositionWeapon].empty();
+    if (attr(kAttrLevel) == 1 && ui && ui->reminders_[0] && weaponWaits)
+        NewPlayerGuide::getInstance()->show(roleUi::getlpRolePos(), kGuideHero);
+}
+
 void RoleUiLayer::showGuide(int index) {
     if (roleUi* ui = facade()) ui->selected_ = index;
-    if (carousel_) carousel_->showIndex(index);
-    // Pointing the tutorial at the gate comes with the tutorial driver.
+    if (!carousel_) return;
+    carousel_->showIndex(index);
+    engine::Sprite* item = carousel_->getChide(index);
+    const engine::Rect rect = winRect(item);
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (index == kGuild) {
+        guide->show(rect, kGuideGuildEntry);
+    } else if (index == kArena) {
+        carousel_->setItemFrame(kGates[kArena].open, kArena);
+        guide->show(rect, kGuideArenaEntry);
+    } else if (index == kSmelting) {
+        guide->show(rect, kGuideMeltEntry);
+    }
 }
 
 void RoleUiLayer::openGate(int index) {
+    // The guild gate ends its tutorial step whether or not it is open yet.
+    if (index == kGuild && NewPlayerGuide::getInstance()->getType() == kGuideGuildEntry)
+        NewPlayerGuide::getInstance()->hide();
     if (index < 0 || index >= kGateCount || !gateMet(kGates[index])) return;
     int screen = kGates[index].screen;
     if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
@@ -346,7 +388,8 @@ void RoleUiLayer::onHuoDongBtn(engine::Node*) {
 }
 void RoleUiLayer::onEmailBtn(engine::Node*) {
     onMenuSound();
-    // The mail box's rows come from the mail store once both exist.
+    friendMger::getInstance()->sendFriendList();  // the mail box writes to friends
+    // The mail box's rows come from the mail store once the box exists.
     UiMger::getInstance().openui(kTagMailUi);
 }
 void RoleUiLayer::onAddBtn(engine::Node*) { onMenuSound(); }

@@ -3,16 +3,20 @@
 // seven feature gates, each open once the role meets its threshold, the row of secondary screens with their badges,
 // the equipment reminders and the server time. Built each time the home tab is chosen and destroyed when another
 // screen fills the main area; the reminder flags and the selected gate stay in the facade across rebuilds.
+#include "foundation/Signal.h"
 #include "ui/Screen.h"
 #include "ui/UiInterface.h"
 #include "ui/myScrollView.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
-class roleUi : public UiInterface {
+class roleUi : public UiInterface, public Trackable {
 public:
     static constexpr int kReminderCount = 5;  // 1 the hero, 2 to 5 the mercenary slots
+
+    roleUi();
 
     engine::Ref<engine::Node> openUi() override;
     int getZOrder() override { return 0; }
@@ -36,6 +40,9 @@ public:
 
 private:
     friend class RoleUiLayer;
+    // A bag list asked for with tips: the hero's reminders, then the tutorial's first step.
+    void onBagTips(const std::vector<std::string>& newIds);
+
     std::array<bool, kReminderCount> reminders_{};
     std::array<bool, kReminderCount - 1> deployed_{};  // slots 1 to 4, as the mercenaries' details last said
     int selected_ = 0;
@@ -47,6 +54,7 @@ public:
     void setserverTime(int hour, int minute);
     void setMercenaryState(int slot, bool deployed);
     void showGuide(int index);
+    void showNewPlayerGuide();
     myScrollView* carousel() const { return carousel_.get(); }
     void onEnter() override;
     void onExit() override;

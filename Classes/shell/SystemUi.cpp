@@ -7,8 +7,10 @@
 #include "items/RoleMger.h"
 #include "shell/MailStore.h"
 #include "shell/MainUi.h"
+#include "shell/RoleUi.h"
 #include "shop/events/GiftMgr.h"
 #include "social/FriendMger.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
@@ -28,6 +30,7 @@ constexpr int kTextCaption = 100571;
 // The tab that lights up for each screen of the main area.
 constexpr std::pair<int, int> kTabOfScreen[] = {{kTagRoleUi, 0},  {kTagFightingUi, 1}, {kTagBackpackUi, 2},
                                                 {kTagSkillUi, 3}, {kTagFriendUi, 4},   {kTagMallUi, 5}};
+enum HubGate { kArenaGate = 0, kSmeltingGate = 1, kGuildGate = 2 };  // the hub's carousel items
 constexpr int kMenuPriority = -2;
 constexpr float kStripSpeed = 50;  // points a second
 constexpr float kLanternPeriod = 30;
@@ -187,11 +190,44 @@ void systemUiLayer::onMainHomeBtn(engine::Node*) {
     DFLevel::getInstance()->sendDFLevel();
     mainUi::setShengLv(float(roleMger::getInstance()->getAtrr(kAttrWinRate)) / 100);
     playTab(kHomeMusic);
+    // The tutorial's steps that lead back home point at the hub next.
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    switch (guide->getType()) {
+        case kGuideRoleBtn4:
+            guide->show(roleUi::getlpRolePos(), kGuideHero4);
+            break;
+        case kGuideRoleBtn5:
+            roleUi::showGuide(kGuildGate);
+            break;
+        case kGuideRoleBtn3:
+            guide->show(roleUi::getLiBaoBtnPos(), kGuideGiftBtn);
+            break;
+        case kGuideRoleBtn:
+            guide->show(roleUi::getlpRolePos(), kGuideHero2);
+            break;
+        case kGuideRoleBtn2:
+            guide->show(roleUi::getlpRolePos(), kGuideHero3);
+            break;
+        case kGuideRoleBtn6:
+            roleUi::showGuide(kArenaGate);
+            break;
+        case kGuideRoleBtn7:
+            roleUi::showGuide(kSmeltingGate);
+            break;
+        default:
+            break;
+    }
 }
 
 void systemUiLayer::onAttackBtn(engine::Node*) {
     openUI(kTagFightingUi);
     playTab(kBattleMusic);
+    // After the class transfer the card step has no control to point at yet.
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() == kGuideAttack2) {
+        guide->hide();
+        guide->setType(kGuideCards);
+    }
 }
 
 void systemUiLayer::onPackageBtn(engine::Node*) {

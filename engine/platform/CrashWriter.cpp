@@ -37,6 +37,7 @@ struct State {
     std::vector<char> path;  // the folder and the name's stem, with room behind for the numbers
     size_t stemLength = 0;
     Callback callback = nullptr;
+    void* context = nullptr;
     std::array<struct sigaction, kWatched.size()> previous{};
     std::array<void*, kMaxFrames> frames{};
     std::vector<char> altStack;
@@ -143,7 +144,7 @@ void onSignal(int signal, siginfo_t* info, void* context) {
         return;
     }
     bool written = writeReport(signal, kWatched[slot].name, info);
-    if (state->callback) state->callback(state->path.data(), written);
+    if (state->callback) (void)state->callback(state->path.data(), state->context, written);
     restoreDefault(signal);
     ::raise(signal);  // delivered with the default action once this handler returns
 }
@@ -159,7 +160,7 @@ std::string timeStamp() {
 
 }  // namespace
 
-bool install(const std::string& folder, Callback callback) {
+bool install(const std::string& folder, Callback callback, void* context) {
     if (installed.exchange(true)) {
         log::warn("the crash writer is already installed");
         return false;
@@ -176,6 +177,7 @@ bool install(const std::string& folder, Callback callback) {
     prepared->path.assign(stem.begin(), stem.end());
     prepared->path.resize(stem.size() + kNumberRoom, '\0');
     prepared->callback = callback;
+    prepared->context = context;
     // The first call loads the unwinder, which allocates: do it now rather than in the handler.
     ::backtrace(prepared->frames.data(), kMaxFrames);
 

@@ -54,12 +54,13 @@ std::string Files::packagePath(std::string_view name) const {
 }
 
 std::optional<Bytes> Files::read(std::string_view name) const {
-    if (!name.empty() && name.front() == '/') return readFile(std::string(name));
-    if (!isSafePackageName(name)) return std::nullopt;
+    const bool absolute = !name.empty() && name.front() == '/';
+    if (!absolute && !isSafePackageName(name)) return std::nullopt;
+    // The overlay answers first for every name, an absolute one included.
     if (overlay_) {
         if (auto bytes = overlay_(name)) return bytes;
     }
-    return readFile(packageRoot_ + std::string(name));
+    return readFile(absolute ? std::string(name) : packageRoot_ + std::string(name));
 }
 
 std::optional<std::string> Files::readText(std::string_view name) const {
@@ -69,10 +70,10 @@ std::optional<std::string> Files::readText(std::string_view name) const {
 }
 
 bool Files::exists(std::string_view name) const {
-    if (!name.empty() && name.front() == '/') return fileExists(std::string(name));
-    if (!isSafePackageName(name)) return false;
+    const bool absolute = !name.empty() && name.front() == '/';
+    if (!absolute && !isSafePackageName(name)) return false;
     if (overlayHas_ ? overlayHas_(name) : overlay_ && overlay_(name)) return true;
-    return fileExists(packageRoot_ + std::string(name));
+    return fileExists(absolute ? std::string(name) : packageRoot_ + std::string(name));
 }
 
 std::optional<Bytes> Files::readFile(const std::string& path) {

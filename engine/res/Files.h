@@ -32,7 +32,7 @@ public:
         overlayHas_ = std::move(has);
     }
 
-    // A packaged name: the overlay, then the package. An absolute path is read as it is.
+    // A packaged name: the overlay, then the package. An absolute path goes to the overlay too, then is read as it is.
     std::optional<Bytes> read(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
     bool exists(std::string_view name) const;

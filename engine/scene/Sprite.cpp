@@ -103,6 +103,25 @@ void TextureCache::clear() {
     missing_.clear();
 }
 
+void TextureCache::reloadFiles() {
+    missing_.clear();
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        auto bytes = Files::instance().read(it->first);
+        DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size()) : DecodedImage{};
+        Texture& texture = *it->second;
+        if (!image) {
+            ++it;  // not a file (a picture made in memory), or one that went away: left as it is
+        } else if (image.width == texture.pixelWidth() && image.height == texture.pixelHeight()) {
+            texture.update(0, 0, image.width, image.height, image.rgba.data());
+            ++it;
+        } else {
+            // Another size cannot change under the sprites that show it: they keep the old one until made again.
+            it->second = Texture::fromPixels(image.width, image.height, image.rgba.data(), scale_);
+            ++it;
+        }
+    }
+}
+
 // ---- sheets
 
 FrameCache& FrameCache::instance() {

@@ -40,6 +40,9 @@ public:
     void remove(const std::string& key);
     void purgeUnused();  // drops the textures that only the cache holds
     void clear();
+    // Reads every cached picture again, after its files may have changed (a patched resource pack): a picture of the
+    // same size changes in place, under the sprites that show it.
+    void reloadFiles();
     // Pixels per point of packaged pictures.
     void setPackageScale(float scale) { scale_ = scale; }
     float packageScale() const { return scale_; }

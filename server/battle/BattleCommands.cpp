@@ -42,6 +42,9 @@ constexpr std::int64_t kLongestAbsence = 12 * 3600;  // the server fights at mos
 constexpr int kOfflineSample = 5;                    // fights simulated to estimate an absence's wins
 constexpr int kMostOfflineDrops = 20;
 constexpr int kQualities = 5;
+constexpr int kSlots = 10;
+constexpr int kBullStrength = 150, kBullStrengthPerRung = 5, kBullRungs = 13;  // % of an unequipped hero
+constexpr std::array<int, 3> kBossSkills = {1010101, 1020101, 1030101};        // the first skill of each profession
 
 // ---- tables
 
@@ -186,8 +189,14 @@ void markBullDone(Database& db, std::int64_t uid, std::int64_t now, int node) {
 
 // ---- rewards
 
-int experienceOfWin(int level) { return std::max(40, items::experienceToNext(level) / 16); }
-int coinsOfWin(int level) { return 15 + 9 * level; }
+// A foe of a map is worth a sixteenth of a level of its own, so that a hero keeps pace with the maps.
+constexpr int kLeastExperience = 40, kFoesPerLevel = 16;
+constexpr int kCoinsBase = 15, kCoinsPerLevel = 9;
+int experienceOfWin(int level) { return std::max(kLeastExperience, items::experienceToNext(level) / kFoesPerLevel); }
+int coinsOfWin(int level) { return kCoinsBase + kCoinsPerLevel * level; }
+
+// Prestige of a bull-task node.
+int prestigeOf(int node) { return 10 + 2 * node; }
 
 // Experience raises the level as far as it reaches.
 void gainExperience(RoleRow& role, int experience) {
@@ -199,8 +208,12 @@ void gainExperience(RoleRow& role, int experience) {
 }
 
 int dropQuality(std::mt19937_64& random) {
+    // Qualities 1 to 5 by share: 50, 30, 14, 5 and 1 %.
+    static constexpr std::array<int, kQualities> kBelow = {50, 80, 94, 99, 100};
     const int roll = static_cast<int>(random() % kPercent);
-    return roll < 50 ? 1 : roll < 80 ? 2 : roll < 94 ? 3 : roll < 99 ? 4 : 5;
+    int quality = 1;
+    while (roll >= kBelow[static_cast<std::size_t>(quality - 1)]) ++quality;
+    return quality;
 }
 
 struct Drop {
@@ -211,7 +224,7 @@ struct Drop {
 // A piece for the role's profession near the map's level; none when the bag is full.
 std::optional<Drop> dropPiece(Database& db, const RoleRow& role, int level, int quality, std::mt19937_64& random) {
     if (items::bagCount(db, role.uid, 0) >= role.bagCapacity[0]) return std::nullopt;
-    const int position = 1 + static_cast<int>(random() % 10);
+    const int position = 1 + static_cast<int>(random() % kSlots);
     const items::ItemType* type = items::equipmentFor(position, position <= 2 ? role.profession : 0, level);
     if (!type) return std::nullopt;
     items::ItemRow row;
@@ -352,7 +365,8 @@ void bullBattle(Context& c, RoleRow& role, Record& record, int node) {
     if (static_cast<std::size_t>(node) >= t.size()) throw CommandError{kResultRefused, kTextBullLocked};
     const std::size_t row = static_cast<std::size_t>(node);
     const int level = static_cast<int>(t.integer(row, t.column("lvl")));
-    Fighter bull = scaled(kFirstBullNode + node, t.text(row, t.column("name")), level, 150 + 5 * (node % 13), 1);
+    const int strength = kBullStrength + kBullStrengthPerRung * (node % kBullRungs);
+    Fighter bull = scaled(kFirstBullNode + node, t.text(row, t.column("name")), level, strength, 1);
     bull.skills = {static_cast<int>(t.integer(row, t.column("skillid1"))),
                    static_cast<int>(t.integer(row, t.column("skillid2"))),
                    static_cast<int>(t.integer(row, t.column("skillid3"))), 0};
@@ -361,7 +375,7 @@ void bullBattle(Context& c, RoleRow& role, Record& record, int node) {
     if (o.result.attackersWon) {
         expGain = experienceOfWin(level) * 3;
         gainExperience(role, expGain);
-        role.prestige += 10 + 2 * node;
+        role.prestige += prestigeOf(node);
         markBullDone(c.db, c.userId, c.clock.now(), node);
         if (node == passed)
             c.db.prepare(
@@ -461,7 +475,7 @@ void bullSweep(Context& c) {
     int experience = 0;
     for (int node : open) {
         experience += experienceOfWin(static_cast<int>(t.integer(static_cast<std::size_t>(node), t.column("lvl")))) * 3;
-        role.prestige += 10 + 2 * node;
+        role.prestige += prestigeOf(node);
         markBullDone(c.db, c.userId, c.clock.now(), node);
     }
     gainExperience(role, experience);
@@ -504,7 +518,7 @@ std::vector<Fighter> monstersOf(int mapId, bool boss, int difficulty, std::mt199
         if (boss) strength = strength * (4 + difficulty) / 4;
         Fighter f = scaled(id, t.text(r, t.column("name")), static_cast<int>(t.integer(r, t.column("level"))), strength,
                            monsterProfession(id));
-        if (boss) f.skills = {1010101 + (monsterProfession(id) - 1) * 10000, 0, 0, 0};
+        if (boss) f.skills = {kBossSkills[static_cast<std::size_t>(monsterProfession(id) - 1)], 0, 0, 0};
         rows.push_back(f);
     }
     if (boss || rows.empty()) return rows;

@@ -19,6 +19,20 @@ constexpr int kBuffTurns = 3;
 constexpr int kPercent = 100;
 constexpr int kSkillChance = 60;  // % of turns in which a fighter that can pay for its next skill uses it
 
+// The rules of a blow, in %. A chance grows with the fighter's stat against the attacker's level.
+constexpr int kMostMiss = 10, kLeastMiss = 2, kAccuracyPerLevel = 40, kAccuracyShare = 12;
+constexpr int kArmourBase = 40, kArmourPerLevel = 12;
+constexpr int kCriticalBase = 50, kCriticalPerLevel = 10, kLeastCritical = 5, kMostCritical = 60;
+constexpr int kFocusCritical = 20, kCriticalDamage = 160;
+constexpr int kBlockBase = 60, kBlockPerLevel = 10, kMostBlock = 30;
+constexpr int kMightDamage = 130, kRageDamage = 125, kGuardDamage = 70;
+constexpr int kThornsShare = 20;
+constexpr int kSecondWindBelow = 20, kSecondWindHeal = 15;  // once a fight
+constexpr int kRageBelow = 30;                              // once a fight
+constexpr int kSkillPowerBase = 110, kSkillPowerPerTier = 10, kAreaShare = 75, kAreaTier = 4;
+constexpr int kManaPerTurn = 3, kLevelsPerMana = 10;
+constexpr int kHealOfLife = 25, kHealOfAttack = 50;
+
 struct State {
     Fighter sheet;
     int hp = 0;
@@ -50,6 +64,7 @@ private:
 int ratio(int value, int against) { return against + value <= 0 ? 0 : value * kPercent / (value + against); }
 
 bool isHeal(int skill) { return skill == kHealFirst || skill == kHealSecond; }
+// Skill ids read 1PBT01: profession, branch, tier. Mercenaries' skills count as the first tier.
 int skillTier(int skill) { return skill >= kFirstMercenarySkill ? 1 : (skill / 100) % 10; }
 
 class Battle {
@@ -139,37 +154,41 @@ private:
     TargetHit strike(State& actor, State& target, int percentOfAttack) {
         const Fighter& a = actor.sheet;
         TargetHit hit;
-        const int missChance = std::clamp(10 - ratio(a.accuracy, 40 * a.level) / 12, 2, 10);
+        const int missChance = std::clamp(kMostMiss - ratio(a.accuracy, kAccuracyPerLevel * a.level) / kAccuracyShare,
+                                          kLeastMiss, kMostMiss);
         if (dice_.percent(missChance)) {
             hit = snapshot(target);
             hit.missed = true;
             return hit;
         }
         int damage = dice_.between(a.minDamage, std::max(a.minDamage, a.maxDamage)) * percentOfAttack / kPercent;
-        if (actor.has(kBuffMight)) damage = damage * 130 / kPercent;
-        if (actor.raged) damage = damage * 125 / kPercent;
-        damage = damage * (kPercent - ratio(target.sheet.armour, 40 + 12 * a.level)) / kPercent;
-        int critChance = std::min(60, ratio(a.critical, 50 + 10 * a.level) + (actor.has(kBuffFocus) ? 20 : 0));
-        const bool critical = dice_.percent(std::max(5, critChance));
-        if (critical) damage = damage * 160 / kPercent;
-        const bool blocked = !critical && dice_.percent(std::min(30, ratio(target.sheet.block, 60 + 10 * a.level)));
+        if (actor.has(kBuffMight)) damage = damage * kMightDamage / kPercent;
+        if (actor.raged) damage = damage * kRageDamage / kPercent;
+        damage = damage * (kPercent - ratio(target.sheet.armour, kArmourBase + kArmourPerLevel * a.level)) / kPercent;
+        const int critChance = std::min(kMostCritical, ratio(a.critical, kCriticalBase + kCriticalPerLevel * a.level) +
+                                                           (actor.has(kBuffFocus) ? kFocusCritical : 0));
+        const bool critical = dice_.percent(std::max(kLeastCritical, critChance));
+        if (critical) damage = damage * kCriticalDamage / kPercent;
+        const bool blocked =
+            !critical &&
+            dice_.percent(std::min(kMostBlock, ratio(target.sheet.block, kBlockBase + kBlockPerLevel * a.level)));
         if (blocked) damage /= 2;
-        if (target.has(kBuffGuard)) damage = damage * 70 / kPercent;
+        if (target.has(kBuffGuard)) damage = damage * kGuardDamage / kPercent;
         damage = std::max(1, damage);
         target.hp = std::max(0, target.hp - damage);
 
         int trigger = blocked ? kTriggerBlocked : 0;
         int reflected = 0;
         if (target.has(kBuffThorns) && actor.alive()) {
-            reflected = std::max(1, damage / 5);
+            reflected = std::max(1, damage * kThornsShare / kPercent);
             actor.hp = std::max(1, actor.hp - reflected);  // thorns wound, they do not kill
             trigger = kTriggerThornsBack;
         }
         if (!target.alive()) {
             trigger = kTriggerFallen;
-        } else if (!target.secondWind && target.hp * 5 < target.sheet.hp) {
+        } else if (!target.secondWind && target.hp * kPercent < target.sheet.hp * kSecondWindBelow) {
             target.secondWind = true;
-            target.hp = std::min(target.sheet.hp, target.hp + target.sheet.hp * 15 / kPercent);
+            target.hp = std::min(target.sheet.hp, target.hp + target.sheet.hp * kSecondWindHeal / kPercent);
             trigger = kTriggerSecondWind;
         }
         hit = snapshot(target);
@@ -182,10 +201,10 @@ private:
 
     Step act(int turn, State& actor) {
         tickBuffs(actor);
-        actor.mp = std::min(actor.maxMp, actor.mp + 3 + actor.sheet.level / 10);
+        actor.mp = std::min(actor.maxMp, actor.mp + kManaPerTurn + actor.sheet.level / kLevelsPerMana);
         Step step;
         step.turn = turn;
-        const bool ragesNow = !actor.raged && actor.hp * 10 < actor.sheet.hp * 3;
+        const bool ragesNow = !actor.raged && actor.hp * kPercent < actor.sheet.hp * kRageBelow;
         if (ragesNow) actor.raged = true;
 
         const int other = actor.sheet.side == 0 ? 1 : 0;
@@ -195,7 +214,8 @@ private:
         if (skill != 0 && isHeal(skill)) {
             step.attackKind = 4;
             if (State* ally = mostWounded(actor.sheet.side)) {
-                const int heal = ally->sheet.hp / 4 + (actor.sheet.minDamage + actor.sheet.maxDamage) / 4;
+                const int heal = ally->sheet.hp * kHealOfLife / kPercent +
+                                 (actor.sheet.minDamage + actor.sheet.maxDamage) / 2 * kHealOfAttack / kPercent;
                 ally->hp = std::min(ally->sheet.hp, ally->hp + heal);
                 TargetHit hit = snapshot(*ally);
                 hit.damage = heal;
@@ -209,13 +229,13 @@ private:
             actor.buffs.push_back(Buff{type, kBuffTurns, 0});
             step.targets.push_back(snapshot(actor));
         } else {
-            const bool all = skill == kDrain || (skill != 0 && skillTier(skill) >= 4);
+            const bool all = skill == kDrain || (skill != 0 && skillTier(skill) >= kAreaTier);
             step.attackKind = skill == kDrain ? 4 : all ? 2 : 1;
-            const int power = skill == 0 ? kPercent : 110 + 10 * skillTier(skill);
+            const int power = skill == 0 ? kPercent : kSkillPowerBase + kSkillPowerPerTier * skillTier(skill);
             if (skill == kGodSkill) step.trigger = kTriggerGodly;
             if (all) {
                 for (State& target : sides_[other])
-                    if (target.alive()) step.targets.push_back(strike(actor, target, power * 3 / 4));
+                    if (target.alive()) step.targets.push_back(strike(actor, target, power * kAreaShare / kPercent));
             } else if (State* target = front(other)) {
                 step.targets.push_back(strike(actor, *target, power));
             }

@@ -1,10 +1,11 @@
 #pragma once
 // Switches with which tests make the server misbehave: each fault applies to the next `times` replies of one
-// command (or of any command, 0).
+// command (or of any command, 0). A fault with a delay holds its reply that long first.
 #include <chrono>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace server {
 
@@ -15,11 +16,14 @@ struct Fault {
         Cut,     // send only the first half of the reply
         Garble,  // scramble the reply after its length prefix
         Empty,   // send an empty body (the client then logs in again)
+        Result,  // answer with `result` and `text`, doing nothing
     };
     Kind kind = Kind::Delay;
     int command = 0;
     int times = 1;
     std::chrono::milliseconds delay{0};
+    int result = 0;
+    std::string text{};
 };
 
 class Faults {

@@ -147,7 +147,17 @@ void StandInServer::stop() {
 
 bool StandInServer::waitOrStop(std::chrono::milliseconds delay) {
     std::unique_lock lock(stopMutex_);
-    return !stopSignal_.wait_for(lock, delay, [this] { return stopping_; });
+    const std::uint64_t generation = releases_;
+    stopSignal_.wait_for(lock, delay, [&] { return stopping_ || releases_ != generation; });
+    return !stopping_;
+}
+
+void StandInServer::releaseHeld() {
+    {
+        std::lock_guard guard(stopMutex_);
+        ++releases_;
+    }
+    stopSignal_.notify_all();
 }
 
 void StandInServer::transact(const std::function<void(Database&)>& work) {
@@ -170,9 +180,15 @@ StandInServer::Answer StandInServer::answer(std::string_view target) {
 
     std::optional<Fault> fault;
     if (problem == ParseProblem::None) fault = faults_.take(command);
-    if (fault && fault->kind == Fault::Kind::Refuse) return {kHttpUnavailable, "Service unavailable", kPageType};
-    if (fault && fault->kind == Fault::Kind::Delay && !waitOrStop(fault->delay))
+    if (fault && fault->delay.count() > 0 && !waitOrStop(fault->delay))
         return {kHttpUnavailable, "Shutting down", kPageType};
+    if (fault && fault->kind == Fault::Kind::Refuse) return {kHttpUnavailable, "Service unavailable", kPageType};
+    if (fault && fault->kind == Fault::Kind::Result) {
+        Reply reply;
+        reply.fail(fault->result, fault->text);
+        logRequest(request, command, fault->result);
+        return {kHttpOk, reply.finish(command), kReplyType};
+    }
 
     std::string body;
     if (problem == ParseProblem::Malformed) {

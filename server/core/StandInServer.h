@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,8 @@ public:
     CommandTable& commands() { return commands_; }
     void addSchema(std::string sql) { schema_.push_back(std::move(sql)); }
     Faults& faults() { return faults_; }
+    // Ends the delays of the replies being held now: they are answered at once.
+    void releaseHeld();
     Clock& clock() { return clock_; }
 
     // Runs `work` inside one transaction, as a request would (for hosts that prepare data, and tests).
@@ -72,7 +75,8 @@ public:
     // Answers one request target ("/service.aspx?d=..."), faults included. The HTTP handler's whole work.
     Answer answer(std::string_view target);
 
-    // A signed request that a command handler (or the session check) answered, for journeys and tests to look at.
+    // A signed request that a command handler (or the session check, or a set result) answered, for journeys and tests
+    // to look at.
     struct LoggedRequest {
         std::uint64_t serial = 0;  // 1, 2, 3, ... in the order answered
         int command = 0;
@@ -114,6 +118,7 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;
+    std::uint64_t releases_ = 0;
 };
 
 }  // namespace server

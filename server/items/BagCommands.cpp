@@ -63,6 +63,7 @@ void registerItemsArea(ServerSetup& setup) {
     addPeakSchema(setup.schema);
     registerRoleCommands(setup.commands);
     registerBagCommands(setup.commands);
+    registerUseCommands(setup.commands);
     registerPeakCommands(setup.commands);
     registerUpgradeCommands(setup.commands);
 }

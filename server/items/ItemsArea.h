@@ -1,6 +1,6 @@
 #pragma once
-// The roles-and-items area of the stand-in server: the role summary and detail, the bag lists and the day's
-// counters and the peak points, answered from the role store.
+// The roles-and-items area of the stand-in server: the role summary and detail, the bag lists, using articles, the
+// day's counters and the peak points, answered from the role store.
 #include "server/core/Commands.h"
 
 #include <array>
@@ -15,6 +15,7 @@ void registerItemsArea(ServerSetup& setup);
 // Its parts.
 void registerRoleCommands(CommandTable& commands);
 void registerBagCommands(CommandTable& commands);
+void registerUseCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
 void registerUpgradeCommands(CommandTable& commands);
 

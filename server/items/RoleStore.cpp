@@ -168,6 +168,10 @@ std::vector<Slot> allSlots() {
 void prepareFreshKit(Database& db, const RoleRow& role) {
     const int hero = heroGeneralId(role.profession);
     addItem(db, role.uid, piece(equipmentFor(kPositionWeapon, role.profession, 1), 1, 0, hero));
+    // A better weapon waits in the bag: putting it on is the first thing that the tutorial shows a new hero.
+    ItemRow better = piece(equipmentFor(kPositionWeapon, role.profession, 1), 2, 0);
+    better.extra = {4, 2, 0, 0};
+    addItem(db, role.uid, better);
     addItem(db, role.uid, piece(equipmentFor(4, 0, 1), 1, 0));
     addItem(db, role.uid, piece(equipmentFor(9, 0, 1), 2, 0));
     addItem(db, role.uid, article(1100015, 3));
@@ -515,6 +519,28 @@ bool takeArticles(Database& db, std::int64_t uid, int type, int n) {
         db.prepare("DELETE FROM items WHERE id = ?").bind(1, id).run();
     } else {
         db.prepare("UPDATE items SET count = count - ? WHERE id = ?").bind(1, n).bind(2, id).run();
+    }
+    return true;
+}
+
+std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id) {
+    Statement query =
+        db.prepare(fmt::format("SELECT {} FROM items WHERE uid = ? AND wearer = 0 AND id = ?", kItemColumns));
+    query.bind(1, uid).bind(2, id);
+    if (!query.step()) return std::nullopt;
+    std::vector<ItemRow> found{readItem(query)};
+    readArtifacts(db, found);
+    return found.front();
+}
+
+bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count) {
+    const std::optional<ItemRow> item = bagItem(db, uid, id);
+    if (!item || count < 1 || item->count < count) return false;
+    if (item->count > count) {
+        db.prepare("UPDATE items SET count = count - ? WHERE id = ?").bind(1, count).bind(2, id).run();
+    } else {
+        db.prepare("DELETE FROM item_artifacts WHERE item = ?").bind(1, id).run();
+        db.prepare("DELETE FROM items WHERE id = ?").bind(1, id).run();
     }
     return true;
 }

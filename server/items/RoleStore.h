@@ -109,6 +109,10 @@ std::vector<ItemRow> wornItems(Database& db, std::int64_t uid, int generalId);
 int bagCount(Database& db, std::int64_t uid, int bag);
 // Adds an item of a known catalogue type; returns its id. Articles of one type share one stack.
 std::int64_t addItem(Database& db, std::int64_t uid, const ItemRow& item);
+// An item of the account that lies in a bag (worn ones are not found).
+std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id);
+// Takes `count` from a stack in a bag; a stack that reaches 0 is gone. False when the stack holds fewer.
+bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count);
 
 // One item of the role by its id, wherever it is; none for an id of nobody's or another role's.
 std::optional<ItemRow> findItem(Database& db, std::int64_t uid, std::int64_t id);

@@ -72,7 +72,7 @@ std::array<int, 4> drawStats(Context& c, int quality, int level, bool senior) {
 void refine(Context& c) {
     RoleRow role = requireRole(c.db, c.userId);
     Piece piece = requirePiece(c);
-    const bool senior = c.request.getInt(::items::kFieldRefineOpt) == ::items::kRefineSenior;
+    const bool senior = c.request.getInt(::items::kFieldOpt) == ::items::kRefineSenior;
     if (piece.type->level < ::items::kRefineLevelMin)
         throw CommandError{kResultRefineLevel, "Only pieces of level 10 or more can be refined."};
     const int coins = ::items::refineCoins(piece.type->level);

@@ -30,6 +30,10 @@ struct RecordingView : battle::BattleView {
         doc = text;
         docs.push_back(text);
     }
+    void runTriggerSkill(int side, int position, int code, bool) override {
+        calls.push_back("trigger " + std::to_string(side) + "/" + std::to_string(position) + " " +
+                        std::to_string(code));
+    }
     bool everShown(const std::string& part) const {
         for (const std::string& d : docs)
             if (d.find(part) != std::string::npos) return true;

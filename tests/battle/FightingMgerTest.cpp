@@ -2,6 +2,7 @@
 // replies, the one held record and the log.
 #include "BattleFixture.h"
 #include "items/CountMgr.h"
+#include "mercenaries/CardMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,13 @@ TEST_F(Manager, TheWishIsRememberedWhenTheRequestGoesOut) {
     EXPECT_EQ(fights()->getMode(), kModeBoss);
     EXPECT_EQ(fights()->getDifficulty(), 1);
 
-    fights()->resume();  // drops the held record
+    // Coming back from the background reports the held record's prizes at once and counts the next interval down.
+    int reported = 0;
+    battle::hooks().showPrizeItem = [&](const _BattleData& record) { reported += record.type == kModeMap; };
+    fights()->resume();
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(fights()->hasRecord());
+    EXPECT_FLOAT_EQ(fights()->getSearchCountdown(), fights()->getNextInterval());
     fights()->setUPTYPE(FightingMger::kWaiting);
     ASSERT_TRUE(handled(Command::Battle, 2));
     ASSERT_TRUE(fights()->hasRecord());
@@ -265,6 +272,37 @@ TEST_F(Manager, AFaultyPrizeDropsTheRecordAndARefusalWaits) {
     EXPECT_EQ(fights()->getUPTYPE(), FightingMger::kErrorWait);
 }
 
+// A record is a value: a copy outlives its source, and clearing keeps what the battle was.
+TEST(BattleRecord, CopiesAreDeepAndClearingKeepsTheBattle) {
+    _BattleData copy;
+    {
+        _BattleData source;
+        source.type = kModeBoss;
+        source.mapId = 7;
+        source.nextSearchSeconds = 5;
+        source.expGain = 30;
+        source.ours.push_back(Character{});
+        source.ours[0].name = "Aldric";
+        process step;
+        step.targets.resize(2);
+        step.targets[1].buffs.push_back(process::BUFF{16, 0, 3});
+        source.steps = {step, step};
+        copy = source;
+        source.steps[1].targets[1].buffs[0].value = 99;
+    }
+    ASSERT_EQ(copy.steps.size(), 2u);
+    EXPECT_EQ(copy.steps[1].targets[1].buffs[0].value, 3);
+    EXPECT_EQ(copy.ours[0].name, "Aldric");
+    copy.clear();
+    EXPECT_TRUE(copy.steps.empty() && copy.ours.empty() && copy.prizes.empty() && copy.enemies.empty());
+    EXPECT_EQ(copy.expGain, 0);
+    EXPECT_EQ(copy.type, kModeBoss);
+    EXPECT_EQ(copy.mapId, 7);
+    EXPECT_EQ(copy.nextSearchSeconds, 5);
+    EXPECT_EQ(_BattleData{}.cardKind, -1);
+    EXPECT_EQ(_BattleData{}.stageId, -1);
+}
+
 TEST_F(Manager, TheLogKeepsFifteenLinesAndTheLifecycleHasGuards) {
     FightingMger* m = fights();
     m->resume();  // not initialised: nothing
@@ -308,6 +346,26 @@ TEST_F(Manager, TheMedalListFillsMapsInRange) {
     fights()->getXunzhang(1, a, b, c, d);
     EXPECT_TRUE(a && b && !c && !d);
     EXPECT_EQ(chests, (std::vector<std::pair<int, int>>{{6, 2}, {1, 1}}));
+}
+
+// The card of a sweep report is drawn once, by its kind.
+TEST_F(Manager, TheSweepCardIsDrawnOnceByItsKind) {
+    prepare(server::items::RolePreset::Fresh);
+    CardMgr::getInstance()->loadData();
+    struct Drawn : Trackable {
+        std::vector<int> ids;
+        void on(const _cardNode& card) { ids.push_back(card.id); }
+    } drawn;
+    CardMgr::getInstance()->news.prizePicked.connect(&drawn, &Drawn::on);
+    const std::vector<std::array<int, 2>> offers = {{0, -1}, {3, 1100003}, {3, 1100009}, {4, 40005}, {7, 0}, {-1, 0}};
+    for (const auto& [kind, value] : offers) {
+        fights()->sweepCardKind = kind;
+        fights()->sweepCardValue = value;
+        fights()->onSDCard();
+        fights()->onSDCard();  // confirmed twice
+        EXPECT_EQ(fights()->sweepCardKind, -1);
+    }
+    EXPECT_EQ(drawn.ids, (std::vector<int>{40001, 40006, 40005}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The offline block of the login reply, the bull-task table and replies, and the narration of a step.
 #include "BattleFixture.h"
+#include "battle/BattleNarration.h"
 #include "net/NetReader.h"
+#include "server/items/Catalogue.h"
+#include "ui/MsgBoxUi.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,23 @@ TEST_F(Reports, AnAbsenceIsReadAtLoginAndNamesTheMapWhenShown) {
     EXPECT_EQ(shown.size(), 1u);
 }
 
+// The report in its box over the world, once the role summary has named the current map.
+TEST_F(Reports, TheReportShowsInAMessageBox) {
+    Reply r;
+    Block block;
+    block.lists = {2, 0, 1};
+    block.write(r);
+    std::unique_ptr<CMemoryStream> keep;
+    loaded(r, keep);
+    fights()->Offline();
+    roleMger::getInstance()->setAtrr(kAttrMapId, 3);
+    fights()->showoffline();
+    testing_support::GameFixture::frames(10);
+    shot("build/gallery/offline-report.png");
+    ASSERT_FALSE(scene()->children().empty());
+    EXPECT_NE(dynamic_cast<MsgBoxUi*>(scene()->children().back().get()), nullptr);
+}
+
 TEST_F(Reports, NoLossesLeaveOutTheirLine) {
     Reply r;
     Block block;
@@ -184,12 +204,16 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
         int side, position, damage;
         bool critical, missed;
     };
-    const auto step = [&](int skill, const std::vector<Hit>& hits) {
+    const auto step = [&](int skill, const std::vector<Hit>& hits, const std::vector<int>& buffs = {}) {
         r.record([&] {
             for (int v : {1, 20001, 100, 40, skill}) r.putInt(v);
             for (int v : {1, 0, 0}) r.putShort(static_cast<std::int16_t>(v));
             r.putInt(0);
-            r.putInt(0);
+            r.list(buffs, [&](int type) {
+                r.putShort(static_cast<std::int16_t>(type));
+                r.putInt(3);
+                r.putInt(0);
+            });
             r.putInt(static_cast<std::int32_t>(hits.size()));
             for (const Hit& h : hits)
                 r.record([&] {
@@ -207,9 +231,9 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
         });
     };
     r.putInt(3);
-    step(0, {{0, 0, 7, false, false}});       // a plain blow on itself: told, no figure
-    step(1012101, {{1, 0, 20, true, true}});  // critical and missed: only the critical
-    step(1010101, {{1, 0, 15, false, false}});
+    step(0, {{0, 0, 7, false, false}});                       // a plain blow on itself: told, no figure
+    step(1012101, {{1, 0, 20, true, true}});                  // critical and missed: only the critical
+    step(1010101, {{1, 0, 15, false, false}}, {19, 23, 16});  // one buff told, one trigger shown
     for (int v : {0, 0, 0, -1, 0, 0, 0, 0, 0}) r.putInt(v);
     fights()->init();
     drain();
@@ -228,9 +252,29 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
     EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 1/0 1010101 1 -20"}));
     EXPECT_EQ(held().enemies.at(0).hp, 80);
 
+    view.calls.clear();
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_NE(view.doc.find("Cleave"), std::string::npos);
+    EXPECT_NE(view.doc.find("Might"), std::string::npos);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"trigger 0/0 23", "figure 1/0 1010101 0 -15"}));
     EXPECT_EQ(fights()->UpAnContent(), 0);  // no step left
+}
+
+// A prize is worth a reminder only for a deployed mercenary it fits and improves.
+TEST_F(Reports, TheMercenaryReminderWantsAFittingBetterPiece) {
+    prepare(server::items::RolePreset::Veteran);
+    roleMger::getInstance()->init();
+    ASSERT_TRUE(handled(1403, 5));
+    const server::items::ItemType* chest = server::items::equipmentFor(3, 0, 90);
+    const server::items::ItemType* ring = server::items::equipmentFor(9, 0, 90);
+    ASSERT_TRUE(chest && ring);
+    const unsigned chestId = static_cast<unsigned>(chest->id);
+    EXPECT_TRUE(_showMerEquipRemider(1000000, chestId, 30001, 0));
+    EXPECT_FALSE(_showMerEquipRemider(0, chestId, 30001, 0));  // what it wears scores higher
+    EXPECT_FALSE(_showMerEquipRemider(1000000, static_cast<unsigned>(ring->id), 30001, 0));  // not slots 1 to 4
+    EXPECT_FALSE(_showMerEquipRemider(1000000, chestId, 30009, 0));                          // no such mercenary
+    battle::hooks().isDeployed = [](unsigned) { return false; };
+    EXPECT_FALSE(_showMerEquipRemider(1000000, chestId, 30001, 0));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "driver/Session.h"
 
+#include "engine/app/Director.h"
+
 #include "desktop/PlatformWorker.h"
 #include "foundation/PlatformCallbacks.h"
 #include "net/Transport.h"
@@ -19,6 +21,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -187,10 +190,17 @@ std::string expectShown(const Step& step, bool shown) {
 std::string expectRequest(GameLink& link, const Step& step) {
     if (!link.server) return needsServer(step);
     waitForReplies();
-    const auto requests = link.server->requestsAfter(link.seen);
+    const unsigned frame = engine::Director::instance().frameCount();
+    if (frame != link.frame) {
+        link.floor = link.matched;
+        link.used.clear();
+    }
+    const auto requests = link.server->requestsAfter(link.floor);
     for (const auto& request : requests) {
-        if (!matches(request, step)) continue;
-        link.seen = request.serial;
+        if (link.used.count(request.serial) || !matches(request, step)) continue;
+        link.used.insert(request.serial);
+        link.matched = std::max(link.matched, request.serial);
+        link.frame = frame;
         return {};
     }
     return "no such request; " + listed(requests);
@@ -199,8 +209,7 @@ std::string expectRequest(GameLink& link, const Step& step) {
 std::string expectNoRequest(GameLink& link, const Step& step) {
     if (!link.server) return needsServer(step);
     waitForReplies();
-    const auto requests = link.server->requestsAfter(link.seen);
-    for (const auto& request : requests)
+    for (const auto& request : link.server->requestsAfter(link.matched))
         if (matches(request, step)) return "it came: " + describe(request);
     return {};
 }

@@ -4,6 +4,7 @@
 #include "driver/Script.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace server {
@@ -14,9 +15,15 @@ namespace drive {
 
 class Session;
 
+// What expect-request has matched of the server's log. The expect-request steps of one frame look at the same
+// requests, in any order, since requests sent together may be answered in any order; a later frame looks only at
+// what came after the last request matched.
 struct GameLink {
     server::StandInServer* server = nullptr;
-    std::uint64_t seen = 0;  // the server's log up to here has been matched by expect-request
+    std::uint64_t floor = 0;    // the log up to here is behind the journey
+    std::uint64_t matched = 0;  // the newest request matched
+    std::set<std::uint64_t> used;
+    unsigned frame = 0;  // the frame of the last match
 };
 
 // Launches the game and goes the login road with the signed-in platform account: the first zone, its first server,

@@ -203,6 +203,19 @@ std::optional<std::filesystem::path> Session::shot(std::string_view name) {
     return path;
 }
 
+std::optional<std::uint32_t> Session::colourAt(engine::Vec2 point) const {
+    std::vector<uint8_t> rgba;
+    if (!backend_ || !backend_->readPixels(rgba)) return std::nullopt;
+    const engine::Vec2 at = toFramePixels(point);
+    const int width = backend_->pixelWidth(), height = backend_->pixelHeight();
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    if (x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    if (i + 2 >= rgba.size()) return std::nullopt;
+    return std::uint32_t{rgba[i]} << 16 | std::uint32_t{rgba[i + 1]} << 8 | rgba[i + 2];
+}
+
 std::vector<std::string> Session::takeWarnings() {
     std::lock_guard lock(log_->mutex);
     return std::exchange(log_->pending, {});

@@ -4,6 +4,7 @@
 #include "engine/app/Director.h"
 #include "engine/base/Geometry.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,6 +69,8 @@ public:
     // Pictures. A shot keeps only the file name of what it is given and lands in the gallery.
     std::optional<std::filesystem::path> shot(std::string_view name);
     std::filesystem::path galleryPath(std::string_view name) const;
+    // The colour of the last frame at a design point (origin at the lower left), as 0xRRGGBB.
+    std::optional<std::uint32_t> colourAt(engine::Vec2 point) const;
 
     // The requests sent so far, one line each; the game's network layer provides them.
     void setRequestLister(std::function<std::vector<std::string>()> lister) { requests_ = std::move(lister); }

@@ -5,15 +5,28 @@
 #include "engine/app/Director.h"
 #include "shell/ClientUpdata.h"
 
+#include "desktop/Screenshot.h"
+#include "engine/res/Files.h"
+#include "engine/scene/Sprite.h"
+#include "foundation/OpkArchive.h"
+#include "foundation/ResourcePack.h"
+#include "net/Transport.h"
+#include "server/core/StandInServer.h"
+#include "ui/RefreshUi.h"
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace drive {
 namespace {
@@ -263,6 +276,186 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                              [](Session& session, const Step&) { return gotoLogin(session); }});
     verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
+    addFoundationVerbs(verbs, server);
+}
+
+// ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel
+
+namespace {
+
+constexpr const char* kPatchFile = "resources.opkpatch";
+constexpr std::uint32_t kPatchHeaderWords = 8;
+constexpr std::size_t kPatchRecordBytes = 44;
+constexpr int kColourTolerance = 24;              // per channel: the picture is scaled and blended into the frame
+constexpr std::chrono::seconds kLongestHold{20};  // longer than the game waits for a transfer
+constexpr std::chrono::seconds kLongestRelease{5};
+constexpr std::chrono::milliseconds kReleasePoll{2};
+
+bool parseColour(std::string_view text, std::uint32_t& colour) {
+    if (text.size() != 6) return false;
+    colour = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        colour = colour << 4 | static_cast<std::uint32_t>(digit);
+    }
+    return true;
+}
+
+bool nearColour(std::uint32_t a, std::uint32_t b) {
+    for (int shift : {16, 8, 0}) {
+        const int ca = static_cast<int>(a >> shift & 0xff), cb = static_cast<int>(b >> shift & 0xff);
+        if (std::abs(ca - cb) > kColourTolerance) return false;
+    }
+    return true;
+}
+
+void appendWord(std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(value >> shift & 0xff);
+}
+
+std::string needServer(const server::StandInServer* server) {
+    return server ? std::string() : "the stand-in server is not running";
+}
+
+}  // namespace
+
+void addFoundationVerbs(Verbs& verbs, server::StandInServer* standIn) {
+    verbs.add(
+        "server",
+        {"server stop | server hold COMMAND [RESULT \"TEXT\"] | server release",
+         [](const Step& s) -> std::string {
+             if (s.args.empty()) return words(s, 1, 4);
+             if (s.args[0] == "stop" || s.args[0] == "release") return words(s, 1, 1);
+             if (s.args[0] != "hold") return fmt::format("no server switch {}", s.args[0]);
+             if (s.args.size() != 2 && s.args.size() != 4) return "server hold takes COMMAND [RESULT \"TEXT\"]";
+             return numbers(Step{s.line, s.verb, {s.args[1], s.args.size() == 4 ? s.args[2] : "0"}, s.source});
+         },
+         [standIn](Session& session, const Step& s) -> std::string {
+             if (std::string e = needServer(standIn); !e.empty()) return e;
+             if (s.args[0] == "stop") {
+                 standIn->stop();
+                 return {};
+             }
+             if (s.args[0] == "release") {
+                 // Again and again: a request may reach the server only after the first release.
+                 const auto until = std::chrono::steady_clock::now() + kLongestRelease;
+                 while (CDataRequest::Instance()->transfersInFlight() > 0 && std::chrono::steady_clock::now() < until) {
+                     standIn->releaseHeld();
+                     std::this_thread::sleep_for(kReleasePoll);
+                 }
+                 session.setBeforeFrame(waitForReplies);
+                 session.frames(1);  // hands the replies to the game
+                 return {};
+             }
+             // Held until released (at most as long as the game waits for any transfer). Meanwhile the frames do
+             // not wait for replies, so the game lives through the wait.
+             server::Fault fault;
+             fault.kind = server::Fault::Kind::Delay;
+             fault.command = static_cast<int>(number(s, 1));
+             fault.delay = kLongestHold;
+             if (s.args.size() == 4) {
+                 fault.kind = server::Fault::Kind::Result;
+                 fault.result = static_cast<int>(number(s, 2));
+                 fault.text = s.args[3];
+             }
+             standIn->faults().add(fault);
+             session.setBeforeFrame(nullptr);
+             return {};
+         }});
+    verbs.add("expect-gone", {"expect-gone \"Text\"", [](const Step& s) { return words(s, 1, 1); },
+                              [](Session& session, const Step& s) -> std::string {
+                                  if (!session.findText(s.args[0])) return {};
+                                  return fmt::format("\"{}\" is still on the screen", s.args[0]);
+                              }});
+    verbs.add("expect-spinner", {"expect-spinner shown|hidden",
+                                 [](const Step& s) {
+                                     return firstOf(words(s, 1, 1), oneOf(s, {"shown", "hidden"}, "spinner state"));
+                                 },
+                                 [](Session&, const Step& s) -> std::string {
+                                     const bool shown = RefreshUi::getInstance()->isShowing();
+                                     if (shown == (s.args[0] == "shown")) return {};
+                                     return shown ? "the wait spinner shows" : "no wait spinner shows";
+                                 }});
+    verbs.add("pack",
+              {"pack NAME RRGGBB   (before start: a resource pack whose NAME is a picture of that colour)",
+               [](const Step& s) -> std::string {
+                   if (std::string e = words(s, 2, 2); !e.empty()) return e;
+                   std::uint32_t ignored = 0;
+                   return parseColour(s.args[1], ignored) ? std::string()
+                                                          : fmt::format("{} is not a colour", s.args[1]);
+               },
+               [](Session& session, const Step& s) -> std::string {
+                   if (session.launched()) return "a pack is put in place before the game starts";
+                   // The picture of the package, in another colour and of the same size.
+                   const auto packaged = engine::Files::readFile((session.options().package / s.args[0]).string());
+                   const engine::DecodedImage image =
+                       packaged ? engine::decodeImage(packaged->data(), packaged->size()) : engine::DecodedImage{};
+                   if (!image) return fmt::format("the package has no picture {}", s.args[0]);
+                   std::uint32_t colour = 0;
+                   parseColour(s.args[1], colour);
+                   std::vector<uint8_t> rgba(image.rgba.size());
+                   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+                       rgba[i] = static_cast<uint8_t>(colour >> 16);
+                       rgba[i + 1] = static_cast<uint8_t>(colour >> 8);
+                       rgba[i + 2] = static_cast<uint8_t>(colour);
+                       rgba[i + 3] = 0xff;
+                   }
+                   const std::filesystem::path picture = session.options().data / "pack-picture.png";
+                   if (!desktop::savePng(picture, image.width, image.height, rgba))
+                       return "cannot draw the pack's picture";
+                   const auto bytes = engine::Files::readFile(picture.string());
+                   std::filesystem::remove(picture);
+                   if (!bytes || !c_opk_archive::create((session.options().data / ResourcePack::kFileName).string(), 1,
+                                                        {{s.args[0], *bytes}}))
+                       return "cannot write the resource pack";
+                   return {};
+               }});
+    verbs.add(
+        "patch-pack",
+        {"patch-pack remove|truncated NAME   (a patch that removes NAME; truncated: cut short, so refused)",
+         [](const Step& s) {
+             return firstOf(words(s, 2, 2), oneOf(s, {"remove", "truncated"}, "kind of patch"));
+         },
+         [](Session& session, const Step& s) -> std::string {
+             ResourcePack& pack = ResourcePack::instance();
+             if (!pack.isOpen()) return "no resource pack is open";
+             OpkKey key;
+             if (!opkKey(s.args[1], key)) return fmt::format("{} is too long for the pack", s.args[1]);
+             std::string patch;
+             const std::uint32_t records = kPatchHeaderWords * 4;
+             for (std::uint32_t word : {pack.version(), pack.version() + 1, records, 0u, records, 0u, records, 1u})
+                 appendWord(patch, word);
+             appendWord(patch, hash(key.data()));
+             patch.resize(records + kPatchRecordBytes, '\0');  // no sizes, no text: only the hash is read
+             const bool truncated = s.args[0] == "truncated";
+             if (truncated) patch.resize(patch.size() / 2);
+             const std::filesystem::path file = session.options().data / kPatchFile;
+             if (!engine::Files::writeFileAtomically(file.string(), patch)) return "cannot write the patch";
+             const bool applied = pack.patchResource(file.string());
+             std::filesystem::remove(file);
+             session.frames(1);
+             if (applied == !truncated) return {};
+             return truncated ? "the truncated patch was applied" : "the patch was refused";
+         }});
+    verbs.add("expect-colour", {"expect-colour X Y [not] RRGGBB",
+                                [](const Step& s) -> std::string {
+                                    if (std::string e = words(s, 3, 4); !e.empty()) return e;
+                                    if (s.args.size() == 4 && s.args[2] != "not") return "expected: not RRGGBB";
+                                    std::uint32_t ignored = 0;
+                                    if (!parseColour(s.args.back(), ignored))
+                                        return fmt::format("{} is not a colour", s.args.back());
+                                    return numbers(Step{s.line, s.verb, {s.args[0], s.args[1]}, s.source});
+                                },
+                                [](Session& session, const Step& s) -> std::string {
+                                    std::uint32_t wanted = 0;
+                                    parseColour(s.args.back(), wanted);
+                                    const bool negated = s.args.size() == 4;
+                                    const auto found = session.colourAt({number(s, 0), number(s, 1)});
+                                    if (!found) return "that point is outside the frame";
+                                    if (nearColour(*found, wanted) != negated) return {};
+                                    return fmt::format("the colour there is {:06x}", *found);
+                                }});
 }
 
 bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName) {

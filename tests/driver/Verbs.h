@@ -48,6 +48,11 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server = nullptr);
 // way, so that replies which are due arrive; dump lists the server's requests.
 void connectServer(Session& session, server::StandInServer* server);
 
+// The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | release),
+// the wait spinner (expect-spinner), a text that has gone (expect-gone), the resource pack (pack, patch-pack) and a
+// pixel's colour (expect-colour).
+void addFoundationVerbs(Verbs& verbs, server::StandInServer* server);
+
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.
 bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName);

@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 int callbackPipe = -1;
 
 // Runs in the signal handler: reports what it was given through the pipe.
-void reportToParent(const char* path, bool written) {
+bool reportToParent(const char* path, void*, bool written) {
     ::write(callbackPipe, written ? "1" : "0", 1);
     ::write(callbackPipe, path, std::char_traits<char>::length(path));
+    return written;
 }
 
 void faultOnProtectedPage() {

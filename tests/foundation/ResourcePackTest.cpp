@@ -139,11 +139,12 @@ TEST_F(Pack, ComesBeforeThePackage) {
 
     EXPECT_EQ(read("Art/UI/tipBack.png"), "pack tip");
     EXPECT_EQ(read("assets/Art/UI/tipBack.png"), "pack tip");
-    EXPECT_EQ(pack().read("/Art/UI/tipBack.png"), bytesOf("pack tip"));
+    EXPECT_EQ(read("/Art/UI/tipBack.png"), "pack tip");
     EXPECT_EQ(read("Art/ui/tipBack.png"), "(none)") << "names are case-sensitive";
     EXPECT_EQ(read("Art/UI/other.png"), "package other");
     EXPECT_EQ(read("Art/UI/new.png"), "only in the pack");
     EXPECT_TRUE(engine::Files::instance().exists("Art/UI/new.png"));
+    EXPECT_TRUE(engine::Files::instance().exists("/Art/UI/new.png"));
     EXPECT_EQ(read("empty.txt"), "");
 
     FileInputStream stream("Art/UI/tipBack.png", kLittleEndian);
@@ -179,6 +180,19 @@ TEST_F(Pack, NamesAreKeyedWithinTheirBuffer) {
     EXPECT_FALSE(pack().read(longest + "x"));
     EXPECT_FALSE(pack().contains(std::string(4000, 'y')));
     EXPECT_FALSE(c_opk_archive::create(folder / "other.opk", 1, {{longest + "x", bytesOf("too long")}}));
+}
+
+TEST(PackText, Utf16ToUtf8WritesWholeCharactersThatFit) {
+    const uint16_t units[] = {u'A', 0x00e9, 0x4e2d, 0};  // 1, 2 and 3 bytes
+    char out[8] = {};
+    EXPECT_EQ(Utf16ToUtf8_(units, out, sizeof out, 0), 6u);
+    EXPECT_EQ(std::string(out, 6), "A\xc3\xa9\xe4\xb8\xad");
+    EXPECT_EQ(Utf16ToUtf8_(units, out, 5, 0), 3u) << "the three-byte character does not fit in what is left";
+    EXPECT_EQ(Utf16ToUtf8_(units, out, sizeof out, 2), 3u) << "two units asked for";
+
+    const wchar_t wide[] = {L'x', static_cast<wchar_t>(0x1F600), 0};
+    EXPECT_EQ(Utf16ToUtf8_(wide, out, sizeof out, 0), 2u);
+    EXPECT_EQ(std::string(out, 2), "x?");
 }
 
 TEST_F(Pack, APatchAddsChangesAndRemoves) {

@@ -118,7 +118,7 @@ TEST_F(Bag, OnlyPiecesNewToTheBagAreOfferedToTheReminders) {
     prepare(RolePreset::Fresh);
     loadBag(kBagEquip, true);
     ASSERT_EQ(seen.tips.size(), 1u);
-    EXPECT_EQ(seen.tips[0].size(), 2u);  // the two starter pieces in the bag; the worn weapon is no bag piece
+    EXPECT_EQ(seen.tips[0].size(), 3u);  // the three starter pieces in the bag; the worn weapon is no bag piece
     stand->transact([](server::Database& db) {
         server::items::ItemRow ring;
         ring.type = 9209105;
@@ -130,6 +130,24 @@ TEST_F(Bag, OnlyPiecesNewToTheBagAreOfferedToTheReminders) {
     EXPECT_EQ(bag()->getItem(kBagEquip, seen.tips[1][0])->itemTypeId, 9209105);
     loadBag(kBagEquip, false);
     EXPECT_EQ(seen.tips.size(), 2u);  // without tips nothing is offered
+}
+
+TEST_F(Bag, AnArticleListThatComesFirstLeavesTheTipsToTheEquipmentList) {
+    prepare(RolePreset::Fresh);
+    watch({1101});
+    // As the world opens: both lists asked for with tips, and the article list answered first.
+    bag()->sendPackEquip(kBagEquip, true);
+    bag()->sendPackEquip(kBagArticle, true);
+    server::Reply articles;
+    articles.putInt(kBagArticle);
+    articles.putInt(100);
+    articles.putInt(0);
+    auto stream = replyStream(articles, 1101);
+    bag()->onPackEquip(stream.get());
+    ASSERT_TRUE(frames([&] { return requests[1101] == 2; }));
+    ASSERT_TRUE(handled(1101, 2));
+    ASSERT_EQ(seen.tips.size(), 1u);
+    EXPECT_EQ(seen.tips[0].size(), 3u);
 }
 
 TEST_F(Bag, AnArticleListWaitsForTheOneOutstandingButEquipmentListsNeverWait) {

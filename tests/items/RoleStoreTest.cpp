@@ -44,7 +44,7 @@ TEST_F(Store, APreparedRoleIsReadyToPlay) {
         const auto worn = wornItems(db, 1, heroGeneralId(3));
         ASSERT_EQ(worn.size(), 1u);
         EXPECT_EQ(itemType(worn[0].type)->pro, 3);
-        EXPECT_EQ(bagCount(db, 1, 0), 2);
+        EXPECT_EQ(bagCount(db, 1, 0), 3);  // with a better weapon than the one worn
         EXPECT_EQ(skillOrders(db, 1)[0], (std::array<int, 4>{}));
 
         prepareRole(db, 2, RolePreset::Veteran, "Varro", 2, 0);
@@ -71,7 +71,7 @@ TEST_F(Store, APreparedRoleIsReadyToPlay) {
         // Preparing again replaces the role whole.
         prepareRole(db, 2, RolePreset::Fresh, "Varro", 2, 0);
         EXPECT_EQ(requireRole(db, 2).level, 1);
-        EXPECT_EQ(bagCount(db, 2, 0), 2);
+        EXPECT_EQ(bagCount(db, 2, 0), 3);
         EXPECT_EQ(mercenaries(db, 2).size(), 4u);
     });
 }

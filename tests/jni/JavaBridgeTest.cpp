@@ -155,7 +155,7 @@ protected:
         }
         for (jsize i = 0; i < env_->GetArrayLength(calls); ++i) {
             auto call = static_cast<jstring>(env_->GetObjectArrayElement(calls, i));
-            out.push_back(vodra_jni::fromJava(env_, call));
+            out.push_back(vodra_jni::jstringTostring(env_, call));
             env_->DeleteLocalRef(call);
         }
         env_->DeleteLocalRef(calls);

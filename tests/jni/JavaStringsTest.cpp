@@ -33,10 +33,10 @@ TEST(JavaStrings, BrokenUtf8BecomesReplacementsAndKeepsWhatFollows) {
     for (const Case& c : cases) EXPECT_EQ(utf8ToUtf16(c.in), c.out) << testing::PrintToString(c.in);
 }
 
-TEST(JavaStrings, LoneSurrogatesBecomeReplacementsAndTextEndsAtZero) {
-    EXPECT_EQ(utf16ToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy");
-    EXPECT_EQ(utf16ToUtf8(u"x\xDC00"), "x\xEF\xBF\xBD");
-    EXPECT_EQ(utf16ToUtf8(u"\xD83D"), "\xEF\xBF\xBD");
+TEST(JavaStrings, LoneSurrogatesBecomeQuestionMarksAndTextEndsAtZero) {
+    EXPECT_EQ(utf16ToUtf8(u"x\xD800y"), "x?y");
+    EXPECT_EQ(utf16ToUtf8(u"x\xDC00"), "x?");
+    EXPECT_EQ(utf16ToUtf8(u"\xD83D"), "?");
     EXPECT_EQ(utf16ToUtf8(std::u16string(u"ab\0cd", 5)), "ab");
 }
 

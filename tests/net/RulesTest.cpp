@@ -1,4 +1,5 @@
 // MD5, the login-password cipher and the URL encoding: the rules that client and server share.
+#include "net/DesPriv.h"
 #include "net/LoginCipher.h"
 #include "net/Md5.h"
 #include "net/Wire.h"
@@ -106,6 +107,28 @@ TEST(LoginCipher, PadsWithZerosAndEncryptsBlocksOnTheirOwn) {
     EXPECT_EQ(cipher.encrypt("abc"), cipher.encrypt(std::string("abc\0\0\0\0\0", 8)));
     const std::string twice = cipher.encrypt("samesamesamesame");
     EXPECT_EQ(twice.substr(0, 8), twice.substr(8, 8));  // no chaining
+}
+
+TEST(LoginCipher, TheProcessWideKeyEncryptsAsTheRuleDoes) {
+    const std::string key = "Ab3=xY9z";
+    const des::Cipher rule(key);
+    Des_SetKey(key.c_str());
+    for (const std::string& password : {std::string(), std::string("12345678"), std::string("a longer secret")}) {
+        std::string out(password.size() + 8, '\x55');
+        int length = -1;
+        DesPriv_Encrypt(password.data(), static_cast<int>(password.size()), out.data(), &length);
+        EXPECT_EQ(out.substr(0, static_cast<std::size_t>(length)), rule.encrypt(password)) << password;
+    }
+    // Both key schedules and both block functions share the one key; direction 1 undoes direction 0.
+    DesPriv_SetKey(key.c_str());
+    const char block[8] = {'p', 'a', 's', 's', 'w', 'o', 'r', 'd'};
+    char sealed[8], again[8], back[8];
+    DesPriv_Run(sealed, block, 0);
+    Des_Run(again, block, 0);
+    EXPECT_EQ(std::string(sealed, 8), rule.encrypt(std::string(block, 8)));
+    EXPECT_EQ(std::string(again, 8), std::string(sealed, 8));
+    Des_Run(back, sealed, 1);
+    EXPECT_EQ(std::string(back, 8), std::string(block, 8));
 }
 
 TEST(LoginCipher, ThePwdFieldIsCutAtTheFirstZeroByte) {

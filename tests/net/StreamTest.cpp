@@ -62,6 +62,9 @@ TEST(MemoryStream, CopiesAndLoadsWholeSources) {
     CMemoryStream copy;
     EXPECT_EQ(copy.CopyFrom(&source, 0), 100000);  // in chunks, from the beginning
     EXPECT_EQ(copy.GetSize(), 100000);
+    source.SetPosition(500);
+    CMemoryStream built(&source);
+    EXPECT_EQ(built.GetSize(), 100000) << "the whole source, whatever its position";
 
     CMemoryStream empty, loaded;
     loaded.Write("old", 3);

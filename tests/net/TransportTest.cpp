@@ -183,6 +183,27 @@ TEST(Transport, AServerThatCompressesOnItsOwnIsDecodedOnce) {
     EXPECT_EQ(outcomes[0].body, std::string(2000, 't'));
 }
 
+TEST(Transport, InflatesZlibAndGzipBodiesAndLeavesOthersAlone) {
+    const std::string text = "a body that went over the wire compressed";
+    CMemoryStream packed;
+    const std::string gz = gzip(text);
+    packed.WriteBuffer(gz.data(), static_cast<int>(gz.size()));
+    EXPECT_EQ(GZipUnZipStream(packed), ZipUtils::Inflated::Replaced);
+    EXPECT_EQ(std::string(packed.GetMemory(), static_cast<std::size_t>(packed.GetSize())), text);
+    EXPECT_EQ(GZipUnZipStream(packed), ZipUtils::Inflated::Unchanged) << "plain text is not inflated again";
+
+    // A damaged stream and one cut short: each logged, and the body stays as it came.
+    testing_support::ExpectWarning damaged("Incorrect zlib compressed data");
+    testing_support::ExpectWarning cutShort("Unknown error");
+    const std::string invalidBlock = gz.substr(0, 10) + std::string(8, '\xff');  // a block of the reserved type
+    for (const std::string& bad : {invalidBlock, gz.substr(0, gz.size() / 2)}) {
+        CMemoryStream body;
+        body.WriteBuffer(bad.data(), static_cast<int>(bad.size()));
+        EXPECT_EQ(GZipUnZipStream(body), ZipUtils::Inflated::Unchanged);
+        EXPECT_EQ(std::string(body.GetMemory(), static_cast<std::size_t>(body.GetSize())), bad);
+    }
+}
+
 TEST(Transport, ReportsRefusedTooManyRedirectsAndTimedOut) {
     WebServer web;
     std::string refused;

@@ -56,6 +56,10 @@ TEST_F(Writer, EncodesTextValuesSoThatTheyCannotSplitIntoFields) {
     const std::string url = CNetWriter::generatePostData();
     EXPECT_NE(url.find("Cn%3d%25e4%25b8%25ad"), std::string::npos);  // encoded twice
     EXPECT_NE(url.find("Neg%3d-5"), std::string::npos);
+
+    const unsigned char bytes[] = {'a', 0, 0xff};
+    EXPECT_EQ(CNetWriter::url_encode(bytes, 3), "a%00%ff") << "the byte form goes past a zero byte";
+    EXPECT_EQ(CNetWriter::url_encode(reinterpret_cast<const char*>(bytes)), "a");
 }
 
 TEST_F(Writer, SettingTheIdentityRestartsTheQueryText) {

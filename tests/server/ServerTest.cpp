@@ -17,10 +17,12 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -240,6 +242,38 @@ TEST_F(Server, FaultSwitchesDamageTheNextRepliesOfACommand) {
     stand->faults().add({Kind::Refuse, 0});
     EXPECT_FALSE(ask(ping));
     EXPECT_EQ(status, 503);
+
+    // A set result stands in for the command's work, also after a hold, and is logged as the answer.
+    const std::size_t loggedBefore = stand->requestsAfter(0).size();
+    stand->faults().add({Kind::Result, kPing, 1, std::chrono::milliseconds(50), 5, "Not today."});
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ask(ping));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
+    EXPECT_EQ(reader.getResult(), 5);
+    EXPECT_EQ(reader.getErrMsg(), "Not today.");
+    EXPECT_TRUE(ask(ping));
+    EXPECT_EQ(body, clean);
+    const auto logged = stand->requestsAfter(0);
+    ASSERT_EQ(logged.size(), loggedBefore + 2);
+    EXPECT_EQ(logged[loggedBefore].result, 5);
+    EXPECT_EQ(logged[loggedBefore + 1].result, 0);
+
+    // A long hold ends when it is released.
+    stand->faults().add({Kind::Delay, kPing, 1, std::chrono::seconds(20)});
+    std::string held;
+    std::atomic<bool> answered{false};
+    const auto holding = std::chrono::steady_clock::now();
+    std::thread asker([&] {
+        held = stand->answer(ping).body;
+        answered = true;
+    });
+    while (!answered) {  // again and again: the first release may come before the hold begins
+        stand->releaseHeld();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    asker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - holding, std::chrono::seconds(5));
+    EXPECT_EQ(held, clean);
 }
 
 TEST(ServerReply, WritesTheHeaderAndNestedRecordsTheReaderReads) {

@@ -8,6 +8,7 @@
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shell/SystemUi.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/myScrollView.h"
 
@@ -41,6 +42,7 @@ protected:
         ASSERT_TRUE(engine::FrameCache::instance().addSheet("Art/UI/common.plist"));
     }
     void TearDown() override {
+        NewPlayerGuide::getInstance()->hide();
         NetClient::getInstance()->unregister_net_cmd(1008, &role(), &roleMger::onLpRoleData);
         DisplayTipsUi::getInstance()->closeStr();
         UiMger::getInstance().closeArrUi();
@@ -215,6 +217,7 @@ TEST_F(WorldScreens, TheBadgesAndTheStripsFollowTheirCallers) {
 }
 
 TEST_F(WorldScreens, ALockedGateIsSilentAndTheGuildOpensAtTwelve) {
+    testing_support::PlatformStub platform;  // the tutorial points at the gate in the device's language
     enterWorld();
     setLevel(11);
     roleUi::showGuide(kGuildGate);

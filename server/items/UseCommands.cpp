@@ -1,0 +1,144 @@
+// Using an article of the bag, or decomposing a whole stack (1605).
+#include "Classes/items/ItemRecords.h"
+#include "Classes/items/ItemWire.h"
+#include "server/core/Reply.h"
+#include "server/core/Request.h"
+#include "server/items/Catalogue.h"
+#include "server/items/ItemsArea.h"
+#include "server/items/RoleStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace server::items {
+
+namespace {
+
+constexpr int kResultNoSuchItem = 6;
+constexpr int kResultNotUsable = 7;
+constexpr int kResultBagFull = 8;
+constexpr const char* kTextNoSuchItem = "That item is not in your bag.";
+constexpr const char* kTextNotUsable = "This item cannot be used from the bag.";
+constexpr const char* kTextGemsElsewhere = "Gems are upgraded at the gem table.";
+constexpr const char* kTextBagFull = "Your bag is full.";
+
+// What the articles give.
+constexpr int kSmallPouchGemLevel = 1, kLargePouchGemLevel = 3;
+constexpr int kElixirExperience[] = {300, 2000, 10000};  // the three elixirs, the smallest first
+constexpr int kPurseBase = 1000, kPursePerLevel = 100;
+constexpr int kChestQualityLow = 2, kChestQualityHigh = 3;
+constexpr int kVipHighest = 12;
+constexpr int kRoleLevelHighest = 100;
+constexpr int kDecomposeCoinsEach = 20;
+
+struct Gain {
+    int itemTypeId;
+    int count;
+};
+
+std::int64_t parseItemId(const std::string& text) {
+    std::int64_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
+        throw CommandError{kResultBadRequest, kTextBadRequest};
+    return id;
+}
+
+int pick(std::mt19937_64& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+void gainExperience(RoleRow& role, int amount) {
+    role.exp += amount;
+    while (role.level < kRoleLevelHighest && role.exp >= experienceToNext(role.level)) {
+        role.exp -= experienceToNext(role.level);
+        ++role.level;
+    }
+    if (role.level >= kRoleLevelHighest) role.exp = std::min(role.exp, experienceToNext(role.level) - 1);
+}
+
+// The piece in a chest: a random slot at the role's level, for the hero's career where the slot asks for one.
+Gain openChest(Context& c, const RoleRow& role) {
+    if (bagCount(c.db, c.userId, kBagEquip) >= role.bagCapacity[kBagEquip])
+        throw CommandError{kResultBagFull, kTextBagFull};
+    const int position = pick(c.random, kPositionFirst, kPositionLast);
+    const ItemType* type = equipmentFor(position, isCareerBound(position) ? role.profession : 0, role.level);
+    if (!type) throw CommandError{kResultNotUsable, kTextNotUsable};
+    ItemRow piece;
+    piece.type = type->id;
+    piece.quality = pick(c.random, kChestQualityLow, kChestQualityHigh);
+    addItem(c.db, c.userId, piece);
+    return {type->id, 1};
+}
+
+Gain openPouch(Context& c, int level) {
+    ItemRow gem;
+    gem.type = gemId(pick(c.random, kGemKindFirst, kGemKindLast), level);
+    addItem(c.db, c.userId, gem);
+    return {gem.type, 1};
+}
+
+// The effect of one article on the role; what it gives besides currencies and experience is returned.
+std::vector<Gain> useArticle(Context& c, RoleRow& role, const ItemRow& article) {
+    const int type = article.type;
+    if (type == ::items::kArticleSmallGemPouch) return {openPouch(c, kSmallPouchGemLevel)};
+    if (type == ::items::kArticleLargeGemPouch) return {openPouch(c, kLargePouchGemLevel)};
+    if (type == ::items::kArticleChest) return {openChest(c, role)};
+    if (::items::isElixir(type)) {
+        gainExperience(role, kElixirExperience[type - ::items::kArticleElixirFirst]);
+        return {};
+    }
+    if (type == ::items::kArticlePurse) {
+        role.coins += kPurseBase + kPursePerLevel * role.level;
+        return {};
+    }
+    if (type == ::items::kArticleCharter) {
+        role.vip = std::min(role.vip + 1, kVipHighest);
+        return {};
+    }
+    // The scroll is spent on the boss fight that asked for it.
+    if (type == ::items::kArticleBossScroll) return {};
+    if (isGem(type)) throw CommandError{kResultNotUsable, kTextGemsElsewhere};
+    throw CommandError{kResultNotUsable, kTextNotUsable};
+}
+
+void useItem(Context& c) {
+    const std::string idText = c.request.getString(::items::kFieldUserItemId);
+    const std::int64_t id = parseItemId(idText);
+    const int opt = c.request.getInt(::items::kFieldOpt);
+    if (opt != ::items::kUseOptUse && opt != ::items::kUseOptDecompose)
+        throw CommandError{kResultBadRequest, kTextBadRequest};
+    RoleRow role = requireRole(c.db, c.userId);
+    const std::optional<ItemRow> item = bagItem(c.db, c.userId, id);
+    const ItemType* type = item ? itemType(item->type) : nullptr;
+    if (!item || !type || bagOf(*type) != kBagArticle) throw CommandError{kResultNoSuchItem, kTextNoSuchItem};
+
+    std::vector<Gain> gains;
+    if (opt == ::items::kUseOptDecompose) {
+        takeItem(c.db, c.userId, id, item->count);
+        role.coins += kDecomposeCoinsEach * item->count;
+    } else {
+        // Taken first, so that a chest's piece or a pouch's gem never stacks onto what is being used.
+        takeItem(c.db, c.userId, id, 1);
+        gains = useArticle(c, role, *item);
+    }
+    saveRole(c.db, role);
+
+    c.reply.putInt(item->type);
+    c.reply.putInt(role.gemLuck);
+    c.reply.putString(idText);
+    c.reply.putInt(role.coins);
+    c.reply.putInt(role.exp);
+    c.reply.putInt(role.diamonds);
+    c.reply.list(gains, [&](const Gain& gain) {
+        c.reply.putInt(gain.itemTypeId);
+        c.reply.putInt(gain.count);
+    });
+}
+
+}  // namespace
+
+void registerUseCommands(CommandTable& commands) { commands.add(::items::kCmdUseItem, useItem); }
+
+}  // namespace server::items
