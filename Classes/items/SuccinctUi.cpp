@@ -46,7 +46,7 @@ constexpr int kArtifactTextSize = 14;
 constexpr int kCostCoins = 1;
 constexpr int kCostDiamonds = 2;
 constexpr int kArtifactKindMixed = 3;  // the name of a piece with several entries
-constexpr int kGuildSkillDiscount = 3;
+
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
@@ -279,7 +279,7 @@ void SuccinctUiLayer::setValue2(int mode, unsigned value, unsigned) {
     } else if (mode == kStrengthen) {
         // The discount of the guild's skill is shown; the cost that is tested stays the full one.
         markup = UiTools::getHLStr(FormatStr("%s%d", text(kTextStrengthenCoins), value), kCostSize, kWhite) +
-                 UiTools::getHLStr(GuildMgr::getInstance()->getGoldSkill(kGuildSkillDiscount), kCostSize, kRed);
+                 UiTools::getHLStr(GuildMgr::getInstance()->getGoldSkill(kGoldRefine), kCostSize, kRed);
         coinCost_ = static_cast<int>(value);
     }
     cost_->setMarkup(markup);

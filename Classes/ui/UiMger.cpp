@@ -2,6 +2,8 @@
 
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "items/SuccinctUi.h"
+#include "items/dianfengUi.h"
 #include "shell/AccountUi.h"
 #include "shell/CreateUi.h"
 #include "shell/Login.h"
@@ -47,6 +49,9 @@ void UiMger::init() {
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
     addUi(kTagAccountUi, std::make_unique<AccountUi>());
+    addUi(kTagSuccinctUi, std::make_unique<SuccinctUi>());
+    addUi(kTagStrengthenUi, std::make_unique<StrengthenUi>());
+    addUi(kTagDianfengUi, std::make_unique<dianfengUi>());
     RefreshUi::install();
 }
 
