@@ -3,6 +3,7 @@
 #include "foundation/StringMgr.h"
 #include "items/DFLevel.h"
 #include "items/PeakRules.h"
+#include "items/RoleMger.h"
 #include "ui/HtmlLabel.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/TipUi.h"
@@ -46,6 +47,23 @@ void dianfengUi::refData() {
 
 void dianfengUi::runAnim() {
     if (dianfengUiLayer* layer = shown()) layer->runAnim();
+}
+
+void dianfengUi::onPeakButton() {
+    constexpr int kPeakOpenLevel = 100;
+    constexpr int kTipSize = 16;
+    constexpr int kTextPeakClosed = 100594;
+    if (roleMger::getInstance()->getAtrr(kAttrLevel) < kPeakOpenLevel) {
+        DisplayTipsUi::getInstance()->push(
+            UiTools::getHLStr(StringMgr::getInstance().getString(kTextPeakClosed), kTipSize, "ff0000"));
+        return;
+    }
+    UiMger& screens = UiMger::getInstance();
+    if (!screens.isopenui(kTagDianfengUi)) {
+        screens.openui(kTagDianfengUi);
+        runAnim();
+    }
+    DFLevel::getInstance()->sendDFLevel();
 }
 
 void dianfengUiLayer::onLoaded() {

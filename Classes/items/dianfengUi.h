@@ -14,6 +14,9 @@ public:
     // Both act on the shown layer and do nothing while the screen is closed.
     static void refData();
     static void runAnim();
+    // The equipment page's peak button: below level 100 a red tip; otherwise the screen slides in (once) and the
+    // counts are asked for again at every press.
+    static void onPeakButton();
 };
 
 class dianfengUiLayer : public ui::Screen<dianfengUiLayer> {

@@ -4,6 +4,7 @@
 #include "foundation/ServerTime.h"
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
+#include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
 #include "shell/CreateUi.h"
 #include "shell/Login.h"
@@ -52,6 +53,7 @@ void UiMger::init() {
     addUi(kTagSuccinctUi, std::make_unique<SuccinctUi>());
     addUi(kTagStrengthenUi, std::make_unique<StrengthenUi>());
     addUi(kTagDianfengUi, std::make_unique<dianfengUi>());
+    addUi(kTagRoleLookUi, std::make_unique<roleLookUi>());
     RefreshUi::install();
 }
 
