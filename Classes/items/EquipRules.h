@@ -66,7 +66,8 @@ inline std::optional<AppraisalRow> appraisalRow(int position, unsigned itemTypeI
                                                             {100158, 0.52, -42},
                                                             {100503, 0.05, 5},
                                                             {100523, 0.47, -37}}};
-    static constexpr std::array<AppraisalRow, 3> kOffHand = {{{100509, 0.3, -20}, {100503, 0.05, 5}, {100523, 0.47, -37}}};
+    static constexpr std::array<AppraisalRow, 3> kOffHand = {
+        {{100509, 0.3, -20}, {100503, 0.05, 5}, {100523, 0.47, -37}}};
     if (position < 1 || position > 10) return std::nullopt;
     if (position == 2) return kOffHand[static_cast<std::size_t>(offHandCareer(itemTypeId) - 1)];
     return kRows[static_cast<std::size_t>(position - 1)];

@@ -47,7 +47,6 @@ constexpr int kCostCoins = 1;
 constexpr int kCostDiamonds = 2;
 constexpr int kArtifactKindMixed = 3;  // the name of a piece with several entries
 
-
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
 SuccinctUiLayer* layerOf(int tag) { return UiMger::getInstance().getUiNode<SuccinctUiLayer>(tag); }
@@ -155,7 +154,8 @@ void StrengthenUi::onCloseBtn() {
 void StrengthenUi::openFor(const equipItem& piece) {
     const itemTypeData type = BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(piece.itemTypeId));
     const comBuildInfo& info = piece.data.info;
-    const items::StrengthenCost cost = items::strengthenCost(type.level, type.position, info.quality, info.strengthenLevel);
+    const items::StrengthenCost cost =
+        items::strengthenCost(type.level, type.position, info.quality, info.strengthenLevel);
     setItemId(piece.UserItemID);
     setItemData(type.level, type.position, info.quality);
     setIncremental(static_cast<unsigned>(cost.increment));
@@ -305,8 +305,8 @@ void SuccinctUiLayer::setItemId(const std::string& id) {
         getGodItem(type.position, kind, artifactName, description1, description2, true, 1);
     }
     const int statSum = head.extraStats[0] + head.extraStats[1] + head.extraStats[2] + head.extraStats[3];
-    std::string markup = getBasicProperty(head, 2 * statSum, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession),
-                                          false, kPosNone);
+    std::string markup = getBasicProperty(head, 2 * statSum, artifactName,
+                                          roleMger::getInstance()->getAtrr(kAttrProfession), false, kPosNone);
     if (piece->isArtifact()) {
         const int level = piece->data.artifacts[0].level;
         markup += UiTools::getHLStr(FormatStr(text(kTextArtifactLevel), level), kArtifactTextSize, kRed) + "<br/>";
@@ -343,7 +343,8 @@ void SuccinctUiLayer::showGuideQiangHua() {
 
 void SuccinctUiLayer::onStrengthenBtn(engine::Node*) {
     BackpackMager* bag = BackpackMager::getInstance();
-    if (bag->isRequire(kBagArticle, items::kEssenceItem, extraCost_) && bag->isRequire(kBagArticle, kCostCoins, coinCost_))
+    if (bag->isRequire(kBagArticle, items::kEssenceItem, extraCost_) &&
+        bag->isRequire(kBagArticle, kCostCoins, coinCost_))
         bag->sendStren(itemId_);
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() == kGuideStrengthen1) guide->show(worldRect(child(kCloseButton)), kGuideStrengthen2);

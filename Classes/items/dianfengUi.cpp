@@ -24,7 +24,7 @@ constexpr float kSlideOutSeconds = 0.2f;
 constexpr int kTextUsed = 100591;  // "*" is the points spent
 constexpr int kTextLeft = 100592;  // "*" is the points left
 constexpr int kTextResetTitle = 100123;
-constexpr int kTextResetQuestion = 2015;  // uitext; "*" is the price
+constexpr int kTextResetQuestion = 2015;   // uitext; "*" is the price
 constexpr int kTextNothingToReset = 2025;  // uitext
 constexpr int kCaptionTexts[peak::kCategoryCount] = {100518, 100508, 100593, 100155};
 
@@ -37,7 +37,8 @@ dianfengUiLayer* shown() { return UiMger::getInstance().getUiNode<dianfengUiLaye
 
 engine::Ref<engine::Node> dianfengUi::openUi() {
     return UiMger::getInstance().readUiFromCCBI(
-        "dianfengUi", {{"dianfengUi", zunoLoader<dianfengUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        "dianfengUi",
+        {{"dianfengUi", zunoLoader<dianfengUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
         sheets());
 }
 
@@ -160,10 +161,11 @@ void dianfengUiLayer::onClose(SpriteButton*) {
     if (leaving_) return;
     leaving_ = true;
     engine::Watch<dianfengUiLayer> watch(this);
-    runAction(engine::sequence({engine::moveTo(kSlideOutSeconds, {engine::Director::instance().winSize().width, position().y}),
-                                engine::call([watch] {
-                                    if (dianfengUiLayer* self = watch.get()) self->onclose();
-                                })}));
+    runAction(engine::sequence(
+        {engine::moveTo(kSlideOutSeconds, {engine::Director::instance().winSize().width, position().y}),
+         engine::call([watch] {
+             if (dianfengUiLayer* self = watch.get()) self->onclose();
+         })}));
 }
 
 void dianfengUiLayer::onclose() { UiMger::getInstance().closeui(kTagDianfengUi); }

@@ -27,8 +27,8 @@ public:
         kClose = 5,
         kUsedLabel = 6,
         kLeftLabel = 7,
-        kBonusLabel = 8,  // 8-11 by category
-        kCountLabel = 12,  // 12-15 by category
+        kBonusLabel = 8,     // 8-11 by category
+        kCountLabel = 12,    // 12-15 by category
         kCaptionLabel = 16,  // 16-19 by category
     };
 

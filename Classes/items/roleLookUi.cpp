@@ -41,9 +41,9 @@ struct StatLine {
     roleArrT attribute;
 };
 constexpr StatLine kStatLines[] = {
-    {4, 1166, kAttrBaseStat2},   {7, 1169, kAttrBaseStat3}, {8, 1170, kAttrStat24},    {9, 1171, roleArrT(28)},
-    {10, 1172, kAttrBaseStat4},  {11, 1173, roleArrT(25)},  {12, 1174, roleArrT(29)},  {13, 1175, kAttrBaseStat1},
-    {14, 1176, roleArrT(26)},    {15, 1177, roleArrT(27)},  {16, 1178, kAttrStat30},
+    {4, 1166, kAttrBaseStat2},  {7, 1169, kAttrBaseStat3}, {8, 1170, kAttrStat24},   {9, 1171, roleArrT(28)},
+    {10, 1172, kAttrBaseStat4}, {11, 1173, roleArrT(25)},  {12, 1174, roleArrT(29)}, {13, 1175, kAttrBaseStat1},
+    {14, 1176, roleArrT(26)},   {15, 1177, roleArrT(27)},  {16, 1178, kAttrStat30},
 };
 constexpr int kLifeLabel = 5, kManaLabel = 6, kDamageLabel = 17;
 constexpr int kTextDamage = 1179;  // uitext, a prefix
@@ -137,8 +137,8 @@ void roleLookUiLayer::setData(const roleData& role, const std::vector<equipItem>
     setLabel(kManaLabel, a[kAttrStat20]);
     for (std::size_t i = 1; i < std::size(kStatLines); ++i)
         setLabel(kStatLines[i].label, FormatStr(texts.getString2(kStatLines[i].text), a[kStatLines[i].attribute]));
-    setLabel(kDamageLabel, texts.getString2(kTextDamage) + std::to_string(a[kAttrStat22]) + "-" +
-                               std::to_string(a[kAttrStat23]));
+    setLabel(kDamageLabel,
+             texts.getString2(kTextDamage) + std::to_string(a[kAttrStat22]) + "-" + std::to_string(a[kAttrStat23]));
     setLabel(kVipLabel, a[kAttrVip]);
 
     roleFrameName = FormatStr("rs%d%d%d", a[kAttrProfession], roleCareer2ToType(a[kAttrClass]), a[kAttrSex] + 1);
@@ -210,7 +210,8 @@ void roleLookUiLayer::touchEnded(engine::Touch& touch) {
         auto* cell = dynamic_cast<ItemNode*>(equipNode->getChildByTag(position));
         if (!cell || !cell->onTouch(touch)) continue;
         const auto found = shownItems.find(position);
-        if (found != shownItems.end() && roleLookUi::showPieceTip) roleLookUi::showPieceTip(found->second, touchPriority() - 2);
+        if (found != shownItems.end() && roleLookUi::showPieceTip)
+            roleLookUi::showPieceTip(found->second, touchPriority() - 2);
         return;
     }
 }

@@ -226,10 +226,10 @@ void prepareVeteranKit(Database& db, const RoleRow& role) {
     }
 
     // Articles and gems.
-    constexpr std::pair<int, int> kArticles[] = {{1100001, 5},   {1100002, 2}, {1100003, 3}, {1100007, 2},
+    constexpr std::pair<int, int> kArticles[] = {{1100001, 5},    {1100002, 2}, {1100003, 3}, {1100007, 2},
                                                  {1100008, 5000}, {1100009, 3}, {1100010, 2}, {1100011, 1},
-                                                 {1100015, 10},  {1100016, 5}, {1100017, 2}, {1100018, 6},
-                                                 {1100019, 1},   {1100020, 8}, {1100021, 30}};
+                                                 {1100015, 10},   {1100016, 5}, {1100017, 2}, {1100018, 6},
+                                                 {1100019, 1},    {1100020, 8}, {1100021, 30}};
     for (const auto& [type, count] : kArticles) addItem(db, role.uid, article(type, count));
     constexpr std::array<int, 6> kGemCounts = {8, 6, 4, 3, 2, 1};
     for (int kind = kGemKindFirst; kind <= kGemKindLast; ++kind)
@@ -501,9 +501,9 @@ void saveItem(Database& db, std::int64_t uid, const ItemRow& item) {
         "extra4 = ?7, holes = ?8, gem1 = ?9, gem2 = ?10, gem3 = ?11, gem4 = ?12, locked = ?13, appraisal = ?14 "
         "WHERE uid = ?15 AND id = ?16");
     int i = 1;
-    for (int field : {item.quality, item.strengthen, item.count, item.extra[0], item.extra[1], item.extra[2],
-                      item.extra[3], item.holes, item.gems[0], item.gems[1], item.gems[2], item.gems[3],
-                      item.locked ? 1 : 0, item.appraisal})
+    for (int field :
+         {item.quality, item.strengthen, item.count, item.extra[0], item.extra[1], item.extra[2], item.extra[3],
+          item.holes, item.gems[0], item.gems[1], item.gems[2], item.gems[3], item.locked ? 1 : 0, item.appraisal})
         update.bind(i++, field);
     update.bind(15, uid).bind(16, item.id);
     update.run();

@@ -25,50 +25,48 @@ bool isCount(const std::string& text) {
 }  // namespace
 
 void addItemVerbs(Verbs& verbs) {
-    verbs.add("upgrade",
-              {"upgrade strengthen|refine SLOT",
-               [](const Step& s) -> std::string {
-                   if (s.args.size() != 2) return "two words expected";
-                   if (s.args[0] != "strengthen" && s.args[0] != "refine") return "strengthen or refine";
-                   return isCount(s.args[1]) ? std::string() : "the slot is a number";
-               },
-               [](Session& session, const Step& s) -> std::string {
-                   const equipItem* piece = roleMger::getInstance()->getLPPosEq(std::stoi(s.args[1]));
-                   if (!piece) return fmt::format("the hero wears nothing in slot {}", s.args[1]);
-                   const equipItem copy = *piece;
-                   UiMger& screens = UiMger::getInstance();
-                   if (s.args[0] == "strengthen") {
-                       screens.openui(kTagStrengthenUi);
-                       StrengthenUi::openFor(copy);
-                   } else {
-                       screens.openui(kTagSuccinctUi);
-                       SuccinctUi::openFor(copy);
-                   }
-                   session.frames(1);
-                   return {};
-               }});
+    verbs.add("upgrade", {"upgrade strengthen|refine SLOT",
+                          [](const Step& s) -> std::string {
+                              if (s.args.size() != 2) return "two words expected";
+                              if (s.args[0] != "strengthen" && s.args[0] != "refine") return "strengthen or refine";
+                              return isCount(s.args[1]) ? std::string() : "the slot is a number";
+                          },
+                          [](Session& session, const Step& s) -> std::string {
+                              const equipItem* piece = roleMger::getInstance()->getLPPosEq(std::stoi(s.args[1]));
+                              if (!piece) return fmt::format("the hero wears nothing in slot {}", s.args[1]);
+                              const equipItem copy = *piece;
+                              UiMger& screens = UiMger::getInstance();
+                              if (s.args[0] == "strengthen") {
+                                  screens.openui(kTagStrengthenUi);
+                                  StrengthenUi::openFor(copy);
+                              } else {
+                                  screens.openui(kTagSuccinctUi);
+                                  SuccinctUi::openFor(copy);
+                              }
+                              session.frames(1);
+                              return {};
+                          }});
     verbs.add("peak", {"peak", [](const Step& s) { return s.args.empty() ? std::string() : "no words expected"; },
                        [](Session& session, const Step&) -> std::string {
                            dianfengUi::onPeakButton();
                            session.frames(1);
                            return {};
                        }});
-    verbs.add("look-up",
-              {"look-up N   (the N-th player who asked for the hero's friendship, from 1)",
-               [](const Step& s) -> std::string {
-                   if (s.args.size() != 1 || !isCount(s.args[0])) return "one number expected";
-                   return {};
-               },
-               [](Session& session, const Step& s) -> std::string {
-                   const auto& askers = friendMger::getInstance()->getArrFriend(kViewApplications);
-                   const auto n = static_cast<std::size_t>(std::stoi(s.args[0]));
-                   if (n < 1 || n > askers.size())
-                       return fmt::format("{} players have asked for friendship", askers.size());
-                   const friendInfo& asker = *std::next(askers.begin(), static_cast<long>(n - 1));
-                   roleLookUi::openFor(asker.roleType, asker.id, kOpenerPriority);
-                   session.frames(1);
-                   return {};
-               }});
+    verbs.add("look-up", {"look-up N   (the N-th player who asked for the hero's friendship, from 1)",
+                          [](const Step& s) -> std::string {
+                              if (s.args.size() != 1 || !isCount(s.args[0])) return "one number expected";
+                              return {};
+                          },
+                          [](Session& session, const Step& s) -> std::string {
+                              const auto& askers = friendMger::getInstance()->getArrFriend(kViewApplications);
+                              const auto n = static_cast<std::size_t>(std::stoi(s.args[0]));
+                              if (n < 1 || n > askers.size())
+                                  return fmt::format("{} players have asked for friendship", askers.size());
+                              const friendInfo& asker = *std::next(askers.begin(), static_cast<long>(n - 1));
+                              roleLookUi::openFor(asker.roleType, asker.id, kOpenerPriority);
+                              session.frames(1);
+                              return {};
+                          }});
 }
 
 }  // namespace drive

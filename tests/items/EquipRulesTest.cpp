@@ -13,8 +13,8 @@ TEST(EquipRules, StrengthenGrowth) {
         double grown;
     };
     const Case cases[] = {
-        {100, 7, 5, 223.5}, {100, 5, 5, 150}, {100, 4, 5, 140}, {100, 0, 3, 100}, {280, 10, 5, 934.5},
-        {77, 0, 1, 77},     {100, -3, 5, 100},  // a negative count grows nothing
+        {100, 7, 5, 223.5},  {100, 5, 5, 150}, {100, 4, 5, 140},  {100, 0, 3, 100},
+        {280, 10, 5, 934.5}, {77, 0, 1, 77},   {100, -3, 5, 100},  // a negative count grows nothing
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(items::strengthenGrowth(c.base, c.levels, c.quality), c.grown)
@@ -29,21 +29,20 @@ TEST(EquipRules, AppraisalBonus) {
         float bonus;
     };
     const Case cases[] = {
-        {3, 5, 10, 0, 4, 0, 20.0f},                        // base 400 over one level, grade S
-        {1, 1, 10, 0, 1, 0, 1.0f},                         // 0.03 is floored to 1
-        {1, 5, 20, 9, 1, 0, 98.175f},                      // two full blocks
-        {2, 3, 20, 12, 3, 9002101, 25.272727f},            // a mage's off-hand
+        {3, 5, 10, 0, 4, 0, 20.0f},                                      // base 400 over one level, grade S
+        {1, 1, 10, 0, 1, 0, 1.0f},                                       // 0.03 is floored to 1
+        {1, 5, 20, 9, 1, 0, 98.175f},                                    // two full blocks
+        {2, 3, 20, 12, 3, 9002101, 25.272727f},                          // a mage's off-hand
         {3, 5, 120, 0, 4, 0, items::appraisalBonus(3, 5, 90, 0, 4, 0)},  // levels stop at 90
-        {3, 5, 10, -4, 4, 0, 20.0f},                       // at least one level
-        {3, 5, 10, 0, 0, 0, 0.0f},                         // not appraised: no floor
+        {3, 5, 10, -4, 4, 0, 20.0f},                                     // at least one level
+        {3, 5, 10, 0, 0, 0, 0.0f},                                       // not appraised: no floor
         {3, 5, 10, 0, 5, 0, 0.0f},
-        {0, 5, 10, 0, 4, 0, 0.0f},                         // no slot
+        {0, 5, 10, 0, 4, 0, 0.0f},  // no slot
         {11, 5, 10, 0, 4, 0, 0.0f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(items::appraisalBonus(c.position, c.quality, c.itemLevel, c.strengthen, c.appraisal,
-                                              c.itemTypeId),
-                        c.bonus)
+        EXPECT_FLOAT_EQ(
+            items::appraisalBonus(c.position, c.quality, c.itemLevel, c.strengthen, c.appraisal, c.itemTypeId), c.bonus)
             << "slot " << c.position << " level " << c.itemLevel << " grade " << c.appraisal;
 }
 
@@ -75,13 +74,14 @@ TEST(EquipRules, StrengthenCost) {
         int increment, essence;
     };
     const Case cases[] = {
-        {1, 1, 1, 0, 2, 1},     {4, 3, 1, 0, 2, 1},     {4, 2, 1, 0, 2, 1},       {10, 1, 1, 0, 2, 5},
-        {30, 2, 3, 7, 9, 98},   {40, 2, 4, 12, 16, 394}, {60, 1, 5, 23, 30, 4087}, {60, 4, 5, 23, 30, 1070},
-        {25, 9, 2, 5, 6, 18},
+        {1, 1, 1, 0, 2, 1},       {4, 3, 1, 0, 2, 1},       {4, 2, 1, 0, 2, 1},
+        {10, 1, 1, 0, 2, 5},      {30, 2, 3, 7, 9, 98},     {40, 2, 4, 12, 16, 394},
+        {60, 1, 5, 23, 30, 4087}, {60, 4, 5, 23, 30, 1070}, {25, 9, 2, 5, 6, 18},
     };
     for (const Case& c : cases) {
         const items::StrengthenCost cost = items::strengthenCost(c.level, c.position, c.quality, c.strengthen);
-        EXPECT_EQ(cost.increment, c.increment) << c.level << "," << c.position << "," << c.quality << "," << c.strengthen;
+        EXPECT_EQ(cost.increment, c.increment)
+            << c.level << "," << c.position << "," << c.quality << "," << c.strengthen;
         EXPECT_EQ(cost.essence, c.essence) << c.level << "," << c.position << "," << c.quality << "," << c.strengthen;
         EXPECT_EQ(cost.coins, 2000 * c.essence);
     }

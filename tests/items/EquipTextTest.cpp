@@ -40,11 +40,20 @@ TEST_F(EquipText, AFullPieceListsEveryPartInOrder) {
     const std::string text = getBasicProperty(piece, 0, "Ember", 2, false, kPosHero);
 
     const std::vector<std::string> inOrder = {
-        "'>LV.10 Bronze Blade</font>", "'>[Ember]</font>", "&lt;S&gt;", "<br/>", "Worn by your hero",
-        "UI_Crown.png", "UI_star.png", "Made for the Warrior only", "Score 247", "Damage 207",
+        "'>LV.10 Bronze Blade</font>",
+        "'>[Ember]</font>",
+        "&lt;S&gt;",
+        "<br/>",
+        "Worn by your hero",
+        "UI_Crown.png",
+        "UI_star.png",
+        "Made for the Warrior only",
+        "Score 247",
+        "Damage 207",
         FormatStr(" +%.1f", static_cast<double>(static_cast<float>(items::strengthenGrowth(207, 23, 5)))),
         FormatStr("Damage+%.1f", static_cast<double>(items::appraisalBonus(1, 5, 10, 23, 4, kBronzeBlade))),
-        "Intellect +8", "Stamina +5"};
+        "Intellect +8",
+        "Stamina +5"};
     std::size_t at = 0;
     for (const std::string& part : inOrder) {
         const std::size_t found = text.find(part, at);

@@ -123,7 +123,9 @@ TEST_F(UpgradeScreens, RefiningNeedsLevelTenAndTheSeniorRefineDiamonds) {
 TEST_F(UpgradeScreens, PeakLevelsDrawTheCountsAndGuardTheButtons) {
     UiMger::getInstance().openui(kTagDianfengUi);
     auto& screen = must(UiMger::getInstance().getUiNode<dianfengUiLayer>(kTagDianfengUi), "peak screen");
-    const auto enabled = [&](int tag) { return must(dynamic_cast<SpriteButton*>(screen.getChildByTag(tag)), "add").isEnabled(); };
+    const auto enabled = [&](int tag) {
+        return must(dynamic_cast<SpriteButton*>(screen.getChildByTag(tag)), "add").isEnabled();
+    };
     EXPECT_FALSE(enabled(0));  // until the first reply
     EXPECT_EQ(textOf(screen.getChildByTag(19)), "Armour");
 
