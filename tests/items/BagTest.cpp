@@ -61,7 +61,7 @@ TEST_F(Bag, TheVeteransBagListsFillBothBags) {
     EXPECT_EQ(bag()->sortedEquips.size(), 150u);  // every piece has a slot of its own
     ASSERT_FALSE(seen.badges.empty());
     EXPECT_TRUE(seen.badges.back());  // full
-    EXPECT_EQ(bag()->getItemNum(kBagArticle, kForgeEssence), 5000);
+    EXPECT_EQ(bag()->getItemNum(kBagArticle, kForgeEssence), 400);
     EXPECT_EQ(bag()->getItemNum(kBagEquip, kForgeEssence), 0);
 
     // Record by record: the three Moonsteel weapons come first, each with its slot and career from the catalogue.

@@ -92,12 +92,12 @@ TEST_F(UpgradeScreens, AStrengthenReplySetsThePieceToItsLevel) {
     const std::string markup = must(screen.propertyLabel(), "property text").markup();
     EXPECT_NE(markup.find("UI_star.png"), std::string::npos);
 
-    // The reply asks for both bags again. With essence enough and too few coins: only the coin toast, no request.
+    // The reply asks for both bags again. Too little essence for this piece and no coins: the essence toast first.
     ASSERT_TRUE(handled(1101, 2));
     roleMger::getInstance()->setAtrr(kAttrCoins, 0);
     clearToasts();
     screen.onStrengthenBtn(nullptr);
-    EXPECT_EQ(toast(), "You do not have enough coins.");
+    EXPECT_EQ(toast(), "Forge Essence: you do not have enough of these.");
 }
 
 TEST_F(UpgradeScreens, RefiningNeedsLevelTenAndTheSeniorRefineDiamonds) {

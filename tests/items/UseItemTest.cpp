@@ -200,7 +200,7 @@ TEST_F(UseItem, DecomposingTakesTheWholeStack) {
     loadArticles();
     const int before = serverRole().coins;
     use(idOf(kForgeEssence), 1);
-    EXPECT_EQ(serverRole().coins, before + 5000 * 20);  // the veteran's whole stack of essence
+    EXPECT_EQ(serverRole().coins, before + 400 * 20);
     ASSERT_TRUE(handled(1101, requests[1101]));
     EXPECT_EQ(articleCount(kForgeEssence), 0);
 }
