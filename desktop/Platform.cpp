@@ -25,6 +25,10 @@ Platform::Platform(PlatformSettings settings)
     handlers_->on("getPriceListAND", [](auto) { return Value(std::string()); });
     handlers_->on("getLanguage", [](auto) { return Value(kLanguage); });
     handlers_->on("isMunsc", [](auto) { return Value(kMusicSwitch); });
+    handlers_->on("getPlatform", [](auto) { return Value(kPlatformVariant); });
+    // There is no newer app to install here: the player joins with this one.
+    handlers_->on("onUpdataApk", [](auto) { return Value(kUpdateJoins); });
+    handlers_->on("backKeyPressed", [](auto) { return Value(); });
     // Reports that a phone's platform keeps for its own statistics; the desktop has nobody to tell.
     for (const char* report : {"selectRole", "setPurchase"}) handlers_->on(report, [](auto) { return Value(); });
     installListService(*handlers_, {settings_.localServer, settings_.zonesUrl});

@@ -24,9 +24,12 @@ struct PlatformSettings {
 
 class Platform {
 public:
-    // What the desktop answers: English, no music switch of its own (the game's setting decides), no prices.
+    // What the desktop answers: English, no music switch of its own (the game's setting decides), no prices, the
+    // plain store variant, and an update that joins at once (there is no newer app to install).
     static constexpr int kLanguage = 2;
     static constexpr int kMusicSwitch = -1;
+    static constexpr int kPlatformVariant = 0;
+    static constexpr int kUpdateJoins = 1;
 
     explicit Platform(PlatformSettings settings);
     ~Platform();

@@ -61,6 +61,7 @@ Hooks defaults() {
     h.setChestState = [](int, int) {};
     h.refreshMapScreen = [] {};
     h.showOfflineReport = showReport;
+    h.refreshEquipPage = [] {};
     h.refreshStatusBar = [] {
         if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
     };

@@ -50,4 +50,22 @@ inline constexpr int kTextBullNoVip = 60113;
 inline constexpr int kTextPrestige = 60108;
 inline constexpr int kTextBullItemA = 100015;
 inline constexpr int kTextBullItemB = 100016;
+// The fast-combat report.
+inline constexpr int kTextFastMap = 100085;
+inline constexpr int kTextFastBattlesEnd = 100086;
+inline constexpr int kTextFastWinsEnd = 100087;
+inline constexpr int kTextFastLossesEnd = 100088;
+inline constexpr int kTextFastTitle = 100089;
+// The sweep report.
+inline constexpr int kTextSweepTitle = 100084;
+inline constexpr int kTextSweepHead = 100056;
+inline constexpr int kTextSweepExp = 100057;
+inline constexpr int kTextSweepCoins = 100058;
+inline constexpr int kTextSweepItems = 100059;
+inline constexpr int kTextSweepItem = 100060;
+inline constexpr int kTextSweepExtraFirst = 100061;     // two texts for each of the kinds 1 to 3
+inline constexpr int kTextSweepExtraCurrency = 100067;  // the special currencies 1 to 3
+inline constexpr int kTextSweepExtraItem = 100070;
+inline constexpr int kTextSweepNoExtraFirst = 100071;  // four texts for each of the kinds 1 to 3
+inline constexpr int kTextSweepNoExtraEnd = 100083;
 }  // namespace battle_texts

@@ -60,6 +60,8 @@ public:
     int onBattleData(CMemoryStream* stream);
     int onChallengeSports(CMemoryStream* stream);
     int onFuBen(CMemoryStream* stream);
+    int onFastCombat(CMemoryStream* stream);
+    int onSaodang(CMemoryStream* stream);
     int onXunzhangList(CMemoryStream* stream);
     // The offline block of the login reply still loaded in the reader; the login calls it.
     int Offline();

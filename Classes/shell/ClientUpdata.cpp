@@ -15,6 +15,7 @@
 #include "shell/MailStore.h"
 #include "shell/NewRole.h"
 #include "shell/SceneControllers.h"
+#include "shell/ShellHooks.h"
 #include "shell/SystemUi.h"
 #include "shell/World.h"
 #include "shell/jniManager.h"
@@ -67,7 +68,8 @@ void clientUpdata::init() {
         }
     });
     MailStore::getInstance().init();
-    // The recharge screen (tag 33) fetches the platform's price list here.
+    // The platform's price list is fetched once at start (the recharge screen's, when that screen is installed).
+    shell_hooks::hooks().fetchPriceList();
 }
 
 void clientUpdata::update(float dt) {

@@ -1,6 +1,7 @@
 #include "shell/ServerListScreen.h"
 
 #include "foundation/AudioPlayer.h"
+#include "foundation/CFGReader.h"
 #include "foundation/StringMgr.h"
 #include "shell/Login.h"
 #include "shell/ShellTexts.h"
@@ -47,6 +48,8 @@ constexpr const char* kRowFrame = "serverui_itemback";
 constexpr engine::Size kBlankRow{295, 44};
 constexpr const char* kZonePicture = "serverui_";
 constexpr const char* kMusic = "UISound/verse";
+constexpr const char* kBackdrop = "loginui_back.jpg";
+constexpr int kBackdropPriority = 0;
 constexpr const char* kNoSwitchChannel = "34";
 constexpr float kShortScreenMin = 1.45f, kShortScreenMax = 1.5f;
 constexpr float kMenuTopY = 826, kFooterY = 13;
@@ -265,6 +268,24 @@ void serverListNode::touchEnded(engine::Touch& touch) {
     ServerListUi::setCurSer(serverId);
     slideOut();
     SeverList::getInstance()->setCurServerId(serverId);
+}
+
+// ---- the login backdrop
+
+engine::Ref<engine::Node> loginUi::openUi() { return loginUiLayer::create(); }
+
+engine::Ref<loginUiLayer> loginUiLayer::create() {
+    auto layer = engine::make<loginUiLayer>();
+    const engine::Size win = engine::Director::instance().winSize();
+    layer->setContentSize(win);
+    const std::string folder = CFGReader::instance().get_profile_string("Art", "UI", "");
+    if (auto picture = engine::Sprite::createWithFile(folder + kBackdrop)) {
+        picture->setPosition(win.width / 2, win.height / 2);
+        layer->addChild(picture);
+    }
+    // Claims and swallows every touch, and does nothing with it.
+    layer->setTouchHandler(kBackdropPriority, true, {[](engine::Touch&) { return true; }, nullptr, nullptr, nullptr});
+    return layer;
 }
 
 // ---- the screen's layer

@@ -74,6 +74,18 @@ private:
     void touchEnded(engine::Touch& touch) override;
 };
 
+// The login backdrop (tag 8): the login picture over the whole window, built in code, taking every touch so that
+// nothing under it answers. Nothing in the game opens it.
+class loginUi : public UiInterface {
+public:
+    engine::Ref<engine::Node> openUi() override;
+};
+
+class loginUiLayer : public engine::Node {
+public:
+    static engine::Ref<loginUiLayer> create();
+};
+
 class ServerListUiLayer : public ui::Screen<ServerListUiLayer>, public ServerListView {
 public:
     void setVersion(const std::string& text) override;

@@ -7,13 +7,18 @@
 #include "shell/SeverList.h"
 
 #include "engine/app/Director.h"
+#include "engine/base/Log.h"
 #include "engine/res/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/RenderTexture.h"
 
+#include <filesystem>
+
 namespace {
 constexpr int kMusicOn = 1;
-}
+constexpr const char* kJpegSuffix = ".jpg";
+constexpr const char* kJpegLongSuffix = ".jpeg";
+}  // namespace
 
 void jniManager::DowServerList(const std::string& zoneHost) { platform_calls::downloadServerList(zoneHost); }
 void jniManager::dowZoneList() { platform_calls::AND_dowZoneList(); }
@@ -70,8 +75,16 @@ void jniManager::gameShowLogin() { AccountUi::showLogin(); }
 
 std::string jniManager::Screenshot(const std::string& name) {
     const std::string path = engine::Files::instance().writablePath() + name;
-    if (auto picture = engine::RenderTexture::create()) {
-        if (picture->render(engine::Director::instance().runningScene())) picture->save(path);
+    auto picture = engine::RenderTexture::create();
+    if (!picture || !picture->render(engine::Director::instance().runningScene())) return path;
+    // A JPEG file whatever the name: the texture's save goes by the suffix, so another name is saved beside it and
+    // then given its own.
+    const bool jpegName = name.ends_with(kJpegSuffix) || name.ends_with(kJpegLongSuffix);
+    const std::string saved = jpegName ? path : path + kJpegSuffix;
+    if (picture->save(saved) && !jpegName) {
+        std::error_code error;
+        std::filesystem::rename(saved, path, error);
+        if (error) engine::log::warn("the screenshot {} cannot be named: {}", name, error.message());
     }
     return path;
 }

@@ -46,6 +46,11 @@ engine::Ref<HtmlLabel> HtmlLabel::create(const std::string& text, const std::str
     return label;
 }
 
+engine::Ref<HtmlLabel> HtmlLabel::create(const std::string& text, const std::string& font, float size,
+                                         engine::Size dimensions, int alignment, int) {
+    return create(text, font, size, dimensions, alignment);
+}
+
 bool HtmlLabel::initWithString(const std::string& text, const std::string&, float size, engine::Size dimensions,
                                int alignment) {
     color_ = {255, 255, 255};
@@ -179,7 +184,9 @@ engine::Ref<HtmlTextField> HtmlTextField::textFieldWithPlaceHolder(const std::st
 bool HtmlTextField::initWithPlaceHolder(const std::string& placeholder, engine::Size dimensions, int alignment,
                                         const std::string& font, float size) {
     placeholder_ = placeholder;
-    return initWithString(placeholder, font, size, dimensions, alignment);
+    bool done = initWithString(placeholder, font, size, dimensions, alignment);
+    showColor();
+    return done;
 }
 
 void HtmlTextField::setString(const std::string& text) {
@@ -206,7 +213,10 @@ void HtmlTextField::showColor() { HtmlLabel::setColor(input_.empty() ? placehold
 
 void HtmlTextField::setPlaceHolder(const std::string& text) {
     placeholder_ = text;
-    if (input_.empty()) HtmlLabel::setString(placeholder_);
+    if (!input_.empty()) return;
+    // A field shows its placeholder in the placeholder's colour from the start, not only after an edit.
+    showColor();
+    HtmlLabel::setString(placeholder_);
 }
 
 void HtmlTextField::setSecureTextEntry(bool secure) {

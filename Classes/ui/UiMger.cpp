@@ -1,11 +1,13 @@
 #include "ui/UiMger.h"
 
+#include "battle/FightingUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
 #include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
+#include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
 #include "shell/Login.h"
 #include "shell/MainUi.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr float kParkedX = 960;  // off the right edge of the 480-point design width
 constexpr float kShortScreenY = -80;
 constexpr float kShortScreenMin = 1.45f, kShortScreenMax = 1.5f;
+constexpr int kTypeKeptForTutorial = 1;  // a screen's type that a tutorial step leaves open
 
 }  // namespace
 
@@ -44,6 +47,7 @@ void UiMger::init() {
     addUi(kTagItemTipUi, std::make_unique<ItemTipUi>());
     addUi(kTagSystemUi, std::make_unique<systemUi>());
     addUi(kTagServerListUi, std::make_unique<ServerListScreen>());
+    addUi(kTagLoginUi, std::make_unique<loginUi>());
     addUi(kTagCreateUi, std::make_unique<CreateUi>());
     ServerTime::getInstance().setDisplay(&roleUi::setserverTime);  // the hub shows the clock each second
     addUi(kTagInputUi, std::make_unique<inputUi>());
@@ -54,6 +58,7 @@ void UiMger::init() {
     addUi(kTagStrengthenUi, std::make_unique<StrengthenUi>());
     addUi(kTagDianfengUi, std::make_unique<dianfengUi>());
     addUi(kTagRoleLookUi, std::make_unique<roleLookUi>());
+    addUi(kTagFightingUi, std::make_unique<FightingUi>());
     RefreshUi::install();
 }
 
@@ -153,12 +158,14 @@ void UiMger::closeArrUi() {
 }
 
 void UiMger::closeTGuideUi() {
-    // Walks a copy: closing a screen changes the open set. The world-state test and the chat that is hidden rather
-    // than closed come with the driver and the battle screen.
+    // Tutorial steps happen in the world only; login and role creation keep their screens.
+    if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) return;
+    // Walks a copy: closing a screen changes the open set.
     std::set<int> tags = open_;
     for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
         UiInterface* ui = getUI(*tag);
-        if (ui && ui->getType() != 1) closeui(*tag);
+        // The chat stays open: the battle screen hides it instead (it is not registered before that screen is).
+        if (ui && ui->getType() != kTypeKeptForTutorial && *tag != kTagChatUi) closeui(*tag);
         MsgBoxUiMger::getInstance()->closeArrUi();
     }
 }

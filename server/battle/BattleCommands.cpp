@@ -42,6 +42,19 @@ constexpr std::int64_t kLongestAbsence = 12 * 3600;  // the server fights at mos
 constexpr int kOfflineSample = 5;                    // fights simulated to estimate an absence's wins
 constexpr int kMostOfflineDrops = 20;
 constexpr int kQualities = 5;
+constexpr int kExtraLines = 3;
+constexpr int kSettledPause = 5;                   // seconds between two settled battles, besides the map's own
+constexpr int kSettledFoes = 2;                    // foes of a settled battle
+constexpr int kFastCombatPrice = 20;               // diamonds
+constexpr std::int64_t kFastCombatSeconds = 7200;  // a fast combat settles two hours of the map's battles
+constexpr int kCountFastCombats = 2;
+constexpr int kSweepWeight = 4;  // a sweep pays like a boss at difficulty 0
+constexpr int kSweepPieces = 2;
+constexpr int kSweepCardChance = 25;  // %: a sweep that also promises a card
+constexpr int kSweepCardKinds = 3;    // kinds 0 to 2 name their card themselves
+constexpr const char* kTextNoDiamonds = "You need 20 diamonds for a fast combat.";
+constexpr const char* kTextSweepNeedsVip = "Sweeping a map needs a VIP level.";
+constexpr const char* kTextSweepUnbeaten = "Defeat this map's boss before you sweep it.";
 constexpr int kSlots = 10;
 constexpr int kBullStrength = 150, kBullStrengthPerRung = 5, kBullRungs = 13;  // % of an unequipped hero
 constexpr std::array<int, 3> kBossSkills = {1010101, 1020101, 1030101};        // the first skill of each profession
@@ -534,6 +547,116 @@ std::vector<Fighter> monstersOf(int mapId, bool boss, int difficulty, std::mt199
     return chosen;
 }
 
+namespace {
+
+// Battles that are settled without a replay: an absence, a fast combat.
+struct Settled {
+    int battles = 0;
+    int wins = 0;
+    int expGain = 0;
+    int coinGain = 0;
+    std::array<int, kQualities> qualities{};
+    int dropped = 0;
+};
+
+// Fights `seconds` worth of the current map's battles for the role: the chance to win comes from a few real fights
+// as the role stands; the gains go into the role, the pieces into the bag.
+Settled settle(Context& c, RoleRow& role, Record& record, std::int64_t seconds) {
+    Settled s;
+    const MapRow map = mapRow(role.mapId).value_or(MapRow{});
+    s.battles = static_cast<int>(seconds / std::max(1, map.baseTime + kSettledPause));
+    int sampleWins = 0;
+    const std::vector<Fighter> party = partyOf(c.db, role.uid);
+    for (int i = 0; i < kOfflineSample; ++i) {
+        std::mt19937_64 random(c.random() ^ ++record.fights);
+        if (fight(party, monstersOf(role.mapId, false, 0, random), random).attackersWon) ++sampleWins;
+    }
+    s.wins = s.battles * sampleWins / kOfflineSample;
+    s.expGain = s.wins * experienceOfWin(map.level) * kSettledFoes;
+    s.coinGain = s.wins * coinsOfWin(map.level) * kSettledFoes;
+    gainExperience(role, s.expGain);
+    role.coins += s.coinGain;
+    std::mt19937_64 loot(c.random() ^ record.fights);
+    const int pieces = std::min(kMostOfflineDrops, s.wins * map.dropPercent / kPercent);
+    for (int i = 0; i < pieces; ++i) {
+        const int quality = dropQuality(loot);
+        if (!dropPiece(c.db, role, map.level, quality, loot)) break;
+        ++s.qualities[static_cast<std::size_t>(quality - 1)];
+        ++s.dropped;
+    }
+    record.battles += s.battles;
+    record.wins += s.wins;
+    if (record.battles > 0) role.winRate = record.wins * kPercent / record.battles;
+    return s;
+}
+
+// The counts both reports share, from the qualities to the list lengths: no extra lines and no reward lists.
+void putSettledCounts(Reply& r, const Settled& s) {
+    for (int count : s.qualities) r.putInt(count);
+    r.putInt(s.dropped);
+    for (int i = 0; i < 2 * kExtraLines; ++i) r.putInt(0);
+}
+
+void fastCombat(Context& c) {
+    RoleRow role = items::requireRole(c.db, c.userId);
+    if (role.diamonds < kFastCombatPrice) throw CommandError{kResultRefused, kTextNoDiamonds};
+    role.diamonds -= kFastCombatPrice;
+    items::bumpDailyCount(c.db, c.userId, c.clock.now(), kCountFastCombats);
+    Record record = loadRecord(c.db, c.userId);
+    const Settled s = settle(c, role, record, kFastCombatSeconds);
+    saveRecord(c.db, c.userId, record);
+    items::saveRole(c.db, role);
+    Reply& r = c.reply;
+    r.putInt(role.coins);
+    r.putInt(role.diamonds);
+    r.putInt(s.battles);
+    r.putInt(s.wins);
+    r.putInt(s.expGain);
+    r.putInt(s.coinGain);
+    putSettledCounts(r, s);
+}
+
+// A sweep takes a beaten boss's rewards without the fight, and one of the day's boss dares.
+void mapSweep(Context& c) {
+    const int plot = c.request.getInt("PlotID");
+    const int mapId = plot / ::battle::kPlotPerMap;
+    RoleRow role = items::requireRole(c.db, c.userId);
+    const std::optional<MapRow> map = mapRow(mapId);
+    if (!map || plot % ::battle::kPlotPerMap != ::battle::kPlotBoss) throw CommandError{kResultRefused, kTextNoSuchMap};
+    if (role.vip == 0) throw CommandError{kResultRefused, kTextSweepNeedsVip};
+    if ((loadMap(c.db, c.userId, mapId).medals & kMedalOfDifficulty[0]) == 0)
+        throw CommandError{kResultRefused, kTextSweepUnbeaten};
+    if (items::dailyCounts(c.db, c.userId, c.clock.now())[kCountBossDares] >= kBossDares)
+        throw CommandError{kResultRefused, kTextNoDares};
+    items::bumpDailyCount(c.db, c.userId, c.clock.now(), kCountBossDares);
+
+    std::mt19937_64 loot(c.random());
+    gainExperience(role, experienceOfWin(map->level) * kSweepWeight);
+    role.coins += coinsOfWin(map->level) * kSweepWeight;
+    std::vector<Drop> drops;
+    for (int i = 0; i < kSweepPieces; ++i)
+        if (auto drop = dropPiece(c.db, role, map->level, std::min(kQualities, dropQuality(loot) + 1), loot))
+            drops.push_back(*drop);
+    const bool card = static_cast<int>(loot() % kPercent) < kSweepCardChance;
+    items::saveRole(c.db, role);
+
+    Reply& r = c.reply;
+    r.putInt(role.exp);
+    r.putInt(role.coins);
+    r.list(drops, [&](const Drop& d) {
+        r.putInt(d.type.id);
+        r.putInt(d.quality);
+        r.putInt(1);
+    });
+    r.putInt(0);  // no extra reward
+    r.putInt(0);
+    r.putInt(0);
+    r.putInt(card ? static_cast<int>(loot() % kSweepCardKinds) : kNoCard);
+    r.putInt(card ? 0 : kNoCard);
+}
+
+}  // namespace
+
 void writeOfflineBlock(Context& c, std::int64_t uid) {
     const std::optional<RoleRow> found = items::loadRole(c.db, uid);
     Record record = loadRecord(c.db, uid);
@@ -543,34 +666,7 @@ void writeOfflineBlock(Context& c, std::int64_t uid) {
         return;
     }
     RoleRow role = *found;
-    const MapRow map = mapRow(role.mapId).value_or(MapRow{});
-    const std::int64_t fought = std::min(away, kLongestAbsence);
-    const int battles = static_cast<int>(fought / std::max(1, map.baseTime + 5));
-    // The chance to win, from a few fights as the role stands.
-    int sampleWins = 0;
-    const std::vector<Fighter> party = partyOf(c.db, uid);
-    for (int i = 0; i < kOfflineSample; ++i) {
-        std::mt19937_64 random(c.random() ^ ++record.fights);
-        if (fight(party, monstersOf(role.mapId, false, 0, random), random).attackersWon) ++sampleWins;
-    }
-    const int wins = battles * sampleWins / kOfflineSample;
-    const int expGain = wins * experienceOfWin(map.level) * 2;
-    const int coinGain = wins * coinsOfWin(map.level) * 2;
-    gainExperience(role, expGain);
-    role.coins += coinGain;
-    std::array<int, kQualities> qualities{};
-    int dropped = 0;
-    std::mt19937_64 loot(c.random() ^ record.fights);
-    const int pieces = std::min(kMostOfflineDrops, wins * map.dropPercent / kPercent);
-    for (int i = 0; i < pieces; ++i) {
-        const int quality = dropQuality(loot);
-        if (!dropPiece(c.db, role, map.level, quality, loot)) break;
-        ++qualities[static_cast<std::size_t>(quality - 1)];
-        ++dropped;
-    }
-    record.battles += battles;
-    record.wins += wins;
-    if (record.battles > 0) role.winRate = record.wins * kPercent / record.battles;
+    const Settled s = settle(c, role, record, std::min(away, kLongestAbsence));
     record.lastFight = c.clock.now();  // this absence is reported once
     saveRecord(c.db, uid, record);
     items::saveRole(c.db, role);
@@ -578,16 +674,13 @@ void writeOfflineBlock(Context& c, std::int64_t uid) {
     Reply& r = c.reply;
     r.putInt(1);
     r.putInt(static_cast<std::int32_t>(away));
-    r.putInt(battles);
-    r.putInt(wins);
+    r.putInt(s.battles);
+    r.putInt(s.wins);
     r.putInt(role.exp);
     r.putInt(role.coins);
-    for (int count : qualities) r.putInt(count);
-    r.putInt(dropped);
-    for (int i = 0; i < 3; ++i) r.putInt(0);  // no extra lines
-    for (int i = 0; i < 3; ++i) r.putInt(0);  // and no reward lists
-    r.putInt(expGain);
-    r.putInt(coinGain);
+    putSettledCounts(r, s);
+    r.putInt(s.expGain);
+    r.putInt(s.coinGain);
 }
 
 void registerBattleArea(ServerSetup& setup) {
@@ -605,6 +698,8 @@ void registerBattleArea(ServerSetup& setup) {
     setup.commands.add(Command::Battle, battle);
     setup.commands.add(Command::BullInfo, bullInfo);
     setup.commands.add(Command::BullSweep, bullSweep);
+    setup.commands.add(Command::FastCombat, fastCombat);
+    setup.commands.add(Command::MapSweep, mapSweep);
 }
 
 }  // namespace server::battle

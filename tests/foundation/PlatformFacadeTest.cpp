@@ -69,8 +69,14 @@ TEST(PlatformFacade, AScreenshotIsAPictureOfTheRunningSceneInTheWritableFolder) 
     scene->addChild(engine::ColorLayer::create(engine::Color4::fromRgba(0x262b45ff)));
     director.runWithScene(scene);
     director.tick(1.f / 30);
-    EXPECT_EQ(jniManager::Screenshot("shot.jpg"), writable / "shot.jpg");
-    EXPECT_GT(engine::Files::fileSize(writable / "shot.jpg"), 0);
+    // A JPEG file under the name given, also when the name says nothing of the format.
+    for (const char* name : {"shot.jpg", "plain"}) {
+        EXPECT_EQ(jniManager::Screenshot(name), writable / name);
+        const std::string bytes = writable.read(name);
+        ASSERT_GT(bytes.size(), 2u) << name;
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8") << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(writable / "plain.jpg"));
     director.reset();
     director.setBackend(nullptr);
 }

@@ -137,4 +137,30 @@ TEST_F(ServerListScreenTest, AFingerThatMovesMoreThanTenPointsIsAScroll) {
     }
 }
 
+TEST_F(ServerListScreenTest, TheLoginBackdropCoversTheWindowAndTakesEveryTouch) {
+    SeverList::getInstance()->close();  // its panels take touches of their own
+    frame();
+    // What lies under the backdrop and would otherwise answer a tap anywhere.
+    auto under = engine::make<engine::Node>();
+    under->setContentSize({480, 850});
+    int taps = 0;
+    under->setTouchHandler(1, true, {[&](engine::Touch&) { return ++taps > 0; }, nullptr, nullptr, nullptr});
+    scene()->addChild(under);
+
+    UiMger& screens = UiMger::getInstance();
+    screens.openui(kTagLoginUi);
+    engine::Node& backdrop = must(screens.getUInode(kTagLoginUi), "backdrop");
+    ASSERT_FALSE(backdrop.children().empty());
+    const engine::Node& picture = *backdrop.children().front();
+    EXPECT_GT(picture.contentSize().width, 0);
+    EXPECT_EQ(centreOf(picture), (engine::Vec2{240, 425}));
+    tap(240, 425);
+    EXPECT_EQ(taps, 0);
+
+    screens.closeui(kTagLoginUi);
+    frame();
+    tap(240, 425);
+    EXPECT_EQ(taps, 1);
+}
+
 }  // namespace

@@ -65,6 +65,19 @@ TEST_F(Labels, TextFieldEditsAndSecureMode) {
     EXPECT_EQ(field->getString(), "");
 }
 
+TEST_F(Labels, ANewFieldShowsItsPlaceholderInThePlaceholderColour) {
+    // Before anything is typed, as a field made in code first appears.
+    auto field = HtmlTextField::textFieldWithPlaceHolder("Gift code", "", 16);
+    EXPECT_NE(field->markup().find("#7f7f7fff"), std::string::npos);
+    auto sized = HtmlTextField::textFieldWithPlaceHolder("Name", {200, 30}, 0, "", 14);
+    EXPECT_NE(sized->markup().find("#7f7f7fff"), std::string::npos);
+    sized->setColorSpaceHolder({10, 20, 30});
+    sized->setPlaceHolder("Other name");
+    EXPECT_NE(sized->markup().find("#0a141eff"), std::string::npos);
+    sized->insertText("Aldric", 6);
+    EXPECT_NE(sized->markup().find("#ffffffff"), std::string::npos);
+}
+
 TEST_F(Labels, TypingReachesTheAttachedField) {
     auto field = HtmlTextField::textFieldWithPlaceHolder("", "", 16);
     auto& input = engine::Director::instance().textInput();
