@@ -280,6 +280,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
     verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
     addFoundationVerbs(verbs, server);
+    addItemVerbs(verbs);
 }
 
 // ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel
