@@ -27,6 +27,7 @@ void registerAreas(ServerSetup& setup) {
     guild::registerGuildArea(setup);
     cards::registerCardsArea(setup);
     battle::registerBattleArea(setup);
+    battle::registerMapCommands(setup);
 }
 
 }  // namespace server

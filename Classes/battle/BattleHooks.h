@@ -21,10 +21,12 @@ public:
     virtual void setLoginTime(int, bool) {}
     virtual void showBattle(bool) {}
     virtual void showBattleBegins() {}
+    virtual void showVictory() {}
     virtual void setData(const std::vector<Character>&, const std::vector<Character>&, int) {}
     // The effects of one replayed step, in the order the narration asks for them.
     virtual void addAttrSkill(bool, int, int, int, int, int, int, int, int) {}
     virtual void setMP(int, int, int) {}
+    virtual void setHP(int, int, int) {}
     virtual void setBuff(int, int, const std::vector<process::BUFF>&, bool) {}
     virtual void runTriggerSkill(int, int, int, bool) {}
     virtual void runSkillName(int, int, int) {}

@@ -4,6 +4,7 @@
 #include "battle/BattleHooks.h"
 #include "battle/BattleTexts.h"
 #include "battle/CowBoy.h"
+#include "engine/base/Log.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
@@ -16,6 +17,7 @@
 #include "shell/ClientUpdata.h"
 #include "shell/Login.h"
 #include "shell/MainUi.h"
+#include "skills/SkillMger.h"
 #include "ui/HtmlLabel.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
@@ -44,6 +46,7 @@ constexpr int kBossDaresUsedUp = 3;
 constexpr int kLowLevel = 2;  // up to this level every battle refreshes the bag
 constexpr int kFirstMercenary = 30001, kLastMercenary = 30004;
 constexpr int kFirstHeroId = 20000, kLastHeroId = 29999;
+constexpr int kHealSkillA = 1010301, kHealSkillB = 1012501;
 constexpr const char* kBlack = "000000";
 constexpr const char* kRed = "ff0000";
 
@@ -351,7 +354,14 @@ void FightingMger::update(float dt) {
                 phaseTimer_ -= dt;
                 return;
             }
-            if (maySend_ != kReceived || records_.empty()) return;
+            if (records_.empty()) {
+                // Nothing left to replay (the record went meanwhile): the next search starts rather than waiting.
+                engine::log::warn("the battle replay has no record; searching again");
+                setSearchTime(nextInterval_, true);
+                view.showBattle(false);
+                return;
+            }
+            if (maySend_ != kReceived) return;
             stepTimer_ -= dt;
             if (stepTimer_ > 0) return;
             if (UpAnContent() != 0) return;
@@ -864,16 +874,28 @@ int FightingMger::UpAnContent() {
     }
     const process& step = record.steps.front();
     battle::BattleView& view = battle::view();
-    if (Character* actor = getCharacterData(step.actorSide, step.actorPosition)) {
+    Character* actor = getCharacterData(step.actorSide, step.actorPosition);
+    if (actor) {
+        actor->mp = step.actorMp;
         actor->maxHp = step.actorMaxHp;
+    }
+    if (skillMger::getInstance()->getSkillData(step.skillId).target == 0)
+        view.runSkillName(step.actorSide, step.actorPosition, step.skillId);
+    if (!step.targets.empty())
+        view.addAttrSkill(false, step.actorSide, step.actorPosition, step.skillId, -1, -1, -1, 0, 0);
+    // The two healing skills show their effect on the targets, not as a change of the caster's life.
+    if (actor && step.skillId != kHealSkillA && step.skillId != kHealSkillB) {
         const int change = step.actorHp - actor->hp;
         actor->hp = step.actorHp;
-        actor->mp = step.actorMp;
-        if (change != 0) view.AreAttack(step.actorSide, step.actorPosition, change > 0 ? 2 : 0, change, 0);
-        view.setMP(step.actorSide, step.actorPosition, step.actorMp);
-        if (step.skillId != 0) view.runSkillName(step.actorSide, step.actorPosition, step.skillId);
+        if (change > 0) {
+            view.AreAttack(step.actorSide, step.actorPosition, 2, change, 0);
+        } else if (change == 0) {
+            view.setHP(step.actorSide, step.actorPosition, step.actorHp);
+        } else {
+            view.AreAttack(step.actorSide, step.actorPosition, 0, change, 0);
+        }
     }
-    view.playHitSound(step.actorId);
+    view.setMP(step.actorSide, step.actorPosition, step.actorMp);
     std::string entry = RunBUff(step);
     if (step.attackKind >= 1 && step.attackKind <= 3) {
         entry += attEnemy(step);

@@ -1,5 +1,7 @@
 #include "shell/MainUi.h"
 
+#include "battle/MapMger.h"
+
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/RoleMger.h"
@@ -155,9 +157,7 @@ void mainUiLayer::setShengLv(float rate) {
 }
 
 void mainUiLayer::setCurMapName() {
-    // The current map's name belongs to the map manager, which the battle brings; until then only the prefix rule
-    // stands here.
-    std::string name;
+    std::string name = MapMger::getInstance()->getCurMapName();
     if (jniManager::getLanguage() == kLanguageChinese) name = StringMgr::getInstance().getString(kTextMapPrefix) + name;
     UiTools::setLableStr(field(kMapName), name);
 }

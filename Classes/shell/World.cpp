@@ -2,6 +2,7 @@
 
 #include "battle/CowBoy.h"
 #include "battle/FightingMger.h"
+#include "battle/MapMger.h"
 #include "foundation/CFGReader.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
@@ -92,6 +93,7 @@ void world::open() {
     screens.OpenUiToMianUi(kTagFightingUi);
     screens.OpenUiToMianUi(kTagRoleUi);
 
+    MapMger::getInstance()->init();
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
     roleMger::getInstance()->init();
@@ -131,6 +133,7 @@ void world::close() {
 
     CountMgr::getInstance()->shutdown();
     FightingMger::getInstance()->close();
+    MapMger::getInstance()->close();
     BackpackMager::getInstance()->close();
     roleMger::getInstance()->close();
     friendMger::getInstance()->close();

@@ -1,5 +1,6 @@
 #include "ui/UiMger.h"
 
+#include "battle/FightingUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
 #include "shell/AccountUi.h"
@@ -50,6 +51,7 @@ void UiMger::init() {
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
     addUi(kTagAccountUi, std::make_unique<AccountUi>());
+    addUi(kTagFightingUi, std::make_unique<FightingUi>());
     RefreshUi::install();
 }
 

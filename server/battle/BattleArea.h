@@ -17,6 +17,8 @@ class Reply;
 namespace server::battle {
 
 void registerBattleArea(ServerSetup& setup);
+// The map change, 2002.
+void registerMapCommands(ServerSetup& setup);
 
 // The end of the login reply: what the role gained since its last battle, each absence reported once; a single 0
 // when there is nothing to report.

@@ -244,19 +244,21 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
     EXPECT_NE(view.doc.find("itself"), std::string::npos);
     EXPECT_NE(view.doc.find("a plain attack"), std::string::npos);
     EXPECT_EQ(view.doc.find("<img"), std::string::npos);
-    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 0/0 -1 -1 0"}));
+    view.calls.clear();
 
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_NE(view.doc.find("a critical hit!"), std::string::npos);
     EXPECT_EQ(view.doc.find("but misses"), std::string::npos);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 1/0 1010101 1 -20"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"figure 0/0 -1 -1 0", "figure 1/0 1010101 1 -20"}));
     EXPECT_EQ(held().enemies.at(0).hp, 80);
 
     view.calls.clear();
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_NE(view.doc.find("Cleave"), std::string::npos);
     EXPECT_NE(view.doc.find("Might"), std::string::npos);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"trigger 0/0 23", "figure 1/0 1010101 0 -15"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"figure 0/0 -1 -1 0", "trigger 0/0 23", "figure 1/0 1010101 0 -15"}));
     EXPECT_EQ(fights()->UpAnContent(), 0);  // no step left
 }
 

@@ -363,6 +363,13 @@ void addFoundationVerbs(Verbs& verbs, server::StandInServer* standIn) {
              session.setBeforeFrame(nullptr);
              return {};
          }});
+    verbs.add("expect-file",
+              {"expect-file NAME   (in the game's writable folder)", [](const Step& s) { return words(s, 1, 1); },
+               [](Session& session, const Step& s) -> std::string {
+                   const std::filesystem::path file = session.options().data / s.args[0];
+                   if (engine::Files::fileSize(file.string()) > 0) return {};
+                   return fmt::format("the writable folder has no {} with content", s.args[0]);
+               }});
     verbs.add("expect-gone", {"expect-gone \"Text\"", [](const Step& s) { return words(s, 1, 1); },
                               [](Session& session, const Step& s) -> std::string {
                                   if (!session.findText(s.args[0])) return {};

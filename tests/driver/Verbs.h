@@ -49,8 +49,8 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server = nullptr);
 void connectServer(Session& session, server::StandInServer* server);
 
 // The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | release),
-// the wait spinner (expect-spinner), a text that has gone (expect-gone), the resource pack (pack, patch-pack) and a
-// pixel's colour (expect-colour).
+// the wait spinner (expect-spinner), a text that has gone (expect-gone), a file of the writable folder (expect-file),
+// the resource pack (pack, patch-pack) and a pixel's colour (expect-colour).
 void addFoundationVerbs(Verbs& verbs, server::StandInServer* server);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints

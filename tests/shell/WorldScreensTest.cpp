@@ -36,6 +36,7 @@ T& must(T* node, const char* what) {
 
 class WorldScreens : public items_test::WorldFixture {
 protected:
+    testing_support::PlatformStub platform_;  // the battle screen asks for the device's language
     void SetUp() override {
         WorldFixture::SetUp();
         UiMger::getInstance().init();
