@@ -226,10 +226,10 @@ void prepareVeteranKit(Database& db, const RoleRow& role) {
     }
 
     // Articles and gems.
-    constexpr std::pair<int, int> kArticles[] = {{1100001, 5},    {1100002, 2}, {1100003, 3}, {1100007, 2},
+    constexpr std::pair<int, int> kArticles[] = {{1100001, 5},   {1100002, 2}, {1100003, 3}, {1100007, 2},
                                                  {1100008, 400}, {1100009, 3}, {1100010, 2}, {1100011, 1},
-                                                 {1100015, 10},   {1100016, 5}, {1100017, 2}, {1100018, 6},
-                                                 {1100019, 1},    {1100020, 8}, {1100021, 30}};
+                                                 {1100015, 10},  {1100016, 5}, {1100017, 2}, {1100018, 6},
+                                                 {1100019, 1},   {1100020, 8}, {1100021, 30}};
     for (const auto& [type, count] : kArticles) addItem(db, role.uid, article(type, count));
     constexpr std::array<int, 6> kGemCounts = {8, 6, 4, 3, 2, 1};
     for (int kind = kGemKindFirst; kind <= kGemKindLast; ++kind)
