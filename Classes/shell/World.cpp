@@ -26,6 +26,7 @@
 #include "skills/SkillMger.h"
 #include "social/FriendMger.h"
 #include "social/guild/GuildMgr.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -109,6 +110,8 @@ void world::open() {
     net->register_net_cmd(Command::Fishing, this, &world::onFish);
     net->register_net_cmd(Command::Login, this, &world::onUserLogin);
     net->register_net_cmd(Command::RoleSummary, this, &world::onLpRoleData);
+    // The activity centre greets the player, unless the tutorial has a step going.
+    if (NewPlayerGuide::getInstance()->getType() == kGuideNone) screens.openui(kTagHuoDongUi);
 
     CountMgr::getInstance()->init();
     mainUi::setCurMapName();
