@@ -36,6 +36,9 @@ T& must(T* node, const char* what) {
 
 class WorldScreens : public items_test::WorldFixture {
 protected:
+    // The battle screen sizes the map's name by the device's language; a test's own stub takes over from this one.
+    testing_support::PlatformStub devicePlatform;
+
     void SetUp() override {
         WorldFixture::SetUp();
         UiMger::getInstance().init();
