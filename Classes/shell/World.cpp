@@ -88,12 +88,13 @@ void world::open() {
 
     UiMger& screens = UiMger::getInstance();
     screens.openui(kTagSystemUi);
+    // Before the status bar and the battle screen, which show the current map's name.
+    MapMger::getInstance()->init();
     screens.openui(kTagMainUi);
     // The battle screen is made current first, then the hub replaces it: the player lands on the hub.
     screens.OpenUiToMianUi(kTagFightingUi);
     screens.OpenUiToMianUi(kTagRoleUi);
 
-    MapMger::getInstance()->init();
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
     roleMger::getInstance()->init();

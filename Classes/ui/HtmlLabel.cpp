@@ -46,6 +46,11 @@ engine::Ref<HtmlLabel> HtmlLabel::create(const std::string& text, const std::str
     return label;
 }
 
+engine::Ref<HtmlLabel> HtmlLabel::create(const std::string& text, const std::string& font, float size,
+                                         engine::Size dimensions, int alignment, int) {
+    return create(text, font, size, dimensions, alignment);
+}
+
 bool HtmlLabel::initWithString(const std::string& text, const std::string&, float size, engine::Size dimensions,
                                int alignment) {
     color_ = {255, 255, 255};

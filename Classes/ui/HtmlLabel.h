@@ -21,6 +21,9 @@ public:
     static engine::Ref<HtmlLabel> create(const std::string& text, const std::string& font, float size);
     static engine::Ref<HtmlLabel> create(const std::string& text, const std::string& font, float size,
                                          engine::Size dimensions, int alignment);
+    // The vertical alignment has no effect, as with setVerticalAlignment.
+    static engine::Ref<HtmlLabel> create(const std::string& text, const std::string& font, float size,
+                                         engine::Size dimensions, int alignment, int verticalAlignment);
     HtmlLabel();
 
     bool initWithString(const std::string& text, const std::string& font, float size, engine::Size dimensions,

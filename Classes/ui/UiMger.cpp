@@ -3,6 +3,9 @@
 #include "battle/FightingUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "items/SuccinctUi.h"
+#include "items/dianfengUi.h"
+#include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -51,6 +54,10 @@ void UiMger::init() {
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
     addUi(kTagAccountUi, std::make_unique<AccountUi>());
+    addUi(kTagSuccinctUi, std::make_unique<SuccinctUi>());
+    addUi(kTagStrengthenUi, std::make_unique<StrengthenUi>());
+    addUi(kTagDianfengUi, std::make_unique<dianfengUi>());
+    addUi(kTagRoleLookUi, std::make_unique<roleLookUi>());
     addUi(kTagFightingUi, std::make_unique<FightingUi>());
     RefreshUi::install();
 }

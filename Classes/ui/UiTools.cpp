@@ -222,11 +222,6 @@ void setLayerTouchPriority(engine::Node& layer, int priority, bool swallow) {
 
 // ---- scores of equipment
 
-namespace {
-
-// What the scores read of the item catalogue.
-}  // namespace
-
 int getItemScore(unsigned itemTypeId) {
     const itemTypeData row = BackpackMager::getInstance()->getItemTypeDate(itemTypeId);
     return items::itemScore(row.desc1, row.position);
@@ -234,6 +229,10 @@ int getItemScore(unsigned itemTypeId) {
 
 int getEquipScore(unsigned itemTypeId, const std::array<int, 4>& extraStats) {
     return items::equipScore(extraStats, getItemScore(itemTypeId));
+}
+
+int getEquipScore(const comBuildInfo& piece) {
+    return getEquipScore(static_cast<unsigned>(piece.itemTypeId), piece.extraStats);
 }
 
 // ---- a sprite with an id

@@ -20,6 +20,8 @@
 #include <type_traits>
 #include <vector>
 
+struct comBuildInfo;
+
 namespace engine {
 class BarTimer;
 class ControlButton;
@@ -296,6 +298,7 @@ void setUITouchPriority(int tag, int priority, bool swallow) {
 int getItemScore(unsigned itemTypeId);
 // Twice the sum of the four extra stats of a piece, plus the score of its item type.
 int getEquipScore(unsigned itemTypeId, const std::array<int, 4>& extraStats);
+int getEquipScore(const comBuildInfo& piece);
 
 // ---- a sprite with an id, for icons in scene files
 

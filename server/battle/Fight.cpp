@@ -25,6 +25,7 @@ constexpr int kArmourBase = 40, kArmourPerLevel = 12;
 constexpr int kCriticalBase = 50, kCriticalPerLevel = 10, kLeastCritical = 5, kMostCritical = 60;
 constexpr int kFocusCritical = 20, kCriticalDamage = 160;
 constexpr int kBlockBase = 60, kBlockPerLevel = 10, kMostBlock = 30;
+constexpr int kBlowScale = 150;  // of the sheet's damage: battles of about eight steps
 constexpr int kMightDamage = 130, kRageDamage = 125, kGuardDamage = 70;
 constexpr int kThornsShare = 20;
 constexpr int kSecondWindBelow = 20, kSecondWindHeal = 15;  // once a fight
@@ -161,7 +162,8 @@ private:
             hit.missed = true;
             return hit;
         }
-        int damage = dice_.between(a.minDamage, std::max(a.minDamage, a.maxDamage)) * percentOfAttack / kPercent;
+        int damage = dice_.between(a.minDamage, std::max(a.minDamage, a.maxDamage)) * percentOfAttack / kPercent *
+                     kBlowScale / kPercent;
         if (actor.has(kBuffMight)) damage = damage * kMightDamage / kPercent;
         if (actor.raged) damage = damage * kRageDamage / kPercent;
         damage = damage * (kPercent - ratio(target.sheet.armour, kArmourBase + kArmourPerLevel * a.level)) / kPercent;

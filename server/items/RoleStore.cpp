@@ -226,10 +226,10 @@ void prepareVeteranKit(Database& db, const RoleRow& role) {
     }
 
     // Articles and gems.
-    constexpr std::pair<int, int> kArticles[] = {{1100001, 5},   {1100002, 2}, {1100003, 3}, {1100007, 2},
+    constexpr std::pair<int, int> kArticles[] = {{1100001, 5},    {1100002, 2}, {1100003, 3}, {1100007, 2},
                                                  {1100008, 400}, {1100009, 3}, {1100010, 2}, {1100011, 1},
-                                                 {1100015, 10},  {1100016, 5}, {1100017, 2}, {1100018, 6},
-                                                 {1100019, 1},   {1100020, 8}, {1100021, 30}};
+                                                 {1100015, 10},   {1100016, 5}, {1100017, 2}, {1100018, 6},
+                                                 {1100019, 1},    {1100020, 8}, {1100021, 30}};
     for (const auto& [type, count] : kArticles) addItem(db, role.uid, article(type, count));
     constexpr std::array<int, 6> kGemCounts = {8, 6, 4, 3, 2, 1};
     for (int kind = kGemKindFirst; kind <= kGemKindLast; ++kind)
@@ -484,6 +484,43 @@ std::int64_t addItem(Database& db, std::int64_t uid, const ItemRow& item) {
             .bind(5, entry.level)
             .run();
     return id;
+}
+
+std::optional<ItemRow> findItem(Database& db, std::int64_t uid, std::int64_t id) {
+    Statement query = db.prepare(fmt::format("SELECT {} FROM items WHERE uid = ? AND id = ?", kItemColumns));
+    query.bind(1, uid).bind(2, id);
+    if (!query.step()) return std::nullopt;
+    std::vector<ItemRow> list{readItem(query)};
+    readArtifacts(db, list);
+    return list.front();
+}
+
+void saveItem(Database& db, std::int64_t uid, const ItemRow& item) {
+    Statement update = db.prepare(
+        "UPDATE items SET quality = ?1, strengthen = ?2, count = ?3, extra1 = ?4, extra2 = ?5, extra3 = ?6, "
+        "extra4 = ?7, holes = ?8, gem1 = ?9, gem2 = ?10, gem3 = ?11, gem4 = ?12, locked = ?13, appraisal = ?14 "
+        "WHERE uid = ?15 AND id = ?16");
+    int i = 1;
+    for (int field :
+         {item.quality, item.strengthen, item.count, item.extra[0], item.extra[1], item.extra[2], item.extra[3],
+          item.holes, item.gems[0], item.gems[1], item.gems[2], item.gems[3], item.locked ? 1 : 0, item.appraisal})
+        update.bind(i++, field);
+    update.bind(15, uid).bind(16, item.id);
+    update.run();
+}
+
+bool takeArticles(Database& db, std::int64_t uid, int type, int n) {
+    if (n <= 0) return true;
+    Statement stack = db.prepare("SELECT id, count FROM items WHERE uid = ? AND bag = 1 AND wearer = 0 AND type = ?");
+    stack.bind(1, uid).bind(2, type);
+    if (!stack.step() || stack.integer(1) < n) return false;
+    const std::int64_t id = stack.int64(0);
+    if (stack.integer(1) == n) {
+        db.prepare("DELETE FROM items WHERE id = ?").bind(1, id).run();
+    } else {
+        db.prepare("UPDATE items SET count = count - ? WHERE id = ?").bind(1, n).bind(2, id).run();
+    }
+    return true;
 }
 
 std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id) {

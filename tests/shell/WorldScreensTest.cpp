@@ -36,9 +36,7 @@ T& must(T* node, const char* what) {
 
 class WorldScreens : public items_test::WorldFixture {
 protected:
-    // The battle screen sizes the map's name by the device's language; a test's own stub takes over from this one.
-    testing_support::PlatformStub devicePlatform;
-
+    testing_support::PlatformStub platform_;  // the battle screen asks for the device's language
     void SetUp() override {
         WorldFixture::SetUp();
         UiMger::getInstance().init();

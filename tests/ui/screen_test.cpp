@@ -58,6 +58,7 @@ protected:
     void TearDown() override {
         UiMger::getInstance().closeArrUi();
         UiMger::getInstance().destroy();
+        UiMger::getInstance().setScreenOffset({});
         GameFixture::TearDown();
     }
     static ProbeLayer* layer() { return UiMger::getInstance().getUiNode<ProbeLayer>(kTagHelpUi); }
@@ -135,6 +136,87 @@ TEST_F(Screens, ATutorialStepClearsTheWayOnlyInTheWorld) {
     EXPECT_TRUE(screens.isopenui(kTagMailUi));
     EXPECT_EQ(MsgBoxUiMger::getInstance()->count(), 0u);
     EXPECT_EQ(box->parent(), nullptr);
+}
+
+TEST_F(Screens, PlacedForTheDevicesShape) {
+    class Parked : public ProbeUi {
+        bool canClose() override { return false; }
+    };
+    class PlacesItself : public ProbeUi {
+        bool isSetPos() override { return false; }
+        engine::Ref<engine::Node> openUi() override {
+            engine::Ref<engine::Node> layer = ProbeUi::openUi();
+            if (layer) layer->setPosition(7, 9);
+            return layer;
+        }
+    };
+    auto& screens = UiMger::getInstance();
+    screens.addUi(kTagCreateUi, std::make_unique<ProbeUi>());
+    screens.addUi(kTagMainUi, std::make_unique<Parked>());
+    screens.addUi(kTagInputUi, std::make_unique<PlacesItself>());
+    auto yOf = [&](int tag) { return screens.getUInode(tag)->position().y; };
+
+    // The frame in pixels, the offset that launch writes for it, and where a positioned screen ends.
+    struct Shape {
+        int width, height;
+        float offset, y;
+    } const shapes[] = {{500, 740, -139.6f, -80}, {500, 800, -82, -41}, {500, 650, 0, 0}};
+    for (const Shape& shape : shapes) {
+        director().setFrameSize(shape.width, shape.height);
+        screens.setScreenOffset({0, shape.offset});
+        for (int tag : {kTagHelpUi, kTagCreateUi, kTagInputUi}) screens.openui(tag);
+        EXPECT_FLOAT_EQ(yOf(kTagHelpUi), shape.y) << shape.height;
+        EXPECT_FLOAT_EQ(yOf(kTagCreateUi), shape.offset / 2) << "role creation is never raised";
+        EXPECT_EQ(screens.getUInode(kTagInputUi)->position(), (engine::Vec2{7, 9}));
+        for (int tag : {kTagHelpUi, kTagCreateUi, kTagInputUi}) screens.closeui(tag);
+    }
+
+    // A screen that may not be destroyed is parked, and the same layer comes back without a second build.
+    director().setFrameSize(500, 800);
+    screens.setScreenOffset({0, -82});
+    auto& counts = UiResourceMgr::getInstance();
+    const int held = counts.count("Art/UI/common.plist");
+    screens.openui(kTagMainUi);
+    engine::Node* parked = screens.getUInode(kTagMainUi);
+    ASSERT_NE(parked, nullptr);
+    screens.closeui(kTagMainUi);
+    EXPECT_EQ(parked->position(), (engine::Vec2{960, -41}));
+    EXPECT_FALSE(screens.isopenui(kTagMainUi));
+    screens.openui(kTagMainUi);
+    EXPECT_EQ(screens.getUInode(kTagMainUi), parked);
+    EXPECT_EQ(parked->position(), (engine::Vec2{0, -41}));
+    EXPECT_EQ(counts.count("Art/UI/common.plist"), held + 1);
+    EXPECT_EQ(screens.openTags().count(kTagMainUi), 1u);
+    screens.closeArrUi();  // the world closes: the parked layer goes too
+    EXPECT_EQ(screens.getUInode(kTagMainUi), nullptr);
+    EXPECT_EQ(counts.count("Art/UI/common.plist"), held);
+}
+
+TEST_F(Screens, ASheetGoesWithItsLastHolderOnly) {
+    auto& counts = UiResourceMgr::getInstance();
+    auto& frames = engine::FrameCache::instance();
+    const std::string sheet = "Art/UI/accountui.plist";
+    ASSERT_TRUE(frames.addSheet(sheet));
+    counts.retainPlistFile({sheet});
+    counts.retainPlistFile({sheet});  // two screens share it
+    {
+        testing_support::ExpectWarning stray("can't find file never-held.plist");
+        counts.releasePlistFile({sheet, "never-held.plist"});
+    }
+    EXPECT_TRUE(frames.hasSheet(sheet));
+    counts.releasePlistFile({sheet});
+    EXPECT_FALSE(frames.hasSheet(sheet));
+
+    // A stray release at 0 leaves 0: of two later holders, the first to let go does not unload the sheet.
+    counts.releasePlistFile({sheet});
+    EXPECT_EQ(counts.count(sheet), 0);
+    ASSERT_TRUE(frames.addSheet(sheet));
+    counts.retainPlistFile({sheet});
+    counts.retainPlistFile({sheet});
+    counts.releasePlistFile({sheet});
+    EXPECT_TRUE(frames.hasSheet(sheet));
+    counts.releasePlistFile({sheet});
+    EXPECT_FALSE(frames.hasSheet(sheet));
 }
 
 TEST_F(Screens, RefusedRepliesBecomeToasts) {

@@ -4,6 +4,7 @@
 #include "support/Warnings.h"
 
 #include "foundation/Database.h"
+#include "items/ItemRecords.h"
 #include "ui/CheckButton.h"
 #include "ui/Screen.h"
 #include "ui/SpriteButton.h"
@@ -279,6 +280,10 @@ TEST_F(Scores, WeightedBySlot) {
     for (auto [item, score] : scores) EXPECT_EQ(getItemScore(item), score) << item;
     EXPECT_EQ(getEquipScore(3, {1, 2, 3, 4}), 120);
     EXPECT_EQ(getEquipScore(99, {INT_MAX, INT_MAX, 0, 0}), INT_MAX) << "no overflow";
+    comBuildInfo piece;  // as a bag record holds it
+    piece.itemTypeId = 1;
+    piece.extraStats = {5, 0, 0, 5};
+    EXPECT_EQ(getEquipScore(piece), 520);
 }
 
 TEST(SpritExFromSceneFiles, TakesItsSkillIconQuietly) {
