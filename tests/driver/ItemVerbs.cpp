@@ -34,9 +34,9 @@ const equipItem* cheapestInBag() {
         if (!piece) continue;
         const itemTypeData type = bag->getItemTypeDate(static_cast<unsigned>(piece->itemTypeId));
         if (type.level < items::kRefineLevelMin) continue;
-        const int essence = items::strengthenCost(type.level, type.position, piece->data.info.quality,
-                                                  piece->data.info.strengthenLevel)
-                                .essence;
+        const int essence =
+            items::strengthenCost(type.level, type.position, piece->data.info.quality, piece->data.info.strengthenLevel)
+                .essence;
         if (essence > 0 && (!best || essence < bestEssence)) {
             best = piece;
             bestEssence = essence;
@@ -48,30 +48,30 @@ const equipItem* cheapestInBag() {
 }  // namespace
 
 void addItemVerbs(Verbs& verbs) {
-    verbs.add("upgrade", {"upgrade strengthen|refine SLOT|cheapest   (a worn piece, or the bag's cheapest to strengthen)",
-                          [](const Step& s) -> std::string {
-                              if (s.args.size() != 2) return "two words expected";
-                              if (s.args[0] != "strengthen" && s.args[0] != "refine") return "strengthen or refine";
-                              return isCount(s.args[1]) || s.args[1] == "cheapest" ? std::string()
-                                                                                    : "a slot number or cheapest";
-                          },
-                          [](Session& session, const Step& s) -> std::string {
-                              const equipItem* piece = s.args[1] == "cheapest"
-                                                           ? cheapestInBag()
-                                                           : roleMger::getInstance()->getLPPosEq(std::stoi(s.args[1]));
-                              if (!piece) return fmt::format("no piece for {}", s.args[1]);
-                              const equipItem copy = *piece;
-                              UiMger& screens = UiMger::getInstance();
-                              if (s.args[0] == "strengthen") {
-                                  screens.openui(kTagStrengthenUi);
-                                  StrengthenUi::openFor(copy);
-                              } else {
-                                  screens.openui(kTagSuccinctUi);
-                                  SuccinctUi::openFor(copy);
-                              }
-                              session.frames(1);
-                              return {};
-                          }});
+    verbs.add("upgrade",
+              {"upgrade strengthen|refine SLOT|cheapest   (a worn piece, or the bag's cheapest to strengthen)",
+               [](const Step& s) -> std::string {
+                   if (s.args.size() != 2) return "two words expected";
+                   if (s.args[0] != "strengthen" && s.args[0] != "refine") return "strengthen or refine";
+                   return isCount(s.args[1]) || s.args[1] == "cheapest" ? std::string() : "a slot number or cheapest";
+               },
+               [](Session& session, const Step& s) -> std::string {
+                   const equipItem* piece = s.args[1] == "cheapest"
+                                                ? cheapestInBag()
+                                                : roleMger::getInstance()->getLPPosEq(std::stoi(s.args[1]));
+                   if (!piece) return fmt::format("no piece for {}", s.args[1]);
+                   const equipItem copy = *piece;
+                   UiMger& screens = UiMger::getInstance();
+                   if (s.args[0] == "strengthen") {
+                       screens.openui(kTagStrengthenUi);
+                       StrengthenUi::openFor(copy);
+                   } else {
+                       screens.openui(kTagSuccinctUi);
+                       SuccinctUi::openFor(copy);
+                   }
+                   session.frames(1);
+                   return {};
+               }});
     verbs.add("peak", {"peak", [](const Step& s) { return s.args.empty() ? std::string() : "no words expected"; },
                        [](Session& session, const Step&) -> std::string {
                            dianfengUi::onPeakButton();
