@@ -1,6 +1,10 @@
 #include "ui/UiMger.h"
 
+#include "battle/ChestMsgBoxUi.h"
+#include "battle/CombatSetUi.h"
 #include "battle/FightingUi.h"
+#include "battle/MapUi.h"
+#include "battle/StatisticsUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
 #include "items/SuccinctUi.h"
@@ -59,6 +63,11 @@ void UiMger::init() {
     addUi(kTagDianfengUi, std::make_unique<dianfengUi>());
     addUi(kTagRoleLookUi, std::make_unique<roleLookUi>());
     addUi(kTagFightingUi, std::make_unique<FightingUi>());
+    addUi(kTagMapUi, std::make_unique<MapUi>());
+    addUi(kTagChestMsgBoxUi, std::make_unique<ChestMsgBoxUi>());
+    addUi(kTagStatisticsUi, std::make_unique<StatisticsUi>());
+    addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
+    addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
     RefreshUi::install();
 }
 

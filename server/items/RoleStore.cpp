@@ -613,4 +613,12 @@ void bumpDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind) 
         .run();
 }
 
+void lowerDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind) {
+    db.prepare("UPDATE daily_counts SET count = MAX(count - 1, 0) WHERE uid = ? AND day = ? AND kind = ?")
+        .bind(1, uid)
+        .bind(2, now / kSecondsPerDay)
+        .bind(3, kind)
+        .run();
+}
+
 }  // namespace server::items

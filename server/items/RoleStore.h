@@ -131,5 +131,7 @@ void saveSkillOrder(Database& db, std::int64_t uid, int type, const std::array<i
 // The day's counters (1021); a day is a day of the server clock.
 std::array<int, 14> dailyCounts(Database& db, std::int64_t uid, std::int64_t now);
 void bumpDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind);
+// Gives one back (a boss dare bought or replaced by a scroll); a counter stays at 0 or above.
+void lowerDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind);
 
 }  // namespace server::items
