@@ -11,6 +11,9 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "skills/ShenJiUi.h"
+#include "skills/SkillSetUi.h"
+#include "skills/SkillUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -52,6 +55,9 @@ void UiMger::init() {
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
     addUi(kTagAccountUi, std::make_unique<AccountUi>());
     addUi(kTagFightingUi, std::make_unique<FightingUi>());
+    addUi(kTagSkillUi, std::make_unique<skillui>());
+    addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
+    addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     RefreshUi::install();
 }
 
