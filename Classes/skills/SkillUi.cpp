@@ -271,6 +271,7 @@ bool skillUiLayer::touchBegan(engine::Touch& touch) {
 }
 
 void skillUiLayer::openEditor(int type) {
+    skilltip::getInstance()->close();
     UiMger& screens = UiMger::getInstance();
     screens.openui(kTagSkillSetUi);
     skillSetUi::setType(static_cast<AbilityType>(type));
