@@ -18,6 +18,9 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "skills/ShenJiUi.h"
+#include "skills/SkillSetUi.h"
+#include "skills/SkillUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -68,6 +71,9 @@ void UiMger::init() {
     addUi(kTagStatisticsUi, std::make_unique<StatisticsUi>());
     addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
     addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
+    addUi(kTagSkillUi, std::make_unique<skillui>());
+    addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
+    addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     RefreshUi::install();
 }
 
