@@ -148,7 +148,7 @@ engine::Rect MapUi::getMapItemWinPos(int mapId) {
     MapItemUi* row = l ? l->getMapItem(mapId) : nullptr;
     if (!row) return {};
     const float height = row->getHeight();
-    return {row->convertToWorldSpace({0, -height}), {height, height}};
+    return {row->convertToWorldSpace({0, 0}), {height, height}};
 }
 
 // ---- layer
@@ -214,7 +214,7 @@ void MapUiLayer::updataData() {
         container->addChild(row);
         rows_.push_back(row.get());
     }
-    // The first map at the top: each row hangs below its own origin.
+    // The first map at the top; rows are placed by their top left corners.
     float total = 0;
     for (auto row = rows_.rbegin(); row != rows_.rend(); ++row) {
         total += (*row)->getHeight();

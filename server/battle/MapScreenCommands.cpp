@@ -9,6 +9,7 @@
 #include "server/items/RoleStore.h"
 #include "server/tables/GameTables.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -117,6 +118,26 @@ void readSettings(Context& c) {
     for (int i = 0; i < kSwitches; ++i) c.reply.putInt(stored ? q.integer(i) : 0);
 }
 
+// A veteran has beaten the bosses of the maps behind it: their medals won, most chests opened, some still waiting.
+void prepareMaps(Database& db, const items::RoleRow& role, items::RolePreset preset) {
+    db.prepare("DELETE FROM battle_maps WHERE uid = ?").bind(1, role.uid).run();
+    db.prepare("DELETE FROM loot_switches WHERE uid = ?").bind(1, role.uid).run();
+    if (preset != items::RolePreset::Veteran) return;
+    constexpr int kWonAndBoss = 1 | 2, kHard = 4, kWaitingEvery = 4;
+    const int last = std::min(kMapCount, role.maxMapIndex + 1);
+    for (int map = 1; map <= last; ++map) {
+        const bool beaten = map < last;
+        const int medals = beaten ? kWonAndBoss | (map % 2 == 0 ? kHard : 0) : 1;
+        const int chest = !beaten ? 0 : map % kWaitingEvery == 0 ? kChestReady : kChestOpened;
+        db.prepare("INSERT INTO battle_maps (uid, map, medals, chest) VALUES (?, ?, ?, ?)")
+            .bind(1, role.uid)
+            .bind(2, map)
+            .bind(3, medals)
+            .bind(4, chest)
+            .run();
+    }
+}
+
 }  // namespace
 
 bool lootSwitchOn(Database& db, std::int64_t uid, int index) {
@@ -130,6 +151,7 @@ void registerMapScreenCommands(ServerSetup& setup) {
     setup.schema.push_back(
         "CREATE TABLE IF NOT EXISTS loot_switches (uid INTEGER PRIMARY KEY, s1 INTEGER NOT NULL, s2 INTEGER NOT NULL, "
         "s3 INTEGER NOT NULL, s4 INTEGER NOT NULL, s5 INTEGER NOT NULL)");
+    items::setPresetHook("battle-maps", prepareMaps);
     setup.commands.add(kCmdOpenChest, openChest);
     setup.commands.add(kCmdBuyDare, buyDare);
     setup.commands.add(kCmdStoreSettings, storeSettings);
