@@ -94,15 +94,15 @@ TEST_F(ClassTransfer, TheServerFollowsTheClassPathAndCharges) {
         int level, klass, diamonds, vip, wantClass, opt;
         int klassAfter, diamondsAfter;
     } cases[] = {
-        {30, 0, 50, 0, 1, 0, 1, 0},           // a first class for exactly its price
-        {30, 0, 49, 0, 2, 0, 0, 49},          // too few diamonds
-        {29, 0, 500, 0, 1, 0, 0, 500},        // too early
-        {30, 0, 500, 0, 3, 0, 0, 500},        // a mage's class for a warrior
-        {50, 1, 500, 0, 7, 0, 7, 0},          // the second class of the line taken
-        {50, 1, 500, 0, 8, 0, 1, 500},        // not the second class of another line
-        {60, 7, 20000, 7, 0, 1, 7, 20000},    // a reset below VIP 8
-        {60, 7, 20000, 8, 0, 1, 0, 10000},    // a reset
-        {60, 0, 20000, 8, 0, 1, 0, 20000},    // nothing to reset
+        {30, 0, 50, 0, 1, 0, 1, 0},         // a first class for exactly its price
+        {30, 0, 49, 0, 2, 0, 0, 49},        // too few diamonds
+        {29, 0, 500, 0, 1, 0, 0, 500},      // too early
+        {30, 0, 500, 0, 3, 0, 0, 500},      // a mage's class for a warrior
+        {50, 1, 500, 0, 7, 0, 7, 0},        // the second class of the line taken
+        {50, 1, 500, 0, 8, 0, 1, 500},      // not the second class of another line
+        {60, 7, 20000, 7, 0, 1, 7, 20000},  // a reset below VIP 8
+        {60, 7, 20000, 8, 0, 1, 0, 10000},  // a reset
+        {60, 0, 20000, 8, 0, 1, 0, 20000},  // nothing to reset
     };
     for (const auto& c : cases) {
         setRole(c.level, c.klass, c.diamonds, c.vip);
