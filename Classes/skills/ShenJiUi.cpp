@@ -44,7 +44,8 @@ std::string escaped(const std::string& text) {
 
 std::array<std::string, 5> getShenJiValues(unsigned level, int kind) {
     StringMgr& texts = StringMgr::getInstance();
-    const std::array<int, 5> values = skills::divineValues(level > skills::kDivineLevelMax ? -1 : static_cast<int>(level));
+    const std::array<int, 5> values =
+        skills::divineValues(level > skills::kDivineLevelMax ? -1 : static_cast<int>(level));
     const std::array<int, 3>& first = kind == kGod ? kGodValues : kDemonValues;
     const std::array<int, 5> templates = {first[0], first[1], first[2], kTextValue4, kTextValue5};
     std::array<std::string, 5> lines;
@@ -91,7 +92,8 @@ void ShenJiUiLayer::setSkillId(int id, bool afterUpgrade) {
     auto* icon = dynamic_cast<engine::Sprite*>(getChildByTag(kIcon));
     const skillInfo record = skillMger::getInstance()->getSkillData(id);
     const auto show = [&](const std::string& picture) {
-        if (engine::SpriteFrame* frame = UiTools::GetFrameByName(picture, "skill"); frame && icon) icon->setFrame(frame);
+        if (engine::SpriteFrame* frame = UiTools::GetFrameByName(picture, "skill"); frame && icon)
+            icon->setFrame(frame);
     };
     const auto setText = [this](std::size_t i, const std::string& markup) {
         if (labels_[i]) labels_[i]->setMarkup(markup);
@@ -162,8 +164,10 @@ int ShenJiUiLayer::onShengJi(CMemoryStream* stream) {
     } else {
         skillMger::getInstance()->setTianShenlv(reply->getInt());
         skillMger::getInstance()->setEMolv(reply->getInt());
-        if (isGod(shownId_)) setSkillId(skills::kGodFirst, true);
-        else if (isDemon(shownId_)) setSkillId(skills::kDemonFirst, true);
+        if (isGod(shownId_))
+            setSkillId(skills::kGodFirst, true);
+        else if (isDemon(shownId_))
+            setSkillId(skills::kDemonFirst, true);
         DisplayTipsUi::getInstance()->push(
             UiTools::getHLStr(StringMgr::getInstance().getString(kTextUpgraded), kSize, "00ff00"));
     }

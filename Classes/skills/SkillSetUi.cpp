@@ -77,7 +77,8 @@ void skillSetUpItem::setSkillId(unsigned id) {
     setLabel(kDesc, record.desc);
     const bool open = skillMger::isSkillOpen(static_cast<int>(id));
     if (auto* icon = dynamic_cast<engine::Sprite*>(getChildByTag(kIcon)))
-        if (engine::SpriteFrame* frame = UiTools::GetFrameByName(open ? record.iconName : "a" + record.iconName, "skill"))
+        if (engine::SpriteFrame* frame =
+                UiTools::GetFrameByName(open ? record.iconName : "a" + record.iconName, "skill"))
             icon->setFrame(frame);
     setIsOpen(open);
     if (engine::Node* lock = getChildByTag(kLock)) {
@@ -117,9 +118,9 @@ void skillSetUpItem::runAnima() {
     if (!light) return;
     light->stopAllActions();
     light->setVisible(true);
-    light->runAction(engine::sequence(
-        engine::repeat(engine::sequence(engine::fadeIn(kBlink), engine::fadeOut(kBlink)), kBlinks),
-        engine::fadeOut(kBlink), engine::hide()));
+    light->runAction(
+        engine::sequence(engine::repeat(engine::sequence(engine::fadeIn(kBlink), engine::fadeOut(kBlink)), kBlinks),
+                         engine::fadeOut(kBlink), engine::hide()));
 }
 
 void skillSetUpItem::stopAnima() {
@@ -135,6 +136,8 @@ void skillSetUpItem::setLabel(int tag, const std::string& text) {
     if (engine::Node* label = getChildByTag(tag)) UiTools::setLableStr(label, text);
 }
 
+bool skillsort(const skillSetUpItem* a, const skillSetUpItem* b) { return a->getSkillId() < b->getSkillId(); }
+
 // ---- the editor
 
 void skillSetUiLayer::onLoaded() {
@@ -144,7 +147,7 @@ void skillSetUiLayer::onLoaded() {
     scrollView_ = dynamic_cast<engine::ScrollView*>(getChildByTag(kScroll));
     VODRA_ASSERT(scrollView_, "the order editor has no scroll view");
     if (scrollView_) scrollView_->setContainer(engine::Node::create());
-    openT_ = 0;
+    openT = 0;
     const int profession = attr(kAttrProfession);
     UiTools::setLableStr(getChildByTag(kProfession),
                          profession >= 1 && profession <= 3
@@ -176,7 +179,7 @@ void skillSetUiLayer::onOrderChanged(int type) {
 
 void skillSetUiLayer::setType(AbilityType type) {
     type_ = type;
-    openT_ = skillMger::getInstance()->getSkillQuenceNum(type);
+    openT = skillMger::getInstance()->getSkillQuenceNum(type);
     if (auto* title = dynamic_cast<engine::Sprite*>(getChildByTag(kTitle))) {
         if (type == skills::kOrderFarming) title->setFrameName(kTitleFarming);
         if (type == skills::kOrderArena) title->setFrameName(kTitleArena);
@@ -188,7 +191,7 @@ void skillSetUiLayer::setType(AbilityType type) {
 void skillSetUiLayer::updataHeight() {
     if (!scrollView_) return;
     scrollView_->container()->removeAllChildren();
-    itemList_.clear();
+    itemList.clear();
     skillMger* skills = skillMger::getInstance();
     setOpenT(skills->getSkillQuenceNum(type_));
 
@@ -199,8 +202,10 @@ void skillSetUiLayer::updataHeight() {
     for (int slot = 0; slot < skills::kOrderSlots; ++slot) {
         const int id = skills->getSkillQuence(type_, slot);
         if (id == 0) continue;
-        if (std::find(list.begin(), list.end(), id) != list.end()) repeated = true;
-        else list.push_back(id);
+        if (std::find(list.begin(), list.end(), id) != list.end())
+            repeated = true;
+        else
+            list.push_back(id);
     }
     if (repeated) {
         list.resize(skills::kOrderSlots, 0);
@@ -218,15 +223,15 @@ void skillSetUiLayer::updataHeight() {
         VODRA_ASSERT(row, "a skill row did not build");
         if (!row) continue;  // a row that fails to build is left out
         row->setSkillId(static_cast<unsigned>(list[i]));
-        row->setIndex(static_cast<int>(itemList_.size()), openT_);
+        row->setIndex(static_cast<int>(itemList.size()), openT);
         scrollView_->container()->addChild(node);
-        itemList_.push_back(row);
+        itemList.push_back(row);
     }
     upHeight(true);
 }
 
 void skillSetUiLayer::setOpenT(int count) {
-    openT_ = count;
+    openT = count;
     if (!scrollView_ || scrollView_->container()->getChildByTag(kDividerTag)) return;
     if (!engine::FrameCache::instance().get(kDivider)) return;
     auto divider = engine::Sprite::createWithFrameName(kDivider);
@@ -241,10 +246,10 @@ void skillSetUiLayer::upHeight(bool toTop) {
     engine::Node* divider = container->getChildByTag(kDividerTag);
     const float half = scrollView_->viewSize().width / 2;
     int y = 0;
-    for (auto row = itemList_.rbegin(); row != itemList_.rend(); ++row) {
+    for (auto row = itemList.rbegin(); row != itemList.rend(); ++row) {
         (*row)->setPosition((*row)->position().x, static_cast<float>(y));
         y += (*row)->getHeight();
-        if ((*row)->index() == openT_ && divider) {
+        if ((*row)->index() == openT && divider) {
             divider->setPosition(half, static_cast<float>(y));
             y = static_cast<int>(static_cast<float>(y) + divider->contentSize().height);
         }
@@ -254,50 +259,52 @@ void skillSetUiLayer::upHeight(bool toTop) {
 }
 
 void skillSetUiLayer::refIndex() {
-    for (std::size_t i = 0; i < itemList_.size(); ++i) itemList_[i]->setIndex(static_cast<int>(i), openT_);
+    for (std::size_t i = 0; i < itemList.size(); ++i) itemList[i]->setIndex(static_cast<int>(i), openT);
 }
 
-void skillSetUiLayer::popItem(skillSetUpItem* row) { std::erase(itemList_, row); }
+void skillSetUiLayer::popItem(skillSetUpItem* row) { std::erase(itemList, row); }
 
 void skillSetUiLayer::insert(int position, skillSetUpItem* row) {
     if (position < 0) return;
     popItem(row);
-    const auto at = std::min(static_cast<std::size_t>(position), itemList_.size());
-    itemList_.insert(itemList_.begin() + static_cast<std::ptrdiff_t>(at), row);
+    const auto at = std::min(static_cast<std::size_t>(position), itemList.size());
+    itemList.insert(itemList.begin() + static_cast<std::ptrdiff_t>(at), row);
     refIndex();
 }
 
 skillSetUpItem* skillSetUiLayer::getItem(int skillId) const {
-    for (skillSetUpItem* row : itemList_)
+    for (skillSetUpItem* row : itemList)
         if (row->getSkillId() == static_cast<unsigned>(skillId)) return row;
     return nullptr;
 }
 
 void skillSetUiLayer::runAnima() {
-    for (skillSetUpItem* row : itemList_) {
-        if (row->index() < openT_) row->runAnima();
-        else row->stopAnima();
+    for (skillSetUpItem* row : itemList) {
+        if (row->index() < openT)
+            row->runAnima();
+        else
+            row->stopAnima();
     }
 }
 
 bool skillSetUiLayer::touchBegan(engine::Touch& touch) {
-    touchBeginPos_ = touch.location;
+    touchBeginPos = touch.location;
     return UiTools::isTouchOnNodeContent(this, touch, false);
 }
 
 void skillSetUiLayer::touchEnded(engine::Touch& touch) {
-    const float dx = touch.location.x - touchBeginPos_.x, dy = touch.location.y - touchBeginPos_.y;
+    const float dx = touch.location.x - touchBeginPos.x, dy = touch.location.y - touchBeginPos.y;
     if (std::sqrt(dx * dx + dy * dy) > kTapSlop) return;
     // Rows scrolled out of the list's window take no taps.
     if (!scrollView_ || !UiTools::isTouchOnNodeContent(scrollView_, touch, false)) return;
-    for (skillSetUpItem* row : itemList_) {
+    for (skillSetUpItem* row : itemList) {
         if (row->isUp(touch)) {
             NewPlayerGuide* guide = NewPlayerGuide::getInstance();
-            if (guide->getType() == kGuideSkillUp && row == itemList_.front())
+            if (guide->getType() == kGuideSkillUp && row == itemList.front())
                 guide->show(worldRect(getChildByTag(kApplyButton)), kGuideSkillOrder);
-            if (row->index() == openT_ && openT_ < skills::kOrderSlots) {
-                setOpenT(openT_ + 1);
-                if (row->index() == 0) row->setIndex(0, openT_);
+            if (row->index() == openT && openT < skills::kOrderSlots) {
+                setOpenT(openT + 1);
+                if (row->index() == 0) row->setIndex(0, openT);
             } else if (row->index() > 0) {
                 insert(row->index() - 1, row);
             }
@@ -306,9 +313,9 @@ void skillSetUiLayer::touchEnded(engine::Touch& touch) {
             return;
         }
         if (row->isRemove(touch)) {
-            if (row->index() < openT_) {
-                setOpenT(openT_ - 1);
-                insert(openT_, row);
+            if (row->index() < openT) {
+                setOpenT(openT - 1);
+                insert(openT, row);
                 upHeight(false);
                 row->stopAnima();
             }
@@ -320,8 +327,8 @@ void skillSetUiLayer::touchEnded(engine::Touch& touch) {
 
 void skillSetUiLayer::applyOrder() {
     std::array<int, skills::kOrderSlots> ids{};
-    for (int i = 0; i < openT_ && i < static_cast<int>(itemList_.size()) && i < skills::kOrderSlots; ++i)
-        ids[static_cast<std::size_t>(i)] = static_cast<int>(itemList_[static_cast<std::size_t>(i)]->getSkillId());
+    for (int i = 0; i < openT && i < static_cast<int>(itemList.size()) && i < skills::kOrderSlots; ++i)
+        ids[static_cast<std::size_t>(i)] = static_cast<int>(itemList[static_cast<std::size_t>(i)]->getSkillId());
     // The order itself changes when the server agrees, so that a refusal leaves the order the server holds.
     skillMger::getInstance()->sendAbility(type_, ids[0], ids[1], ids[2], ids[3]);
 }
@@ -335,8 +342,7 @@ void skillSetUiLayer::onSetSkillBtn(SpriteButton*) {
 }
 
 void skillSetUiLayer::onMoRenBtn(SpriteButton*) {
-    std::sort(itemList_.begin(), itemList_.end(),
-              [](const skillSetUpItem* a, const skillSetUpItem* b) { return a->getSkillId() < b->getSkillId(); });
+    std::sort(itemList.begin(), itemList.end(), skillsort);
     refIndex();
     setOpenT(std::min(skillMger::getInstance()->getSkillOpenNum(), skills::kOrderSlots));
     upHeight(true);

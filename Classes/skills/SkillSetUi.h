@@ -46,6 +46,9 @@ private:
     int index_ = 0;
 };
 
+// Orders rows by ascending skill id.
+bool skillsort(const skillSetUpItem* a, const skillSetUpItem* b);
+
 class skillSetUiLayer : public ui::Screen<skillSetUiLayer> {
 public:
     void setType(AbilityType type);
@@ -64,8 +67,8 @@ public:
     void onMoRenBtn(SpriteButton*);
     void onSetSkillBtn(SpriteButton*);
 
-    int openCount() const { return openT_; }
-    const std::vector<skillSetUpItem*>& rows() const { return itemList_; }
+    int openCount() const { return openT; }
+    const std::vector<skillSetUpItem*>& rows() const { return itemList; }
 
     void onEnter() override;
 
@@ -79,10 +82,10 @@ private:
     // Stores the first rows in the order at once and sends them; the earlier order comes back on a refusal.
     void applyOrder();
 
-    std::vector<skillSetUpItem*> itemList_;
-    engine::Vec2 touchBeginPos_;
+    std::vector<skillSetUpItem*> itemList;
+    engine::Vec2 touchBeginPos;
     engine::ScrollView* scrollView_ = nullptr;
     AbilityType type_ = skills::kOrderFarming;
-    int openT_ = 0;
+    int openT = 0;
     int priority_ = -2;
 };

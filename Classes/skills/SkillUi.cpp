@@ -1,9 +1,12 @@
 #include "skills/SkillUi.h"
 
 #include "battle/FightingUi.h"
+#include "foundation/CFGReader.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/RoleMger.h"
+#include "net/HttpUrl.h"
+#include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
 #include "shell/MainUi.h"
 #include "shell/SystemUi.h"
@@ -16,9 +19,8 @@
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
-#include "net/HttpUrl.h"
-#include "net/NetWriter.h"
 
+#include "engine/action/Action.h"
 #include "engine/app/Director.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
@@ -66,6 +68,8 @@ constexpr std::array<std::array<int, 3>, 4> kTransferClass = {{{1, 3, 5}, {2, 4,
 constexpr int kTextTransferDesc = 30100, kTextTransferTitle = 100408;
 constexpr int kTextResetTitle = 100578, kTextResetMessage = 100579, kTextResetVip = 100588;
 constexpr const char* kPurchaseCode = "10";
+constexpr int kEffectFrames = 16;
+constexpr float kEffectDelay = 0.05f;
 
 // Professions other than 1 and 2 take the third column.
 int columnOf(int profession) { return profession == 1 || profession == 2 ? profession - 1 : 2; }
@@ -152,7 +156,8 @@ void skillUiLayer::onLoaded() {
 
 void skillUiLayer::onEnter() {
     Screen::onEnter();
-    setTouchHandler(kLayerPriority, true, {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
+    setTouchHandler(kLayerPriority, true,
+                    {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
 }
 
 void skillUiLayer::onExit() {
@@ -275,7 +280,8 @@ void skillUiLayer::openEditor(int type) {
     UiMger& screens = UiMger::getInstance();
     screens.openui(kTagSkillSetUi);
     skillSetUi::setType(static_cast<AbilityType>(type));
-    if (auto* editor = screens.getUiNode<skillSetUiLayer>(kTagSkillSetUi)) editor->raiseTo(touchPriority() - kEditorLift);
+    if (auto* editor = screens.getUiNode<skillSetUiLayer>(kTagSkillSetUi))
+        editor->raiseTo(touchPriority() - kEditorLift);
 
     bool empty = true;
     for (int slot = 0; slot < skills::kOrderSlots; ++slot)
@@ -287,8 +293,10 @@ void skillUiLayer::openEditor(int type) {
     if (attr(kAttrLevel) >= kDefaultOrderLevel && empty) {
         if (guided) {
             skillSetUpItem* row = fallback ? skillSetUi::getItem(fallback) : nullptr;
-            if (row) guide->show(row->getUpBtnRect(), kGuideSkillUp);
-            else guide->hide();
+            if (row)
+                guide->show(row->getUpBtnRect(), kGuideSkillUp);
+            else
+                guide->hide();
         } else if (fallback) {
             skillMger::getInstance()->sendAbility(type, fallback, 0, 0, 0);
         }
@@ -313,9 +321,9 @@ void skillUiLayer::onTransferBtn(int button) {
     const int row = 3 * (button - 1) + column;
     StringMgr& texts = StringMgr::getInstance();
     // The box lists the same classes as the button's tooltip, under the button's own description.
-    std::string message = texts.getString(kTextTransferDesc + (button <= 2 ? 2 * column + button - 1
-                                                                           : 6 + 2 * column + button - 3)) +
-                          "<br/>";
+    std::string message =
+        texts.getString(kTextTransferDesc + (button <= 2 ? 2 * column + button - 1 : 6 + 2 * column + button - 3)) +
+        "<br/>";
     const std::string tip = skilltip::markupOf(button, column + 1);
     message += tip.substr(tip.find("<br/>") + 5);
     auto box = MsgBoxUi::create(texts.getString(kTextTransferTitle + row), message, false);
@@ -340,6 +348,19 @@ void skillUiLayer::onTransfer(int button) {
                            kTransferClass[index][static_cast<std::size_t>(columnOf(attr(kAttrProfession)))]);
     CNetWriter::writeInt32(kFieldOpt, kOptTransfer);
     HttpUrl::getInstance()->sendMesg(kCmdClassTransfer, kWaitSeconds);
+}
+
+void skillUiLayer::runEffe() {
+    auto sprite = engine::Sprite::create();
+    sprite->setPosition(contentSize().width / 2, contentSize().height / 2);
+    addChild(sprite);
+    const std::string base = CFGReader::instance().get_profile_string("Art", "SkillEf", "") + "Effe_zhuanZhi";
+    engine::ActionRef animation =
+        UiTools::createAnima(base + ".plist", base + ".png", "Effe_zhuanZhi_", 1, kEffectFrames, kEffectDelay);
+    if (animation)
+        sprite->runAction(engine::sequence(std::move(animation), engine::removeSelf()));
+    else
+        sprite->removeFromParent();
 }
 
 void skillUiLayer::onZhuanZhi(SpriteButton*) {

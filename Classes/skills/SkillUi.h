@@ -52,6 +52,12 @@ public:
     void onTransferBtn3(engine::Node*) { onTransferBtn(3); }
     void onTransferBtn4(engine::Node*) { onTransferBtn(4); }
     void onTransfer(int button);
+    void onTransfer1() { onTransfer(1); }
+    void onTransfer2() { onTransfer(2); }
+    void onTransfer3() { onTransfer(3); }
+    void onTransfer4() { onTransfer(4); }
+    // The transfer's burst of light over the panel.
+    void runEffe();
     void onZhuanZhi(SpriteButton* sender);
     void Zhuanzhi();
     int onTran(CMemoryStream* stream);

@@ -36,7 +36,8 @@ void classTransfer(Context& c) {
         price = kResetPrice;
     } else if (opt == kOptTransfer) {
         const bool first = role.klass == 0 && (wanted == 2 * p - 1 || wanted == 2 * p);
-        const bool second = (role.klass == 2 * p - 1 && wanted == 2 * p + 5) || (role.klass == 2 * p && wanted == 2 * p + 6);
+        const bool second =
+            (role.klass == 2 * p - 1 && wanted == 2 * p + 5) || (role.klass == 2 * p && wanted == 2 * p + 6);
         if (!first && !second) throw CommandError{kResultBadRequest, kTextBadRequest};
         const int needed = first ? kFirstTransferLevel : kSecondTransferLevel;
         if (role.level < needed)
