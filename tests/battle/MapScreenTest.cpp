@@ -21,11 +21,13 @@ namespace {
 using namespace battle_test;
 using server::items::RolePreset;
 
+// The reply's stream stays alive after the call: the reader goes on reading from it.
 int resultOf(const std::string& body) {
-    auto s = std::make_unique<CMemoryStream>();
-    s->WriteBuffer(body.data(), static_cast<int>(body.size()));
+    static std::unique_ptr<CMemoryStream> held;
+    held = std::make_unique<CMemoryStream>();
+    held->WriteBuffer(body.data(), static_cast<int>(body.size()));
     CNetReader& reader = *CNetReader::getInstance();
-    if (!reader.pushNetStreamEx(s.get())) return -1;
+    if (!reader.pushNetStreamEx(held.get())) return -1;
     return reader.getResult();
 }
 
