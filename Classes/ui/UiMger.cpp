@@ -3,6 +3,7 @@
 #include "battle/FightingUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "items/Backpackui.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -52,6 +53,7 @@ void UiMger::init() {
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
     addUi(kTagAccountUi, std::make_unique<AccountUi>());
     addUi(kTagFightingUi, std::make_unique<FightingUi>());
+    addUi(kTagBackpackUi, std::make_unique<Backpackui>());
     RefreshUi::install();
 }
 

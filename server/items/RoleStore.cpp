@@ -508,6 +508,34 @@ bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count) {
     return true;
 }
 
+std::optional<ItemRow> ownedItem(Database& db, std::int64_t uid, std::int64_t id) {
+    Statement query = db.prepare(fmt::format("SELECT {} FROM items WHERE uid = ? AND id = ?", kItemColumns));
+    query.bind(1, uid).bind(2, id);
+    if (!query.step()) return std::nullopt;
+    std::vector<ItemRow> found{readItem(query)};
+    readArtifacts(db, found);
+    return found.front();
+}
+
+void saveItem(Database& db, std::int64_t uid, const ItemRow& item) {
+    Statement update = db.prepare(
+        "UPDATE items SET quality = ?1, strengthen = ?2, count = ?3, extra1 = ?4, extra2 = ?5, extra3 = ?6, "
+        "extra4 = ?7, holes = ?8, gem1 = ?9, gem2 = ?10, gem3 = ?11, gem4 = ?12, locked = ?13, appraisal = ?14, "
+        "wearer = ?15 WHERE uid = ?16 AND id = ?17");
+    int i = 1;
+    for (int field : {item.quality, item.strengthen, item.count, item.extra[0], item.extra[1], item.extra[2],
+                      item.extra[3], item.holes, item.gems[0], item.gems[1], item.gems[2], item.gems[3],
+                      item.locked ? 1 : 0, item.appraisal, item.wearer})
+        update.bind(i++, field);
+    update.bind(16, uid).bind(17, item.id).run();
+}
+
+void deleteItem(Database& db, std::int64_t uid, std::int64_t id) {
+    if (!ownedItem(db, uid, id)) return;
+    db.prepare("DELETE FROM item_artifacts WHERE item = ?").bind(1, id).run();
+    db.prepare("DELETE FROM items WHERE uid = ? AND id = ?").bind(1, uid).bind(2, id).run();
+}
+
 std::vector<MercenaryRow> mercenaries(Database& db, std::int64_t uid) {
     Statement query = db.prepare(
         "SELECT general, level, profession, deployed, skill1, skill2, skill3 FROM mercenaries WHERE uid = ? "

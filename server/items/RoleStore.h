@@ -114,6 +114,13 @@ std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id);
 // Takes `count` from a stack in a bag; a stack that reaches 0 is gone. False when the stack holds fewer.
 bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count);
 
+// An item of the account, in a bag or worn.
+std::optional<ItemRow> ownedItem(Database& db, std::int64_t uid, std::int64_t id);
+// Writes back everything of an owned item but its id, type and artifact entries.
+void saveItem(Database& db, std::int64_t uid, const ItemRow& item);
+// Removes an item of the account whole, with its artifact entries.
+void deleteItem(Database& db, std::int64_t uid, std::int64_t id);
+
 std::vector<MercenaryRow> mercenaries(Database& db, std::int64_t uid);
 std::optional<MercenaryRow> mercenary(Database& db, std::int64_t uid, int generalId);
 
