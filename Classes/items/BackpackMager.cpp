@@ -347,7 +347,8 @@ void BackpackMager::hideMerEquipRemider(unsigned mercId, int slot) {
     for (int position = kPositionFirst; position <= kPositionLast; ++position) {
         s_item* king = getPosEquipKing(position, career);
         equipItem* worn = roleMger::getInstance()->getMercenaryEquipItem(mercId, position);
-        if (!king || (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info)))
+        if (!king ||
+            (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info)))
             showMerReminder(mercId, position, false);
     }
     bool any = false;

@@ -28,16 +28,16 @@ struct BagNews {
     c_signal<void> bossTicketUsed;                   // the scroll that a waiting boss fight asked for was used
 
     // The item commands' replies, for the screens that show the piece.
-    c_signal<void, const std::string&> pieceChanged;   // sockets, gems, stats or lock of a piece: tips, bag icons
-    c_signal<void, const std::string&> socketOpened;   // the gem sockets screen shows the piece again
-    c_signal<void, const std::string&> gemsChanged;    // the gem sockets screen refreshes its rows
+    c_signal<void, const std::string&> pieceChanged;       // sockets, gems, stats or lock of a piece: tips, bag icons
+    c_signal<void, const std::string&> socketOpened;       // the gem sockets screen shows the piece again
+    c_signal<void, const std::string&> gemsChanged;        // the gem sockets screen refreshes its rows
     c_signal<void, const std::string&, bool> lockChanged;  // the equipment tip's lock and buttons
-    c_signal<void, int> strengthened;                  // the new strengthen level: the strengthening screen
-    c_signal<void, const std::string&> refined;        // the refining screen shows the new stats
-    c_signal<void, int> artifactFed;                   // the fed artifact's new experience
-    c_signal<void, int> artifactInherited;             // the kept piece's appraisal level (-1: nothing moved)
-    c_signal<void, const std::string&> wearDone;       // a piece was put on: smelting drops it from its slots
-    c_signal<void> saleDone;                           // a sale was answered: the bulk sale's lines
+    c_signal<void, int> strengthened;                      // the new strengthen level: the strengthening screen
+    c_signal<void, const std::string&> refined;            // the refining screen shows the new stats
+    c_signal<void, int> artifactFed;                       // the fed artifact's new experience
+    c_signal<void, int> artifactInherited;                 // the kept piece's appraisal level (-1: nothing moved)
+    c_signal<void, const std::string&> wearDone;           // a piece was put on: smelting drops it from its slots
+    c_signal<void> saleDone;                               // a sale was answered: the bulk sale's lines
     // A gem was used for its upgrade: (new gem type or 0 when the try failed, the gem's item id).
     c_signal<void, unsigned, const std::string&> gemUpgraded;
     c_signal<void, unsigned, int, bool> merReminderChanged;  // (mercenary, position 1-4, on): its window's marks

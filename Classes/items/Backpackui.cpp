@@ -67,8 +67,8 @@ bool insideContent(const engine::Node* node, const engine::Touch& touch) {
 // ---- facade
 
 engine::Ref<engine::Node> Backpackui::openUi() {
-    return UiMger::getInstance().readUiFromCCBI(
-        "Backpackui", {{"BackpackuiLayer", zunoLoader<BackpackuiLayer>::loader()}}, sheets());
+    return UiMger::getInstance().readUiFromCCBI("Backpackui",
+                                                {{"BackpackuiLayer", zunoLoader<BackpackuiLayer>::loader()}}, sheets());
 }
 
 void Backpackui::updataEquipData(equipFilterType filter) {
@@ -242,7 +242,8 @@ void BackpackuiLayer::updataPos(int page) {
     engine::ScrollView* view = pageViews_[static_cast<std::size_t>(page)];
     if (!view) return;
     const std::vector<ItemNode*>& list = iconLists_[static_cast<std::size_t>(page)];
-    const auto shown = static_cast<int>(std::count_if(list.begin(), list.end(), [](ItemNode* i) { return i->isVisible(); }));
+    const auto shown =
+        static_cast<int>(std::count_if(list.begin(), list.end(), [](ItemNode* i) { return i->isVisible(); }));
     const int rows = (shown + kColumns - 1) / kColumns;
     const float height = kCell * static_cast<float>(rows);
     view->container()->setContentSize({view->viewSize().width, height});

@@ -118,7 +118,8 @@ int BackpackMager::onWearEquipOps(CMemoryStream* stream) {
             bagSequence();
             // A better piece of that slot in the bag is worth the reminder, not the one just taken off.
             auto* king = dynamic_cast<equipItem*>(getPosEquipKing(back->data.info.position, career));
-            const bool kingWins = king && king != back && getEquipScore(king->data.info) > getEquipScore(back->data.info);
+            const bool kingWins =
+                king && king != back && getEquipScore(king->data.info) > getEquipScore(back->data.info);
             showTiShi({kingWins ? king->UserItemID : back->UserItemID});
             HideTiShi();
             news.equipBagChanged.emit();
@@ -126,7 +127,8 @@ int BackpackMager::onWearEquipOps(CMemoryStream* stream) {
         news.bagFullChanged.emit(static_cast<int>(bags[kBagEquip].size()) >= bagCapacity[kBagEquip]);
     } else {
         auto& bag = bags[kBagEquip];
-        const auto found = std::find_if(bag.begin(), bag.end(), [&](const auto& item) { return item->UserItemID == id; });
+        const auto found =
+            std::find_if(bag.begin(), bag.end(), [&](const auto& item) { return item->UserItemID == id; });
         std::unique_ptr<s_item> taken;
         if (found != bag.end()) {
             std::erase(sortedEquips, static_cast<equipItem*>(found->get()));
