@@ -26,14 +26,14 @@ struct BagNews {
     c_signal<void, std::string, int, int> purchase;  // (code, count, diamonds spent): the platform's report
     c_signal<void> roleChanged;                      // coins, diamonds or experience: the status bar refreshes
     c_signal<void> bossTicketUsed;                   // the scroll that a waiting boss fight asked for was used
+    c_signal<void, int> strengthened;                // 1204: the piece's new strengthen level (the upgrade screen)
+    c_signal<void, const std::string&> refined;      // 1208: the id of the piece with its new extra stats
 
     // The item commands' replies, for the screens that show the piece.
     c_signal<void, const std::string&> pieceChanged;       // sockets, gems, stats or lock of a piece: tips, bag icons
     c_signal<void, const std::string&> socketOpened;       // the gem sockets screen shows the piece again
     c_signal<void, const std::string&> gemsChanged;        // the gem sockets screen refreshes its rows
     c_signal<void, const std::string&, bool> lockChanged;  // the equipment tip's lock and buttons
-    c_signal<void, int> strengthened;                      // the new strengthen level: the strengthening screen
-    c_signal<void, const std::string&> refined;            // the refining screen shows the new stats
     c_signal<void, int> artifactFed;                       // the fed artifact's new experience
     c_signal<void, int> artifactInherited;                 // the kept piece's appraisal level (-1: nothing moved)
     c_signal<void, const std::string&> wearDone;           // a piece was put on: smelting drops it from its slots
@@ -117,6 +117,12 @@ public:
     int onExpanBag(CMemoryStream* stream);
     int onMelting(CMemoryStream*) { return 0; }
 
+    // Upgrades of a piece: strengthen (1204) and refine (1208, opt 0 normal, 1 senior).
+    void sendStren(const std::string& UserItemID);
+    void sendSuccinct(const std::string& UserItemID, int opt);
+    int onStren(CMemoryStream* stream);
+    int onSuccinct(CMemoryStream* stream);
+
     // The hero's equipment reminders: the best bag piece of a slot, raising recommendations for new pieces that beat
     // what the hero wears, and lowering those that no longer hold. The mercenaries' halves come with their window.
     s_item* getPosEquipKing(int position, int career);
@@ -131,23 +137,18 @@ public:
     // Equipment commands. Each reply updates the bags and the role, shows its floating tips and asks again for
     // whatever holds the piece.
     void sendWearEquipOps(unsigned generalId, const std::string& UserItemID, int ops);
-    void sendStren(const std::string& UserItemID);
     void sendPunch(const std::string& UserItemID);
     void sendPreciousStones(const std::string& UserItemID, int holdIndex, int holdItemId);
-    void sendSuccinct(const std::string& UserItemID, int opt);
     // The caller passes six materials; an empty one is an empty slot.
     void sendEquipSwallow(const std::string& itemId, const std::vector<std::string>& materials);
     void sendEquipInherit(const std::string& other, const std::string& keep);
     // Quality 0 sells one item (a piece holding gems is refused here); 1-4 every piece of that quality, once the
-    // bulk sale allows it.
-    // True when the request went out.
+    // bulk sale allows it. True when the request went out.
     bool sendSellItem(const std::string& UserItemID, int quality);
     void sendEquipLock(const std::string& UserItemID);
     int onWearEquipOps(CMemoryStream* stream);
-    int onStren(CMemoryStream* stream);
     int onPunch(CMemoryStream* stream);
     int onPreciousStones(CMemoryStream* stream);
-    int onSuccinct(CMemoryStream* stream);
     int onEquipSwallow(CMemoryStream* stream);
     int onEquipInherit(CMemoryStream* stream);
     int onSellItem(CMemoryStream* stream);

@@ -1,10 +1,10 @@
-// The commands that change one piece or stack: wearing, strengthening, sockets and gems, refining, artifact feeding
-// and inheritance, selling and locking. The replies update the bags and the role record, show floating tips and ask
+// The commands that change one piece or stack: wearing, sockets and gems, artifact feeding and inheritance, selling
+// and locking. The replies update the bags and the role record, show floating tips and ask
 // the server again for whatever holds the piece; the screens that show it listen to the bag manager's news.
 #include "engine/base/Log.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
-#include "items/ItemRules.h"
+#include "items/EquipRules.h"
 #include "items/ItemWire.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
@@ -28,7 +28,6 @@ constexpr int kTextCannotWear = 60127;
 constexpr int kTextSecondGain = 30118;  // "#" stands for the amount
 constexpr int kTextHasGems = 30119;
 constexpr int kTextCoinsFromSale = 100004;
-constexpr const char* kCodeRefining = "3";
 constexpr int kQualitySingle = 0;  // a sale of the one item named
 constexpr int kQualityBulkLast = 4;
 
@@ -63,7 +62,7 @@ std::string secondGainText(int gained) {
 void gemTip(unsigned gem, const char* sign, const char* colour) {
     const int kindText = gemKindText(static_cast<int>(gem));
     const std::string name = kindText ? text(kindText) : std::string();
-    tip(name + sign + std::to_string(items::gemBonus(gemLevel(static_cast<int>(gem)))), kTipSize, colour);
+    tip(name + sign + std::to_string(items::gemValue(gemLevel(static_cast<int>(gem)))), kTipSize, colour);
 }
 
 bool contains(const std::array<unsigned, 4>& values, unsigned value) {
@@ -165,61 +164,6 @@ int BackpackMager::onWearEquipOps(CMemoryStream* stream) {
     if (static_cast<int>(bags[kBagEquip].size()) < bagCapacity[kBagEquip]) news.bagFullChanged.emit(false);
     roles->TipsBgin(generalId);
     roles->sendRoleData(generalId, "");
-    return 0;
-}
-
-// ---- strengthening and refining ----
-
-void BackpackMager::sendStren(const std::string& UserItemID) {
-    CNetWriter::resetDataNoRefCount();
-    CNetWriter::writeString(items::kFieldUserItemId, UserItemID.c_str());
-    send(items::kCmdStrengthen);
-}
-
-int BackpackMager::onStren(CMemoryStream* stream) {
-    CNetReader* reply = accepted(stream);
-    if (!reply) return 0;
-    const int coins = reply->getInt();
-    const int level = reply->getSHORT();
-    role()->setAtrr(kAttrCoins, coins);
-    GameCoin = coins;
-    news.strengthened.emit(level);
-    news.roleChanged.emit();
-    // The piece itself comes with the lists.
-    sendPackEquip(kBagEquip, true);
-    sendPackEquip(kBagArticle, true);
-    askHeroDetail();
-    return 0;
-}
-
-void BackpackMager::sendSuccinct(const std::string& UserItemID, int opt) {
-    CNetWriter::resetDataNoRefCount();
-    CNetWriter::writeString(items::kFieldUserItemId, UserItemID.c_str());
-    CNetWriter::writeInt32(items::kFieldOpt, opt);
-    send(items::kCmdRefine);
-}
-
-int BackpackMager::onSuccinct(CMemoryStream* stream) {
-    CNetReader* reply = accepted(stream);
-    if (!reply) return 0;
-    const int coins = reply->getInt();
-    const int diamonds = reply->getInt();
-    const std::string id = reply->getString();
-    std::array<int, 4> stats{};
-    for (int& stat : stats) stat = reply->getInt();
-    roleMger* roles = role();
-    news.purchase.emit(kCodeRefining, 1, roles->getAtrr(kAttrDiamonds) - diamonds);
-    roles->setAtrr(kAttrCoins, coins);
-    roles->setAtrr(kAttrDiamonds, diamonds);
-    GameCoin = coins;
-    GoldNum = diamonds;
-    if (auto* piece = dynamic_cast<equipItem*>(getItem(id, true))) {
-        piece->data.info.extraStats = stats;
-        news.pieceChanged.emit(id);
-    }
-    askHeroDetail();
-    news.refined.emit(id);
-    news.roleChanged.emit();
     return 0;
 }
 

@@ -50,11 +50,4 @@ inline int equipScore(const std::array<int, 4>& extraStats, int ownScore) {
     return clampScore(2 * sum + ownScore);
 }
 
-// What a gem adds to a piece, by its level; levels outside 2-15 add 10.
-inline int gemBonus(int level) {
-    constexpr int kBonus[] = {15, 20, 30, 50, 80, 120, 170, 230, 300, 390, 500, 650, 850, 1100};
-    constexpr int kFirst = 2, kLast = 15, kOther = 10;
-    return level >= kFirst && level <= kLast ? kBonus[level - kFirst] : kOther;
-}
-
 }  // namespace items

@@ -66,6 +66,7 @@ void registerItemsArea(ServerSetup& setup) {
     registerUseCommands(setup.commands);
     registerEquipCommands(setup.commands);
     registerPeakCommands(setup.commands);
+    registerUpgradeCommands(setup.commands);
 }
 
 }  // namespace server::items

@@ -59,7 +59,7 @@ const ItemType& equipmentType(const ItemRow& item) {
 }
 
 ItemRow requireOwned(Context& c, const std::string& idText) {
-    const std::optional<ItemRow> item = ownedItem(c.db, c.userId, parseItemId(idText));
+    const std::optional<ItemRow> item = findItem(c.db, c.userId, parseItemId(idText));
     if (!item) throw CommandError{kResultNoSuchItem, kTextNoSuchItem};
     return *item;
 }
@@ -91,23 +91,18 @@ void wearEquip(Context& c) {
         if (piece.wearer != generalId) throw CommandError{kResultNoSuchItem, kTextNoSuchItem};
         if (bagCount(c.db, c.userId, kBagEquip) >= role.bagCapacity[kBagEquip])
             throw CommandError{kResultBagFull, kTextBagFull};
-        piece.wearer = 0;
-        saveItem(c.db, c.userId, piece);
+        setWearer(c.db, c.userId, piece.id, 0);
     } else {
         if (piece.wearer != 0) throw CommandError{kResultNoSuchItem, kTextNoSuchItem};
         const bool fits = type.position >= kPositionFirst && type.position <= wearer.slots &&
                           (!isCareerBound(type.position) || type.pro == wearer.career);
         if (!fits) throw CommandError{::items::kResultCannotWear, kTextCannotWear};
         // What the wearer had on in that slot goes back to the bag, into the place the new piece leaves.
-        for (ItemRow& worn : wornItems(c.db, c.userId, generalId)) {
+        for (const ItemRow& worn : wornItems(c.db, c.userId, generalId)) {
             const ItemType* wornType = itemType(worn.type);
-            if (wornType && wornType->position == type.position) {
-                worn.wearer = 0;
-                saveItem(c.db, c.userId, worn);
-            }
+            if (wornType && wornType->position == type.position) setWearer(c.db, c.userId, worn.id, 0);
         }
-        piece.wearer = generalId;
-        saveItem(c.db, c.userId, piece);
+        setWearer(c.db, c.userId, piece.id, generalId);
     }
     c.reply.putInt(generalId);
     c.reply.putInt(ops);

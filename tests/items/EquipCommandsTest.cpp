@@ -1,6 +1,7 @@
 // The commands on one piece against the stand-in server: wearing and taking off, sockets and gems, selling one piece
 // or a quality, locking; and the tip's button sets that follow a lock and a tap in the bag.
 #include "WorldFixture.h"
+#include "foundation/StringMgr.h"
 #include "items/Backpackui.h"
 #include "items/ItemWire.h"
 #include "server/items/Catalogue.h"
@@ -69,7 +70,7 @@ protected:
     server::items::ItemRow serverItem(const std::string& id) {
         server::items::ItemRow row;
         stand->transact([&](server::Database& db) {
-            if (auto found = server::items::ownedItem(db, kPlayer, std::stoll(id))) row = *found;
+            if (auto found = server::items::findItem(db, kPlayer, std::stoll(id))) row = *found;
         });
         return row;
     }
@@ -160,17 +161,18 @@ TEST_F(EquipCommands, SocketsOpenInOrderAndGemsShowTheirBonus) {
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(role()->getAtrr(kAttrCoins), coins - type->socketPrice);
 
-    const int sapphire5 = gemId(30002, 5);
+    const int sapphire5 = gemId(30002, 5);  // a level-5 gem adds 50
+    const std::string kindName = StringMgr::getInstance().getString(gemKindText(sapphire5));
     expectReply(1207, [&] { bag()->sendPreciousStones(id, 0, sapphire5); });
     EXPECT_EQ(piece->getGem(0), sapphire5);
-    EXPECT_EQ(tips(), std::vector<std::string>{"Sapphire+50"});
+    EXPECT_EQ(tips(), std::vector<std::string>{kindName + "+50"});
     DisplayTipsUi::getInstance()->closeStr();
     // Emptying an empty socket is no error; emptying the full one shows the loss.
     expectReply(1207, [&] { bag()->sendPreciousStones(id, 1, 0); });
     EXPECT_EQ(toast(), "");
     EXPECT_TRUE(tips().empty());
     expectReply(1207, [&] { bag()->sendPreciousStones(id, 0, 0); });
-    EXPECT_EQ(tips(), std::vector<std::string>{"Sapphire-50"});
+    EXPECT_EQ(tips(), std::vector<std::string>{kindName + "-50"});
     EXPECT_EQ(serverItem(id).gems[0], 0);
     // The second socket takes a tool, not coins.
     expectReply(1206, [&] { bag()->sendPunch(id); });
