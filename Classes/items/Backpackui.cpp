@@ -329,11 +329,11 @@ void BackpackuiLayer::openArticleTip(unsigned itemTypeId) {
     } else if (type >= items::kArticleSocketToolFirst && type < items::kArticleSocketToolFirst + 3) {
         b = {kTextDecompose, &BackpackuiLayer::onFenJie, kTextClose, nullptr};
     } else if (type == items::kArticleSmallGemPouch || type == items::kArticleLargeGemPouch) {
-        b = {kTextOpenOne, &BackpackuiLayer::onUerItem, kTextOpenAll, &BackpackuiLayer::onOpenGemBagTen};
+        b = {kTextOpenOne, &BackpackuiLayer::onOpenGemBagOen, kTextOpenAll, &BackpackuiLayer::onOpenGemBagTen};
     } else if (type == items::kArticleChest) {
-        b = {0, nullptr, kTextOpen, &BackpackuiLayer::onUerItem};
+        b = {0, nullptr, kTextOpen, &BackpackuiLayer::onFuWen};
     } else if (type == items::kArticleBossScroll) {
-        b = {0, nullptr, kTextUse, &BackpackuiLayer::onUerItem};
+        b = {0, nullptr, kTextUse, &BackpackuiLayer::onBoss};
     } else if (items::isElixir(type)) {
         b = {0, nullptr, kTextDrink, &BackpackuiLayer::onUerItem};
     } else if (type == items::kArticlePurse) {

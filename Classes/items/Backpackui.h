@@ -53,6 +53,9 @@ public:
     void onFenJie(unsigned itemTypeId);
     void onFenJie2(int itemTypeId);
     void onUerItem(unsigned itemTypeId);
+    void onBoss(unsigned itemTypeId) { onUerItem(itemTypeId); }
+    void onFuWen(unsigned itemTypeId) { onUerItem(itemTypeId); }
+    void onOpenGemBagOen(unsigned itemTypeId) { onUerItem(itemTypeId); }
     void onOpenGemBagTen(unsigned itemTypeId);
     void onBaoShiShengJi(unsigned itemTypeId);
     void onExpan();

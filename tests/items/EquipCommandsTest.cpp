@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -284,6 +286,39 @@ TEST(TipButtons, FromTheBag) {
     // An ordinary unlocked piece leaves the artifact buttons alone.
     b = bagTipButtons(false, false, true, true, false);
     EXPECT_TRUE(b.putOn && b.sell && b.refine && !b.setArtifactButtons);
+}
+
+TEST_F(EquipCommands, ABetterPieceRemindsTheDeployedMercenaryUntilItWearsBetter) {
+    enter();
+    roleData mercenary;
+    ASSERT_TRUE(role()->getMercenaryAtrr(kMercenary, mercenary));
+    ASSERT_NE(mercenary.attr[kAttrDeployed], 0);
+    equipItem* piece = bagPiece([](const equipItem& p) { return p.data.info.position == 3 && !p.isArtifact(); });
+    ASSERT_NE(piece, nullptr);
+    piece->data.info.extraStats = {100000, 0, 0, 0};  // better than anything worn
+    std::vector<std::tuple<unsigned, int, bool>> marks;
+    struct Marks : Trackable {
+        std::vector<std::tuple<unsigned, int, bool>>* out;
+        void on(unsigned m, int position, bool on) { out->emplace_back(m, position, on); }
+    } heard;
+    heard.out = &marks;
+    bag()->news.merReminderChanged.connect(&heard, &Marks::on);
+    bag()->showTiShi({piece->UserItemID});
+    EXPECT_TRUE(bag()->isMerReminder(kMercenary, 3));
+    EXPECT_EQ(bag()->recommendIds[3], piece->UserItemID);  // the hero is reminded too
+    // Slot 5 and above never mark a mercenary, however good the piece.
+    equipItem* ring = bagPiece([](const equipItem& p) { return p.data.info.position == 7; });
+    ASSERT_NE(ring, nullptr);
+    ring->data.info.extraStats = {100000, 0, 0, 0};
+    bag()->showTiShi({ring->UserItemID});
+    EXPECT_FALSE(bag()->isMerReminder(kMercenary, 7));
+    // Once the mercenary wears something at least as good, the re-check lowers the mark.
+    equipItem* worn = role()->getMercenaryEquipItem(kMercenary, 3);
+    ASSERT_NE(worn, nullptr);
+    worn->data.info.extraStats = {200000, 0, 0, 0};
+    bag()->HideTiShi();
+    EXPECT_FALSE(bag()->isMerReminder(kMercenary, 3));
+    EXPECT_NE(std::find(marks.begin(), marks.end(), std::make_tuple(unsigned(kMercenary), 3, false)), marks.end());
 }
 
 TEST(MercenaryReminders, OnlyTheFirstFourSlotsHaveMarks) {
