@@ -8,6 +8,7 @@
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
 #include "items/Backpackui.h"
+#include "items/EquipSelectionUi.h"
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
 #include "items/roleLookUi.h"
@@ -70,6 +71,7 @@ void UiMger::init() {
     addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
     addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
     addUi(kTagBackpackUi, std::make_unique<Backpackui>());
+    addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
     RefreshUi::install();
 }
 

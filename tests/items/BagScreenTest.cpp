@@ -2,6 +2,7 @@
 // the grid's layout and reuse of icons, the tabs, and the client's own refusals.
 #include "WorldFixture.h"
 #include "items/Backpackui.h"
+#include "items/EquipSelectionUi.h"
 #include "items/ItemWire.h"
 #include "server/items/Catalogue.h"
 #include "ui/MsgBoxUi.h"
@@ -169,6 +170,47 @@ TEST_F(BagScreen, TheClientRefusesAGrownBagAndADecompositionItCannotPay) {
     const std::size_t children = UiMger::getInstance().getCurScene()->children().size();
     layer->onFenJie(tool);
     EXPECT_EQ(UiMger::getInstance().getCurScene()->children().size(), children + 1);  // the question
+}
+
+TEST_F(BagScreen, TheSelectionListsTheFittingPiecesBestOnTopAndWearsOne) {
+    prepare(RolePreset::Veteran);
+    ASSERT_TRUE(readSummary());
+    watch({1403, 1203});
+    roleMger::getInstance()->init();
+    ASSERT_TRUE(handled(1403, 5));
+    ASSERT_NE(open(), nullptr);  // the bag list
+    UiMger::getInstance().openui(kTagEquipSelectionUi);
+    auto* dialog = UiMger::getInstance().getUiNode<EquipSelectionUiLayer>(kTagEquipSelectionUi);
+    ASSERT_NE(dialog, nullptr);
+    EquipSelectionUi::setCuerEquip(20001, roleMger::getInstance()->getLPPosEq(3));
+    EquipSelectionUi::setData(3, 1);
+    BackpackMager* bag = BackpackMager::getInstance();
+    std::size_t fitting = 0;
+    for (const auto& item : bag->bags[kBagEquip])
+        fitting += bag->getItemTypeDate(static_cast<unsigned>(item->itemTypeId)).position == 3 &&
+                   bag->getItemTypeDate(static_cast<unsigned>(item->itemTypeId)).pro == 0;
+    ASSERT_GT(fitting, 1u);
+    ASSERT_EQ(dialog->rows().size(), fitting);
+    const auto score = [&](const EquipSeleItem* row) {
+        return bag->getEquipScore(static_cast<equipItem*>(bag->getItem(kBagEquip, row->getItemId()))->data.info);
+    };
+    for (std::size_t i = 1; i < dialog->rows().size(); ++i) {
+        EXPECT_LE(score(dialog->rows()[i - 1]), score(dialog->rows()[i]));
+        EXPECT_GT(dialog->rows()[i]->position().y, dialog->rows()[i - 1]->position().y);
+    }
+    GameFixture::frames(1);
+    shot(std::string(VODRA_SOURCE_DIR) + "/build/gallery/007-EquipSelectionUi.png");
+
+    // The best piece's wear button, at the top of the list.
+    const std::string best = dialog->rows().back()->getItemId();
+    const engine::Rect button = EquipSelectionUi::getSleBtnPos();
+    ASSERT_GT(button.size.width, 0);
+    tap(button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2);
+    ASSERT_TRUE(handled(1203, 1));
+    drain();
+    EXPECT_FALSE(UiMger::getInstance().isopenui(kTagEquipSelectionUi));
+    ASSERT_NE(roleMger::getInstance()->getLPPosEq(3), nullptr);
+    EXPECT_EQ(roleMger::getInstance()->getLPPosEq(3)->UserItemID, best);
 }
 
 }  // namespace
