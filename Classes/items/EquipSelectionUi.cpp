@@ -7,8 +7,10 @@
 #include "items/BackpackMager.h"
 #include "items/EquipText.h"
 #include "items/RoleMger.h"
+#include "shell/SystemUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/ItemNode.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
@@ -31,6 +33,8 @@ constexpr int kTextWear = 1072;
 constexpr float kWearTitleSize = 14;
 constexpr int kArtifactManyEntries = 2;
 constexpr int kArtifactKindOne = 2, kArtifactKindMany = 3;
+// The tutorial step that points at a wear button, and the next one, at the battle tab.
+constexpr int kGuideWearStep = 2, kGuideBattleStep = 3;
 
 EquipSelectionUiLayer* openLayer() {
     return UiMger::getInstance().getUiNode<EquipSelectionUiLayer>(kTagEquipSelectionUi);
@@ -187,7 +191,11 @@ void EquipSelectionUiLayer::onEnter() {
                     {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
 }
 
-void EquipSelectionUiLayer::onExit() { Screen::onExit(); }
+void EquipSelectionUiLayer::onExit() {
+    Screen::onExit();
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() == kGuideWearStep) guide->show(systemUi::getAttBtnWinPos(), kGuideBattleStep);
+}
 
 void EquipSelectionUiLayer::setData(int position, int career) {
     careerFilter_ = isCareerBound(position) ? career : 0;
