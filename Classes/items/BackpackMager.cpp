@@ -12,6 +12,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "shell/RoleUi.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
 
@@ -42,6 +43,8 @@ constexpr int kTextCrownFavour = 100573;  // the charter was read
 constexpr int kTipSize = 16;
 constexpr const char* kGreen = "00ff00";
 constexpr const char* kWhite = "ffffff";
+constexpr int kHeroReminderSlot = 1;  // the hub's badge of the hero; 2-5 are the mercenaries'
+constexpr int kMercenarySlots = 4;    // mercenaries wear the first four positions
 
 void tip(const std::string& markup) { DisplayTipsUi::getInstance()->push(markup); }
 
@@ -86,6 +89,15 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdUseItem, this, &BackpackMager::onUseItem);
     net->register_net_cmd(items::kCmdRefine, this, &BackpackMager::onSuccinct);
     net->register_net_cmd(items::kCmdStrengthen, this, &BackpackMager::onStren);
+    net->register_net_cmd(items::kCmdWearEquip, this, &BackpackMager::onWearEquipOps);
+    net->register_net_cmd(items::kCmdPunch, this, &BackpackMager::onPunch);
+    net->register_net_cmd(items::kCmdGems, this, &BackpackMager::onPreciousStones);
+    net->register_net_cmd(items::kCmdFeedArtifact, this, &BackpackMager::onEquipSwallow);
+    net->register_net_cmd(items::kCmdInheritArtifact, this, &BackpackMager::onEquipInherit);
+    net->register_net_cmd(items::kCmdSell, this, &BackpackMager::onSellItem);
+    net->register_net_cmd(items::kCmdLock, this, &BackpackMager::onEquipLock);
+    // A sale whose reply never came (the world closed first) must not keep the bulk sale shut.
+    sellAllowed = true;
 }
 
 void BackpackMager::close() {
@@ -101,6 +113,7 @@ void BackpackMager::close() {
     net->unregister_net_cmd(items::kCmdUseItem, this, &BackpackMager::onUseItem);
     net->unregister_net_cmd(items::kCmdRefine, this, &BackpackMager::onSuccinct);
     net->unregister_net_cmd(items::kCmdStrengthen, this, &BackpackMager::onStren);
+    net->unregister_all(this);
 }
 
 // ---- bag lists ----
@@ -262,23 +275,28 @@ void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
     roleMger* role = roleMger::getInstance();
     const int career = role->getAtrr(kAttrProfession);
     const int level = role->getAtrr(kAttrLevel);
-    // The best new piece of each slot, the first among equals.
+    // The best new piece of each slot, the first among equals. A piece without a slot reminds of nothing.
     std::map<int, equipItem*> best;
     for (const std::string& id : newIds) {
         auto* piece = dynamic_cast<equipItem*>(getItem(kBagEquip, id));
         if (!piece) continue;
         const int position = piece->data.info.position;
+        if (!isEquipPosition(position)) continue;
         if (isCareerBound(position) && piece->data.pro != career) continue;
         auto [at, added] = best.emplace(position, piece);
         if (!added && getEquipScore(piece->data.info) > getEquipScore(at->second->data.info)) at->second = piece;
     }
     for (const auto& [position, piece] : best) {
         const itemTypeData row = getItemTypeDate(static_cast<unsigned>(piece->data.info.itemTypeId));
-        if (row.level > level + kReminderLevelReach) continue;
-        if (isCareerBound(row.position) && row.pro != career) continue;
-        equipItem* worn = role->getLPPosEq(row.position);
-        if (worn && getEquipScore(piece->data.info) <= getEquipScore(worn->data.info)) continue;
-        if (isEquipPosition(position)) recommendIds[static_cast<std::size_t>(position)] = piece->UserItemID;
+        const bool reachable = row.level <= level + kReminderLevelReach;
+        const bool forHero = !isCareerBound(row.position) || row.pro == career;
+        equipItem* worn = reachable && forHero ? role->getLPPosEq(row.position) : nullptr;
+        if (reachable && forHero && (!worn || getEquipScore(piece->data.info) > getEquipScore(worn->data.info))) {
+            roleUi::showEquipReminder(kHeroReminderSlot, true);
+            recommendIds[static_cast<std::size_t>(position)] = piece->UserItemID;
+        }
+        for (int m = 0; m < items::kMercenaryCount; ++m)
+            showMerEquipRemider(piece, static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
     }
 }
 
@@ -295,6 +313,65 @@ void BackpackMager::HideTiShi() {
             recommendIds[static_cast<std::size_t>(worn->data.info.position)].clear();
         }
     }
+    // The hero's slot marks are the recommendations.
+    roleUi::showEquipReminder(kHeroReminderSlot, isShowHzBtn());
+    for (int m = 0; m < items::kMercenaryCount; ++m)
+        hideMerEquipRemider(static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
+}
+
+// ---- the mercenaries' reminders ----
+
+namespace {
+
+bool mercenaryFights(const BackpackMager& bag, unsigned mercId, roleData& mercenary) {
+    if (!roleMger::getInstance()->getMercenaryAtrr(mercId, mercenary)) return false;
+    return bag.isDeployed ? bag.isDeployed(mercId) : mercenary.attr[kAttrDeployed] != 0;
+}
+
+}  // namespace
+
+void BackpackMager::showMerEquipRemider(equipItem* piece, unsigned mercId, int slot) {
+    roleData mercenary;
+    if (!piece || !mercenaryFights(*this, mercId, mercenary)) return;
+    const itemTypeData row = getItemTypeDate(static_cast<unsigned>(piece->data.info.itemTypeId));
+    if (row.level > mercenary.attr[kAttrLevel] + kReminderLevelReach) return;
+    if (row.position < kPositionFirst || row.position > kMercenarySlots) return;
+    if (isCareerBound(row.position) && row.pro != mercenary.attr[kAttrProfession]) return;
+    equipItem* worn = roleMger::getInstance()->getMercenaryEquipItem(mercId, row.position);
+    if (worn && getEquipScore(piece->data.info) <= getEquipScore(worn->data.info)) return;
+    roleUi::showEquipReminder(slot, true);
+    showMerReminder(mercId, row.position, true);
+}
+
+void BackpackMager::hideMerEquipRemider(unsigned mercId, int slot) {
+    roleData mercenary;
+    if (!mercenaryFights(*this, mercId, mercenary)) return;
+    const int career = mercenary.attr[kAttrProfession];
+    for (int position = kPositionFirst; position <= kPositionLast; ++position) {
+        s_item* king = getPosEquipKing(position, career);
+        equipItem* worn = roleMger::getInstance()->getMercenaryEquipItem(mercId, position);
+        if (!king ||
+            (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info)))
+            showMerReminder(mercId, position, false);
+    }
+    bool any = false;
+    for (int position = kPositionFirst; position <= kMercenarySlots; ++position)
+        any = any || isMerReminder(mercId, position);
+    roleUi::showEquipReminder(slot, any);
+}
+
+void BackpackMager::showMerReminder(unsigned mercId, int position, bool on) {
+    if (position < kPositionFirst || position > kMercenarySlots) return;
+    bool& flag = merReminders[mercId][static_cast<std::size_t>(position)];
+    if (flag == on) return;
+    flag = on;
+    news.merReminderChanged.emit(mercId, position, on);
+}
+
+bool BackpackMager::isMerReminder(unsigned mercId, int position) const {
+    if (position < kPositionFirst || position > kMercenarySlots) return false;
+    const auto found = merReminders.find(mercId);
+    return found != merReminders.end() && found->second[static_cast<std::size_t>(position)];
 }
 
 bool BackpackMager::isShowHzBtn() const {
@@ -324,7 +401,7 @@ int BackpackMager::onUseItem(CMemoryStream* stream) {
     const int luck = reply->getInt();
     const int idLength = reply->getInt();
     if (idLength < 0 || reply->bytesLeft() < idLength + 4 * kInt) return damagedUseReply();
-    reply->get_String(idLength);  // the article's id: the gem upgrade screen takes it for the next level
+    const std::string usedId = reply->get_String(idLength);  // the gem upgrade screen takes it for the next level
     const int coins = reply->getInt();
     const int experience = reply->getInt();
     const int diamonds = reply->getInt();
@@ -367,6 +444,8 @@ int BackpackMager::onUseItem(CMemoryStream* stream) {
         tip(UiTools::getHLStr(text(kTextCrownFavour), kTipSize, kGreen));
         CNetWriter::resetDataNoRefCount();
         HttpUrl::getInstance()->sendMesg(items::kCmdRoleSummary, kWaitSeconds);
+    } else if (isGem(used)) {
+        news.gemUpgraded.emit(luck == 0 ? static_cast<unsigned>(used + 1) : 0u, usedId);
     } else if (used == items::kArticleBossScroll) {
         if (bossTicketPending) {
             bossTicketPending = false;

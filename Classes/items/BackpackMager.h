@@ -28,7 +28,38 @@ struct BagNews {
     c_signal<void> bossTicketUsed;                   // the scroll that a waiting boss fight asked for was used
     c_signal<void, int> strengthened;                // 1204: the piece's new strengthen level (the upgrade screen)
     c_signal<void, const std::string&> refined;      // 1208: the id of the piece with its new extra stats
+
+    // The item commands' replies, for the screens that show the piece.
+    c_signal<void, const std::string&> pieceChanged;       // sockets, gems, stats or lock of a piece: tips, bag icons
+    c_signal<void, const std::string&> socketOpened;       // the gem sockets screen shows the piece again
+    c_signal<void, const std::string&> gemsChanged;        // the gem sockets screen refreshes its rows
+    c_signal<void, const std::string&, bool> lockChanged;  // the equipment tip's lock and buttons
+    c_signal<void, int> artifactFed;                       // the fed artifact's new experience
+    c_signal<void, int> artifactInherited;                 // the kept piece's appraisal level (-1: nothing moved)
+    c_signal<void, const std::string&> wearDone;           // a piece was put on: smelting drops it from its slots
+    c_signal<void> saleDone;                               // a sale was answered: the bulk sale's lines
+    // A gem was used for its upgrade: (new gem type or 0 when the try failed, the gem's item id).
+    c_signal<void, unsigned, const std::string&> gemUpgraded;
+    c_signal<void, unsigned, int, bool> merReminderChanged;  // (mercenary, position 1-4, on): its window's marks
 };
+
+// The buttons of the equipment tip after its piece was locked or unlocked, in the tip's order.
+struct TipButtons {
+    bool takeOff = false, putOn = false, sell = false, replace = false, strengthen = false, refine = false,
+         inlay = false;
+    bool setArtifactButtons = false;  // whether feeding and inheritance are set at all
+    bool feed = false, inherit = false;
+};
+struct TipContext {
+    bool locked = false;
+    bool own = false;        // the tip shows the hero's piece, not a mercenary's
+    bool wornThere = false;  // the tip's role wears a piece at the piece's position
+    bool careerOk = false;   // the piece is for every career or the hero's
+    bool bagOpen = false;
+    bool pageOpen = false;  // the role equipment page
+    bool artifact = false;
+};
+TipButtons tipButtonsAfterLock(const TipContext& tip);
 
 class BackpackMager {
 public:
@@ -103,6 +134,38 @@ public:
     void sendUseItem(const std::string& UserItemID, int opt);
     int onUseItem(CMemoryStream* stream);
 
+    // Equipment commands. Each reply updates the bags and the role, shows its floating tips and asks again for
+    // whatever holds the piece.
+    void sendWearEquipOps(unsigned generalId, const std::string& UserItemID, int ops);
+    void sendPunch(const std::string& UserItemID);
+    void sendPreciousStones(const std::string& UserItemID, int holdIndex, int holdItemId);
+    // The caller passes six materials; an empty one is an empty slot.
+    void sendEquipSwallow(const std::string& itemId, const std::vector<std::string>& materials);
+    void sendEquipInherit(const std::string& other, const std::string& keep);
+    // Quality 0 sells one item (a piece holding gems is refused here); 1-4 every piece of that quality, once the
+    // bulk sale allows it. True when the request went out.
+    bool sendSellItem(const std::string& UserItemID, int quality);
+    void sendEquipLock(const std::string& UserItemID);
+    int onWearEquipOps(CMemoryStream* stream);
+    int onPunch(CMemoryStream* stream);
+    int onPreciousStones(CMemoryStream* stream);
+    int onEquipSwallow(CMemoryStream* stream);
+    int onEquipInherit(CMemoryStream* stream);
+    int onSellItem(CMemoryStream* stream);
+    int onEquipLock(CMemoryStream* stream);
+    // The bulk sale's latch: one sale of a quality at a time.
+    bool getisSellItem() const { return sellAllowed; }
+    void setisSellItem(bool allowed) { sellAllowed = allowed; }
+
+    // The mercenaries' halves of the reminders: slot 2-5 of the hub for mercenaries 30001-30004.
+    void showMerEquipRemider(equipItem* piece, unsigned mercId, int slot);
+    void hideMerEquipRemider(unsigned mercId, int slot);
+    // Whether a mercenary fights; the deployment queue installs its answer.
+    std::function<bool(unsigned)> isDeployed;
+    // The mercenary window's slot marks (positions 1-4); kept here so that they outlive the window.
+    void showMerReminder(unsigned mercId, int position, bool on);
+    bool isMerReminder(unsigned mercId, int position) const;
+
     BagNews news;
     // The battle manager answers whether it holds a card reward not yet shown; bag-1 lists wait for it.
     std::function<bool()> cardRewardPending;
@@ -130,6 +193,8 @@ private:
     std::map<unsigned, itemTypeData> itemTypeCache;
     bool showTips = false;
     std::array<bool, 2> packPending{};
+    bool sellAllowed = true;
+    std::map<unsigned, std::array<bool, 5>> merReminders;  // positions 1-4 by mercenary id
 };
 
 // Asks again for whatever holds a piece that changed on the server: the bag list, or the detail of its wearer.

@@ -11,8 +11,15 @@ inline constexpr int kCmdBagList = 1101;
 inline constexpr int kCmdExpandBag = 1104;
 inline constexpr int kCmdRoleDetail = 1403;
 inline constexpr int kCmdUseItem = 1605;
+inline constexpr int kCmdWearEquip = 1203;
 inline constexpr int kCmdStrengthen = 1204;
+inline constexpr int kCmdPunch = 1206;
+inline constexpr int kCmdGems = 1207;
 inline constexpr int kCmdRefine = 1208;
+inline constexpr int kCmdFeedArtifact = 1214;
+inline constexpr int kCmdInheritArtifact = 1215;
+inline constexpr int kCmdSell = 7006;
+inline constexpr int kCmdLock = 7008;
 
 // Request fields.
 inline constexpr const char* kFieldPackType = "packType";
@@ -20,6 +27,25 @@ inline constexpr const char* kFieldGeneralId = "GeneralID";
 inline constexpr const char* kFieldToUserId = "ToUserID";
 inline constexpr const char* kFieldUserItemId = "UserItemID";
 inline constexpr const char* kFieldOpt = "Opt";
+inline constexpr const char* kFieldOps = "Ops";
+inline constexpr const char* kFieldHoldIndex = "HoldIndex";
+inline constexpr const char* kFieldHoldItemId = "HoldItemID";
+inline constexpr const char* kFieldFeedTarget = "ItemID";
+inline constexpr const char* kFieldFeedMaterialPrefix = "CaiLiaoID";  // 1 to 6 follow
+inline constexpr int kFeedMaterials = 6;
+inline constexpr const char* kFieldInheritKeep = "userItemID";
+inline constexpr const char* kFieldInheritGive = "userItemID2";
+inline constexpr const char* kFieldQuality = "Quality";
+
+// Wearing: 0 puts a piece on, 1 takes it off. The one refusal that the client explains.
+inline constexpr int kWearOn = 0;
+inline constexpr int kWearOff = 1;
+inline constexpr int kResultCannotWear = 10000;
+// A sale of every piece of one quality names this in place of an item id.
+inline constexpr const char* kBulkSaleId = "BulkArr";
+// Socket tools: the second to fourth socket each take one, in order.
+inline constexpr int kArticleSocketToolFirst = 1100009;
+inline constexpr int kGemSockets = 4;
 
 // The options of the use request.
 inline constexpr int kUseOptUse = 0;

@@ -7,6 +7,8 @@
 #include "battle/StatisticsUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "items/Backpackui.h"
+#include "items/EquipSelectionUi.h"
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
 #include "items/roleLookUi.h"
@@ -74,6 +76,8 @@ void UiMger::init() {
     addUi(kTagSkillUi, std::make_unique<skillui>());
     addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
+    addUi(kTagBackpackUi, std::make_unique<Backpackui>());
+    addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
     RefreshUi::install();
 }
 

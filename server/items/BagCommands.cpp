@@ -64,6 +64,7 @@ void registerItemsArea(ServerSetup& setup) {
     registerRoleCommands(setup.commands);
     registerBagCommands(setup.commands);
     registerUseCommands(setup.commands);
+    registerEquipCommands(setup.commands);
     registerPeakCommands(setup.commands);
     registerUpgradeCommands(setup.commands);
 }

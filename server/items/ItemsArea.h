@@ -16,6 +16,7 @@ void registerItemsArea(ServerSetup& setup);
 void registerRoleCommands(CommandTable& commands);
 void registerBagCommands(CommandTable& commands);
 void registerUseCommands(CommandTable& commands);
+void registerEquipCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
 void registerUpgradeCommands(CommandTable& commands);
 

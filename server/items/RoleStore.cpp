@@ -545,6 +545,16 @@ bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count) {
     return true;
 }
 
+void setWearer(Database& db, std::int64_t uid, std::int64_t id, int wearer) {
+    db.prepare("UPDATE items SET wearer = ? WHERE uid = ? AND id = ?").bind(1, wearer).bind(2, uid).bind(3, id).run();
+}
+
+void deleteItem(Database& db, std::int64_t uid, std::int64_t id) {
+    if (!findItem(db, uid, id)) return;
+    db.prepare("DELETE FROM item_artifacts WHERE item = ?").bind(1, id).run();
+    db.prepare("DELETE FROM items WHERE uid = ? AND id = ?").bind(1, uid).bind(2, id).run();
+}
+
 std::vector<MercenaryRow> mercenaries(Database& db, std::int64_t uid) {
     Statement query = db.prepare(
         "SELECT general, level, profession, deployed, skill1, skill2, skill3 FROM mercenaries WHERE uid = ? "

@@ -120,6 +120,10 @@ std::optional<ItemRow> findItem(Database& db, std::int64_t uid, std::int64_t id)
 void saveItem(Database& db, std::int64_t uid, const ItemRow& item);
 // Takes n of an article type from the article bag; false, and nothing taken, when the bag holds fewer.
 bool takeArticles(Database& db, std::int64_t uid, int type, int n);
+// Puts an item on a wearer (a general id), or back into its bag (0).
+void setWearer(Database& db, std::int64_t uid, std::int64_t id, int wearer);
+// Removes an item of the account whole, with its artifact entries.
+void deleteItem(Database& db, std::int64_t uid, std::int64_t id);
 
 std::vector<MercenaryRow> mercenaries(Database& db, std::int64_t uid);
 std::optional<MercenaryRow> mercenary(Database& db, std::int64_t uid, int generalId);

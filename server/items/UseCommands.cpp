@@ -34,6 +34,8 @@ constexpr int kChestQualityLow = 2, kChestQualityHigh = 3;
 constexpr int kVipHighest = 12;
 constexpr int kRoleLevelHighest = 100;
 constexpr int kDecomposeCoinsEach = 20;
+constexpr int kDecomposeDiamondsEach = 3;
+constexpr int kResultNoDiamonds = 5;
 constexpr int kCountBossDares = 6;  // the day's boss fights
 
 struct Gain {
@@ -121,7 +123,10 @@ void useItem(Context& c) {
 
     std::vector<Gain> gains;
     if (opt == ::items::kUseOptDecompose) {
+        if (role.diamonds < kDecomposeDiamondsEach * item->count)
+            throw CommandError{kResultNoDiamonds, "You do not have enough diamonds."};
         takeItem(c.db, c.userId, id, item->count);
+        role.diamonds -= kDecomposeDiamondsEach * item->count;
         role.coins += kDecomposeCoinsEach * item->count;
     } else {
         // Taken first, so that a chest's piece or a pouch's gem never stacks onto what is being used.
