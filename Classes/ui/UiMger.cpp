@@ -2,6 +2,7 @@
 
 #include "battle/ChestMsgBoxUi.h"
 #include "battle/CombatSetUi.h"
+#include "battle/CowBoyUi.h"
 #include "battle/FightingUi.h"
 #include "battle/MapUi.h"
 #include "battle/StatisticsUi.h"
@@ -61,6 +62,7 @@ void UiMger::init() {
     addUi(kTagStatisticsUi, std::make_unique<StatisticsUi>());
     addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
     addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
+    addUi(kTagCowBoyUi, std::make_unique<cowBoyUi>());
     RefreshUi::install();
 }
 
