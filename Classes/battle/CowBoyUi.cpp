@@ -57,10 +57,9 @@ cowBoyUi::cowBoyUi() {
 }
 
 engine::Ref<engine::Node> cowBoyUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("cowBoyUi",
-                                                {{"cowBoyUi", zunoLoader<cowBoyUiLyaer>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "cowBoyUi", {{"cowBoyUi", zunoLoader<cowBoyUiLyaer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 
 void cowBoyUi::updateData() {
@@ -126,7 +125,8 @@ void cowBoyUiLyaer::setNanDu(int difficulty) {
     setLabel(kDifficultyName, text(kTextDifficultyFirst + difficulty - 1));
     if (engine::Node* menu = child(kDifficultyMenu)) {
         for (int i = 0; i < CowBoy::kDifficulties; ++i)
-            if (auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(i))) item->setEnabled(i != difficulty - 1);
+            if (auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(i)))
+                item->setEnabled(i != difficulty - 1);
     }
     curIndex_ = 1;
     nanDu_ = difficulty;

@@ -54,8 +54,7 @@ private:
     void onEMengBtn(engine::Node*);
     void onDiYuBtn(engine::Node*);
 
-    engine::Ref<engine::RichLabel> nameLabel_, skillIconsLabel_, loreLabel_, descLabel_, noteLabel_,
-        skillCaptionLabel_;
+    engine::Ref<engine::RichLabel> nameLabel_, skillIconsLabel_, loreLabel_, descLabel_, noteLabel_, skillCaptionLabel_;
     int curIndex_ = 1;
     int nanDu_ = 1;
 };

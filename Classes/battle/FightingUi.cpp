@@ -68,7 +68,8 @@ constexpr float kRowStart = 3, kRowGap = 10;
 constexpr float kShortRatioMin = 1.45f, kShortRatioMax = 1.5f, kShortLift = 80;
 // A hero's head picture is drawn at 60 points, two thirds of what the layout's scales were made for.
 constexpr float kHeadPictureFactor = 1.5f;
-constexpr float kHeroAlive = 0.7f * kHeadPictureFactor, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f, kEnemyScale = 1.05f;
+constexpr float kHeroAlive = 0.7f * kHeadPictureFactor, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f,
+                kEnemyScale = 1.05f;
 
 constexpr int kBossTicket = 1100003;
 constexpr int kBossDaresUsedUp = 3;
@@ -249,8 +250,8 @@ void FightingUi::runSkillEffe(int side, int position, int skillId) {
     if (!screenOpen()) return;
     if (roleIconUi* icon = l ? l->getCharacter(side, position) : nullptr) icon->runSkillEffe(skillId);
 }
-void FightingUi::addAttrSkill(bool knockBack, int side, int position, int skillId, int effectSkillId,
-                              int nameSkillId, int numberStyle, int numberValue, int buff) {
+void FightingUi::addAttrSkill(bool knockBack, int side, int position, int skillId, int effectSkillId, int nameSkillId,
+                              int numberStyle, int numberValue, int buff) {
     FightingUiLayer* l = layer();
     if (roleIconUi* icon = l ? l->getCharacter(side, position) : nullptr)
         icon->addAttrSkill(knockBack, skillId, effectSkillId, nameSkillId, numberStyle, numberValue, buff);
@@ -289,8 +290,8 @@ void FightingUiLayer::onLoaded() {
         box->addChild(logLabel_);
     }
     if (engine::Node* ornament = child(kOrnament)) {
-        ornament->runAction(engine::repeatForever(engine::sequence(engine::scaleTo(kOrnamentDown, kOrnamentLow),
-                                                                   engine::scaleTo(kOrnamentUp, 1.0f))));
+        ornament->runAction(engine::repeatForever(
+            engine::sequence(engine::scaleTo(kOrnamentDown, kOrnamentLow), engine::scaleTo(kOrnamentUp, 1.0f))));
     }
     setLoginTime(0, false);
     showChallengeType(kModeMap);
@@ -312,8 +313,9 @@ void FightingUiLayer::onLoaded() {
 
 void FightingUiLayer::onEnter() {
     ui::Screen<FightingUiLayer>::onEnter();
-    setTouchHandler(kLayerPriority, true,
-                    engine::TouchHandler{[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
+    setTouchHandler(
+        kLayerPriority, true,
+        engine::TouchHandler{[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
 }
 
 void FightingUiLayer::onExit() {
@@ -368,8 +370,8 @@ void FightingUiLayer::showChallengeType(int mode) {
     auto* badge = dynamic_cast<engine::Sprite*>(getChildByTag(kBadge));
     if (!badge) return;
     const char* frameName = mode == kModeBoss || mode == kModeBull || mode == kModeDungeon ? kFrameBoss
-                            : mode == kModeArena                                          ? kFrameArena
-                                                                                          : nullptr;
+                            : mode == kModeArena                                           ? kFrameArena
+                                                                                           : nullptr;
     if (!frameName) {
         badge->setVisible(false);
         return;
@@ -492,8 +494,8 @@ void FightingUiLayer::onNextbtn(SpriteButton*) {
         return;
     }
     MapMger::getInstance()->setPendingBoss(MapMger::getInstance()->getMaxMapId(), 1);
-    auto box = MsgBoxUi::create(text(kTextUseTicketTitle), UiTools::replaceStr(text(kTextUseTicket), "*", tickets),
-                                false);
+    auto box =
+        MsgBoxUi::create(text(kTextUseTicketTitle), UiTools::replaceStr(text(kTextUseTicket), "*", tickets), false);
     engine::Node* scene = UiMger::getInstance().getCurScene();
     if (!box || !scene) return;
     box->okSignal.connect(this, &FightingUiLayer::onUseBoss);
@@ -529,8 +531,7 @@ void FightingUiLayer::force() {
 }
 
 void FightingUiLayer::onSaoDang() {
-    FightingMger::getInstance()->sendSaodang(MapMger::getInstance()->getMaxMapId() * battle::kPlotPerMap +
-                                             kPlotSweep);
+    FightingMger::getInstance()->sendSaodang(MapMger::getInstance()->getMaxMapId() * battle::kPlotPerMap + kPlotSweep);
 }
 
 void FightingUiLayer::onFight() {
@@ -578,8 +579,8 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
     float heroDrop = base, rowX = kRowStart;
     for (const Character& fighter : ours) {
         if (fighter.kind == kFighterHero) {
-            roleIconUi* icon = place(roleIconUi::kHero, fighter, {0, kDesignTop + heroDrop}, kHeroAlive, kHeroDead,
-                                     false, ourIcons_);
+            roleIconUi* icon =
+                place(roleIconUi::kHero, fighter, {0, kDesignTop + heroDrop}, kHeroAlive, kHeroDead, false, ourIcons_);
             if (type == kModeDungeon) heroDrop -= icon->getsize().height;
         } else {
             roleIconUi* icon = place(roleIconUi::kOther, fighter, {rowX, kDesignTop + base - kRowDrop}, kOtherAlive,
