@@ -2,6 +2,7 @@
 
 #include "battle/BattleCommands.h"
 #include "battle/BattleHooks.h"
+#include "battle/FastCombatRules.h"
 #include "battle/FightingMger.h"
 #include "battle/HitSound.h"
 #include "battle/MapMger.h"
@@ -17,6 +18,7 @@
 #include "ui/HtmlLabel.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -105,25 +107,6 @@ engine::Rect winRect(engine::Node* node) {
 }
 
 }  // namespace
-
-// ---- fast combat's price and allowance
-
-int fastCombatPrice(int done) {
-    if (done <= 2) return 20;
-    if (done <= 5) return 50;
-    if (done <= 9) return 70;
-    if (done <= 14) return 120;
-    if (done <= 19) return 150;
-    return 20;
-}
-
-int fastCombatAllowance(int vip) {
-    if (vip >= 1 && vip <= 12) return vip + 2;
-    if (vip == 13) return 16;
-    if (vip == 14) return 18;
-    if (vip == 15) return 20;
-    return 1;
-}
 
 // ---- the battle manager's view of the screen
 
@@ -432,6 +415,8 @@ engine::Rect FightingUiLayer::buttonWinRect(int item) const {
 
 void FightingUiLayer::showChatUi(bool show) {
     UiMger& screens = UiMger::getInstance();
+    // Without a chat screen to come back from, the strip would take the buttons away for good.
+    if (show && !screens.getUI(kTagChatUi)) return;
     if (show) {
         screens.openui(kTagChatUi);
     } else {
@@ -446,6 +431,8 @@ void FightingUiLayer::showChatUi(bool show) {
 
 // The tutorial's pointers at the map rows (steps 4, 21, 44 and 48) come with the tutorial driver and the map screen.
 void FightingUiLayer::onCutoverMapBtn(engine::Node*) {
+    // Switching to a map screen that does not exist would leave the main area empty.
+    if (!UiMger::getInstance().getUI(kTagMapUi)) return;
     UiMger::getInstance().OpenUiToMianUi(kTagMapUi);
     BackpackMager::getInstance()->sendPackEquip(kBagArticle, true);
 }
@@ -453,8 +440,8 @@ void FightingUiLayer::onCutoverMapBtn(engine::Node*) {
 void FightingUiLayer::onFastCombatBtn(engine::Node*) {
     const int done = CountMgr::getInstance()->getSpeCount(kCountFastCombats);
     const int vip = attr(kAttrVip);
-    const int price = fastCombatPrice(done);
-    const int remaining = fastCombatAllowance(vip) - done;
+    const int price = battle::fastCombatPrice(done);
+    const int remaining = battle::fastCombatAllowance(vip) - done;
     std::string message = UiTools::replaceStr(text(kTextFastMessage), "Z", price);
     message = UiTools::replaceStr(message, "**", vip);
     message = UiTools::replaceStr(message, "+", remaining);
@@ -467,6 +454,7 @@ void FightingUiLayer::onFastCombatBtn(engine::Node*) {
         box->okSignal.connect(this, &FightingUiLayer::onFast);
         scene->addChild(box, box->zOrder());
     }
+    if (NewPlayerGuide::getInstance()->getType() == kGuideFastCombat) NewPlayerGuide::getInstance()->hide();
 }
 
 void FightingUiLayer::onFast() {
@@ -474,7 +462,7 @@ void FightingUiLayer::onFast() {
         TipUi::getInstance()->pushStr(text(kTextNoFastLeft));
         return;
     }
-    const int price = fastCombatPrice(CountMgr::getInstance()->getSpeCount(kCountFastCombats));
+    const int price = battle::fastCombatPrice(CountMgr::getInstance()->getSpeCount(kCountFastCombats));
     if (BackpackMager::getInstance()->isRequire(kBagEquip, kDiamonds, price))
         FightingMger::getInstance()->sendFastCombat();
 }

@@ -9,6 +9,7 @@
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shop/events/GiftMgr.h"
+#include "skills/SkillUi.h"
 #include "social/FriendMger.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
@@ -149,8 +150,9 @@ void systemUiLayer::lightTab(int tag) {
 void systemUiLayer::onBagFull(bool full) { systemUi::showBagEff(full); }
 
 void systemUiLayer::openUI(int tag) {
-    if (tag == 0 || tag == curTab_) return;
     UiMger& screens = UiMger::getInstance();
+    // A page that closed itself (its own close button) opens again from its tab.
+    if (tag == 0 || (tag == curTab_ && screens.isopenui(tag))) return;
     if (curTab_ != -1) screens.closeui(curTab_);
     curTab_ = tag;
     if (systemUi* ui = facade()) ui->curTab_ = tag;
@@ -238,6 +240,9 @@ void systemUiLayer::onPackageBtn(engine::Node*) {
 void systemUiLayer::onSkillBtn(engine::Node*) {
     openUI(kTagSkillUi);
     playTab(kHomeMusic);
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() == kGuideSkillBtn) guide->show(skillui::getZhuanBtnWinPosL(), kGuideTransferL);
+    if (guide->getType() == kGuideSkillBtn2) guide->show(skillui::getBrushBtnRect(), kGuideSkillBrush);
 }
 
 void systemUiLayer::onFriendBtn(engine::Node*) {

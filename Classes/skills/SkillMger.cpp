@@ -65,13 +65,13 @@ void skillMger::loadTable() {
     named.name = StringMgr::getInstance().getString(kTextPlainAttack);
     named.show = true;
     skillMap[kNamedAttack] = std::move(named);
-    tianShenLv = 0;
-    eMoLv = 0;
 }
 
 void skillMger::init() {
     if (isInit) return;
     isInit = true;
+    // A first use before the game data was open found only the two built-in rows.
+    if (skillMap.size() <= 2) loadTable();
     NetClient::getInstance()->register_net_cmd(skills::kCmdSkillOrder, this, &skillMger::onAbility);
 }
 

@@ -61,6 +61,35 @@ inline constexpr bool isSkillOpen(int id, int openLevel, int level, int professi
     return branch == parityOf(type);
 }
 
+// The divine skills' upgrade (1507): "Opt" 0 the god skill, 1 the demon skill; paid in upgrade items by the current
+// level (levels 1-14; any other level costs 1).
+inline constexpr int kCmdDivineUpgrade = 1507;
+inline constexpr int kDivineUpgradeItem = 1100021;
+inline constexpr std::array<int, 14> kDivineCost = {5, 15, 25, 35, 45, 55, 65, 75, 85, 95, 105, 115, 125, 155};
+inline constexpr int divineCost(int level) {
+    return level >= 1 && level <= 14 ? kDivineCost[static_cast<unsigned>(level - 1)] : 1;
+}
+// The five values of a divine level, the same for both kinds; beyond level 15 all are 0.
+inline constexpr std::array<int, 5> divineValues(int level) {
+    constexpr std::array<std::array<int, 5>, 16> kValues = {{{0, 0, 0, 0, 0},
+                                                             {25, 0, 0, 5, 1},
+                                                             {50, 0, 0, 7, 1},
+                                                             {75, 0, 0, 9, 1},
+                                                             {100, 0, 0, 11, 1},
+                                                             {100, 25, 0, 13, 1},
+                                                             {100, 50, 0, 15, 1},
+                                                             {100, 75, 0, 17, 1},
+                                                             {100, 100, 0, 19, 1},
+                                                             {100, 100, 25, 21, 1},
+                                                             {100, 100, 50, 23, 1},
+                                                             {100, 100, 75, 25, 1},
+                                                             {100, 100, 100, 27, 1},
+                                                             {100, 100, 100, 29, 2},
+                                                             {100, 100, 100, 31, 3},
+                                                             {100, 100, 100, 33, 4}}};
+    return level >= 0 && level <= kDivineLevelMax ? kValues[static_cast<unsigned>(level)] : std::array<int, 5>{};
+}
+
 // The ids an order request sends: zeros and repeats dropped, the rest in order of first appearance, zero-padded.
 inline constexpr std::array<int, kOrderSlots> packOrder(const std::array<int, kOrderSlots>& ids) {
     std::array<int, kOrderSlots> out{};

@@ -8,6 +8,9 @@
 #include "battle/StatisticsUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "items/SuccinctUi.h"
+#include "items/dianfengUi.h"
+#include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -16,6 +19,9 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "skills/ShenJiUi.h"
+#include "skills/SkillSetUi.h"
+#include "skills/SkillUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -56,6 +62,10 @@ void UiMger::init() {
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
     addUi(kTagAccountUi, std::make_unique<AccountUi>());
+    addUi(kTagSuccinctUi, std::make_unique<SuccinctUi>());
+    addUi(kTagStrengthenUi, std::make_unique<StrengthenUi>());
+    addUi(kTagDianfengUi, std::make_unique<dianfengUi>());
+    addUi(kTagRoleLookUi, std::make_unique<roleLookUi>());
     addUi(kTagFightingUi, std::make_unique<FightingUi>());
     addUi(kTagMapUi, std::make_unique<MapUi>());
     addUi(kTagChestMsgBoxUi, std::make_unique<ChestMsgBoxUi>());
@@ -63,6 +73,9 @@ void UiMger::init() {
     addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
     addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
     addUi(kTagCowBoyUi, std::make_unique<cowBoyUi>());
+    addUi(kTagSkillUi, std::make_unique<skillui>());
+    addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
+    addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     RefreshUi::install();
 }
 

@@ -29,7 +29,8 @@ bool lootSwitchOn(Database& db, std::int64_t uid, int index);
 void writeOfflineBlock(Context& c, std::int64_t uid);
 
 // The role's side: the hero at position 0, then the deployed mercenaries.
-std::vector<Fighter> partyOf(Database& db, std::int64_t uid);
+// The hero uses the skill order of that type (farming unless given).
+std::vector<Fighter> partyOf(Database& db, std::int64_t uid, int order = 0);
 // A map's monsters (one to three) or its boss at a difficulty of 0 to 2.
 std::vector<Fighter> monstersOf(int mapId, bool boss, int difficulty, std::mt19937_64& random);
 

@@ -1,4 +1,5 @@
 #include "Classes/battle/BattleCommands.h"
+#include "Classes/skills/SkillRules.h"
 #include "server/battle/BattleArea.h"
 #include "server/core/Clock.h"
 #include "server/core/Database.h"
@@ -260,13 +261,13 @@ std::optional<Drop> dropPiece(Database& db, RoleRow& role, int level, int qualit
 
 // ---- fighters
 
-Fighter heroOf(Database& db, const RoleRow& role) {
+Fighter heroOf(Database& db, const RoleRow& role, int order) {
     const int hero = items::heroGeneralId(role.profession);
     Fighter f = fighterFromSheet(
         items::combatSheet(role.profession, role.level, role.klass, items::wornItems(db, role.uid, hero)), role.level);
     f.id = hero;
     f.name = role.name;
-    f.skills = items::skillOrders(db, role.uid)[0];
+    f.skills = items::skillOrders(db, role.uid)[static_cast<std::size_t>(order)];
     return f;
 }
 
@@ -340,9 +341,10 @@ struct Outcome {
     std::vector<Fighter> theirs;
 };
 
-Outcome fightFor(Context& c, Record& record, std::vector<Fighter> theirs) {
+// Boss fights use the hero's boss order; every other fight the farming order.
+Outcome fightFor(Context& c, Record& record, std::vector<Fighter> theirs, bool boss = false) {
     Outcome o;
-    o.ours = partyOf(c.db, c.userId);
+    o.ours = partyOf(c.db, c.userId, boss ? ::skills::kOrderBoss : ::skills::kOrderFarming);
     o.theirs = std::move(theirs);
     std::mt19937_64 random(c.random() ^ ++record.fights);
     o.result = fight(o.ours, o.theirs, random);
@@ -394,7 +396,7 @@ void bullBattle(Context& c, RoleRow& role, Record& record, int node) {
     bull.skills = {static_cast<int>(t.integer(row, t.column("skillid1"))),
                    static_cast<int>(t.integer(row, t.column("skillid2"))),
                    static_cast<int>(t.integer(row, t.column("skillid3"))), 0};
-    const Outcome o = fightFor(c, record, {bull});
+    const Outcome o = fightFor(c, record, {bull}, true);
     int expGain = 0;
     if (o.result.attackersWon) {
         expGain = experienceOfWin(level) * 3;
@@ -428,7 +430,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
         items::bumpDailyCount(c.db, c.userId, c.clock.now(), kCountBossDares);
     }
     std::mt19937_64 picking(c.random() ^ record.fights);
-    const Outcome o = fightFor(c, record, monstersOf(mapId, boss, difficulty, picking));
+    const Outcome o = fightFor(c, record, monstersOf(mapId, boss, difficulty, picking), boss);
 
     int coinGain = 0, expGain = 0;
     std::vector<Drop> drops;
@@ -514,9 +516,9 @@ void bullSweep(Context& c) {
 
 }  // namespace
 
-std::vector<Fighter> partyOf(Database& db, std::int64_t uid) {
+std::vector<Fighter> partyOf(Database& db, std::int64_t uid, int order) {
     const RoleRow role = items::requireRole(db, uid);
-    std::vector<Fighter> party{heroOf(db, role)};
+    std::vector<Fighter> party{heroOf(db, role, order)};
     for (const items::MercenaryRow& m : items::mercenaries(db, uid)) {
         if (!m.deployed) continue;
         Fighter f = fighterFromSheet(

@@ -114,6 +114,13 @@ std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id);
 // Takes `count` from a stack in a bag; a stack that reaches 0 is gone. False when the stack holds fewer.
 bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count);
 
+// One item of the role by its id, wherever it is; none for an id of nobody's or another role's.
+std::optional<ItemRow> findItem(Database& db, std::int64_t uid, std::int64_t id);
+// Writes an item's quality, strengthen level, count, extra stats, holes, gems, lock and appraisal back.
+void saveItem(Database& db, std::int64_t uid, const ItemRow& item);
+// Takes n of an article type from the article bag; false, and nothing taken, when the bag holds fewer.
+bool takeArticles(Database& db, std::int64_t uid, int type, int n);
+
 std::vector<MercenaryRow> mercenaries(Database& db, std::int64_t uid);
 std::optional<MercenaryRow> mercenary(Database& db, std::int64_t uid, int generalId);
 
