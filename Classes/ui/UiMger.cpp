@@ -2,6 +2,7 @@
 
 #include "battle/ChestMsgBoxUi.h"
 #include "battle/CombatSetUi.h"
+#include "battle/CowBoyUi.h"
 #include "battle/FightingUi.h"
 #include "battle/MapUi.h"
 #include "battle/StatisticsUi.h"
@@ -73,6 +74,7 @@ void UiMger::init() {
     addUi(kTagStatisticsUi, std::make_unique<StatisticsUi>());
     addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
     addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
+    addUi(kTagCowBoyUi, std::make_unique<cowBoyUi>());
     addUi(kTagSkillUi, std::make_unique<skillui>());
     addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());

@@ -1,0 +1,103 @@
+// The prize report in the battle log: a defeat is one line, a victory tells the gains within their bounds and the
+// prizes, a boss win asks for the map that its medals earn, and an extra reward of no known kind ends the entry.
+#include "BattleFixture.h"
+
+#include "battle/MapMger.h"
+#include "battle/PrizeReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace battle_test;
+
+class PrizeReport : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        prepare(server::items::RolePreset::Veteran);
+        ASSERT_TRUE(readSummary());
+        stand->commands().add(2002, [this](server::Context& c) {
+            std::lock_guard lock(logMutex);
+            mapsAsked.push_back(c.request.getInt("CityID", 0));
+            c.reply.putInt(50);
+        });
+        MapMger::getInstance()->init();
+        fights()->init();
+    }
+    void TearDown() override {
+        MapMger::getInstance()->close();
+        BattleFixture::TearDown();
+    }
+    std::vector<int> mapsAsked;
+};
+
+TEST_F(PrizeReport, ADefeatIsOneLine) {
+    _BattleData lost;
+    lost.expGain = 100;
+    battle::showPrizeReport(lost);
+    EXPECT_NE(fights()->getDoc().find("Defeat."), std::string::npos);
+    EXPECT_EQ(fights()->getDoc().find("Experience +"), std::string::npos);
+    EXPECT_NE(view.doc.find("Defeat."), std::string::npos);  // the log on screen follows
+}
+
+TEST_F(PrizeReport, TheGainsWithinTheirBoundsAndThePrizes) {
+    const std::vector<std::pair<int, bool>> coins = {{50000, true}, {50001, false}};
+    for (const auto& [gain, shown] : coins) {
+        _BattleData won;
+        won.won = true;
+        won.type = kModeMap;
+        won.coinGain = gain;
+        won.expGain = 7;
+        prizeItem prize;
+        prize.itemId = 1100003;
+        prize.count = 2;
+        won.prizes.push_back(prize);
+        battle::showPrizeReport(won);
+        const std::string doc = fights()->getDoc();
+        EXPECT_EQ(doc.find(std::to_string(gain) + "<") != std::string::npos, shown) << gain;
+        EXPECT_NE(doc.find("Experience +"), std::string::npos);
+        EXPECT_NE(doc.find("[Summoning Scroll]"), std::string::npos);
+    }
+    // An arena win tells only the victory.
+    _BattleData arena;
+    arena.won = true;
+    arena.type = kModeArena;
+    arena.expGain = 999;
+    fights()->addDoc("-");
+    battle::showPrizeReport(arena);
+    EXPECT_EQ(fights()->getDoc().find("999"), std::string::npos);
+}
+
+TEST_F(PrizeReport, ABossWinAsksForTheMapItsMedalsEarn) {
+    const int current = MapMger::getInstance()->getCurMapId();
+    for (const auto& [bits, expected] : std::vector<std::pair<int, int>>{{1 | 2, current}, {1 | 2 | 4, 3}}) {
+        fights()->setMedalWord(3, bits);
+        _BattleData boss;
+        boss.won = true;
+        boss.type = kModeBoss;
+        boss.mapId = 3;
+        battle::showPrizeReport(boss);
+        ASSERT_TRUE(frames([&] {
+            std::lock_guard lock(logMutex);
+            return !mapsAsked.empty();
+        }));
+        std::lock_guard lock(logMutex);
+        EXPECT_EQ(mapsAsked.back(), expected) << bits;
+        mapsAsked.clear();
+    }
+}
+
+TEST_F(PrizeReport, AnExtraRewardOfNoKindOnlyEndsTheEntry) {
+    _BattleData won;
+    won.won = true;
+    won.type = kModeMap;
+    won.rewardKindA = 4;
+    won.rewardValue = 0;
+    battle::showPrizeReport(won);
+    const std::string doc = fights()->getDoc();
+    EXPECT_NE(doc.find("Better luck next time."), std::string::npos);
+    EXPECT_EQ(doc.find("The monsters left"), std::string::npos);
+}
+
+}  // namespace
