@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <tinyxml2.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -47,7 +48,18 @@ void writeList(const char* name, const std::string& text) {
     if (!out) engine::log::warn("the list {} cannot be written", name);
 }
 
-// Empty when the download failed; the game's reading then asks again.
+// A failed download leaves no list behind: the game's reading then fails and asks again, instead of showing the
+// last list (another zone's servers, or the copy from the package).
+void keepDownload(const char* name, const std::string& text) {
+    if (text.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(engine::Files::instance().writablePath() + name, ignored);
+        return;
+    }
+    writeList(name, text);
+}
+
+// Empty when the download failed.
 std::string download(const std::string& url) {
     const auto scheme = url.find("://");
     const auto pathAt = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
@@ -78,7 +90,7 @@ public:
         worker_.enqueue([this] {
             const std::string list = download(settings_.zonesUrl);
             worker_.later([list] {
-                if (!list.empty()) writeList(kZoneListFile, list);
+                keepDownload(kZoneListFile, list);
                 platform_callbacks::refServerList(kReadZoneList);
             });
         });
@@ -93,7 +105,7 @@ public:
         worker_.enqueue([this, zoneIp] {
             const std::string list = download("http://" + zoneIp + kServerListPath);
             worker_.later([list] {
-                if (!list.empty()) writeList(kServerListFile, list);
+                keepDownload(kServerListFile, list);
                 platform_callbacks::refServerList(kReadServerList);
             });
         });

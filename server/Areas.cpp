@@ -28,6 +28,7 @@ void registerAreas(ServerSetup& setup) {
     cards::registerCardsArea(setup);
     battle::registerBattleArea(setup);
     battle::registerMapCommands(setup);
+    battle::registerMapScreenCommands(setup);
 }
 
 }  // namespace server

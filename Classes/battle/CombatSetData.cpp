@@ -1,6 +1,10 @@
 #include "battle/CombatSetData.h"
 
 #include "foundation/ClientCfg.h"
+#include "net/HttpUrl.h"
+#include "net/NetClient.h"
+#include "net/NetWriter.h"
+#include "ui/Screen.h"
 #include "shell/jniManager.h"
 
 namespace {
@@ -9,6 +13,8 @@ constexpr const char* kSection = "CombatSet";
 constexpr std::array<const char*, CombatSetData::kCount> kKeys = {"_WhiteEquip",  "_GreenEquip", "_BlueEquip",
                                                                   "_PurpleEquip", "_NoEquip",    "_Audio"};
 constexpr int kOn = 1;
+enum : int { kCmdStore = 1009, kCmdRead = 1010 };
+constexpr float kWait = 15;
 constexpr int kPlatformDoesNotDecide = -1;
 
 bool inRange(int index) { return static_cast<unsigned>(index) < static_cast<unsigned>(CombatSetData::kCount); }
@@ -33,4 +39,28 @@ void CombatSetData::ReadMusic() {
     switches_[kAudio] = platform == kPlatformDoesNotDecide
                             ? ClientCfg::getInstance().getInt(kSection, "_Audio", kOn) == kOn
                             : platform == kOn;
+}
+
+void CombatSetData::ReadData() {
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(kCmdRead, kWait);
+}
+
+void CombatSetData::sendServerConfig(int s1, int s2, int s3, int s4, int s5) {
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeInt32("set1", s1);
+    CNetWriter::writeInt32("set2", s2);
+    CNetWriter::writeInt32("set3", s3);
+    CNetWriter::writeInt32("set4", s4);
+    CNetWriter::writeInt32("set5", s5);
+    if (!savePending_) NetClient::getInstance()->register_net_cmd(kCmdStore, this, &CombatSetData::onSet);
+    savePending_ = true;
+    HttpUrl::getInstance()->sendMesg(kCmdStore, kWait);
+}
+
+int CombatSetData::onSet(CMemoryStream* stream) {
+    savePending_ = false;
+    NetClient::getInstance()->unregister_net_cmd(kCmdStore, this, &CombatSetData::onSet);
+    if (ui::acceptReply(stream)) ClientCfg::getInstance().flush();
+    return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "battle/BattleCommands.h"
 #include "battle/BattleHooks.h"
+#include "battle/FastCombatRules.h"
 #include "battle/FightingMger.h"
 #include "battle/HitSound.h"
 #include "battle/MapMger.h"
@@ -17,6 +18,7 @@
 #include "ui/HtmlLabel.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -68,7 +70,8 @@ constexpr float kRowStart = 3, kRowGap = 10;
 constexpr float kShortRatioMin = 1.45f, kShortRatioMax = 1.5f, kShortLift = 80;
 // A hero's head picture is drawn at 60 points, two thirds of what the layout's scales were made for.
 constexpr float kHeadPictureFactor = 1.5f;
-constexpr float kHeroAlive = 0.7f * kHeadPictureFactor, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f, kEnemyScale = 1.05f;
+constexpr float kHeroAlive = 0.7f * kHeadPictureFactor, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f,
+                kEnemyScale = 1.05f;
 
 constexpr int kBossTicket = 1100003;
 constexpr int kBossDaresUsedUp = 3;
@@ -104,25 +107,6 @@ engine::Rect winRect(engine::Node* node) {
 }
 
 }  // namespace
-
-// ---- fast combat's price and allowance
-
-int fastCombatPrice(int done) {
-    if (done <= 2) return 20;
-    if (done <= 5) return 50;
-    if (done <= 9) return 70;
-    if (done <= 14) return 120;
-    if (done <= 19) return 150;
-    return 20;
-}
-
-int fastCombatAllowance(int vip) {
-    if (vip >= 1 && vip <= 12) return vip + 2;
-    if (vip == 13) return 16;
-    if (vip == 14) return 18;
-    if (vip == 15) return 20;
-    return 1;
-}
 
 // ---- the battle manager's view of the screen
 
@@ -249,8 +233,8 @@ void FightingUi::runSkillEffe(int side, int position, int skillId) {
     if (!screenOpen()) return;
     if (roleIconUi* icon = l ? l->getCharacter(side, position) : nullptr) icon->runSkillEffe(skillId);
 }
-void FightingUi::addAttrSkill(bool knockBack, int side, int position, int skillId, int effectSkillId,
-                              int nameSkillId, int numberStyle, int numberValue, int buff) {
+void FightingUi::addAttrSkill(bool knockBack, int side, int position, int skillId, int effectSkillId, int nameSkillId,
+                              int numberStyle, int numberValue, int buff) {
     FightingUiLayer* l = layer();
     if (roleIconUi* icon = l ? l->getCharacter(side, position) : nullptr)
         icon->addAttrSkill(knockBack, skillId, effectSkillId, nameSkillId, numberStyle, numberValue, buff);
@@ -289,8 +273,8 @@ void FightingUiLayer::onLoaded() {
         box->addChild(logLabel_);
     }
     if (engine::Node* ornament = child(kOrnament)) {
-        ornament->runAction(engine::repeatForever(engine::sequence(engine::scaleTo(kOrnamentDown, kOrnamentLow),
-                                                                   engine::scaleTo(kOrnamentUp, 1.0f))));
+        ornament->runAction(engine::repeatForever(
+            engine::sequence(engine::scaleTo(kOrnamentDown, kOrnamentLow), engine::scaleTo(kOrnamentUp, 1.0f))));
     }
     setLoginTime(0, false);
     showChallengeType(kModeMap);
@@ -312,8 +296,9 @@ void FightingUiLayer::onLoaded() {
 
 void FightingUiLayer::onEnter() {
     ui::Screen<FightingUiLayer>::onEnter();
-    setTouchHandler(kLayerPriority, true,
-                    engine::TouchHandler{[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
+    setTouchHandler(
+        kLayerPriority, true,
+        engine::TouchHandler{[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
 }
 
 void FightingUiLayer::onExit() {
@@ -368,8 +353,8 @@ void FightingUiLayer::showChallengeType(int mode) {
     auto* badge = dynamic_cast<engine::Sprite*>(getChildByTag(kBadge));
     if (!badge) return;
     const char* frameName = mode == kModeBoss || mode == kModeBull || mode == kModeDungeon ? kFrameBoss
-                            : mode == kModeArena                                          ? kFrameArena
-                                                                                          : nullptr;
+                            : mode == kModeArena                                           ? kFrameArena
+                                                                                           : nullptr;
     if (!frameName) {
         badge->setVisible(false);
         return;
@@ -430,6 +415,8 @@ engine::Rect FightingUiLayer::buttonWinRect(int item) const {
 
 void FightingUiLayer::showChatUi(bool show) {
     UiMger& screens = UiMger::getInstance();
+    // Without a chat screen to come back from, the strip would take the buttons away for good.
+    if (show && !screens.getUI(kTagChatUi)) return;
     if (show) {
         screens.openui(kTagChatUi);
     } else {
@@ -444,6 +431,8 @@ void FightingUiLayer::showChatUi(bool show) {
 
 // The tutorial's pointers at the map rows (steps 4, 21, 44 and 48) come with the tutorial driver and the map screen.
 void FightingUiLayer::onCutoverMapBtn(engine::Node*) {
+    // Switching to a map screen that does not exist would leave the main area empty.
+    if (!UiMger::getInstance().getUI(kTagMapUi)) return;
     UiMger::getInstance().OpenUiToMianUi(kTagMapUi);
     BackpackMager::getInstance()->sendPackEquip(kBagArticle, true);
 }
@@ -451,8 +440,8 @@ void FightingUiLayer::onCutoverMapBtn(engine::Node*) {
 void FightingUiLayer::onFastCombatBtn(engine::Node*) {
     const int done = CountMgr::getInstance()->getSpeCount(kCountFastCombats);
     const int vip = attr(kAttrVip);
-    const int price = fastCombatPrice(done);
-    const int remaining = fastCombatAllowance(vip) - done;
+    const int price = battle::fastCombatPrice(done);
+    const int remaining = battle::fastCombatAllowance(vip) - done;
     std::string message = UiTools::replaceStr(text(kTextFastMessage), "Z", price);
     message = UiTools::replaceStr(message, "**", vip);
     message = UiTools::replaceStr(message, "+", remaining);
@@ -465,6 +454,7 @@ void FightingUiLayer::onFastCombatBtn(engine::Node*) {
         box->okSignal.connect(this, &FightingUiLayer::onFast);
         scene->addChild(box, box->zOrder());
     }
+    if (NewPlayerGuide::getInstance()->getType() == kGuideFastCombat) NewPlayerGuide::getInstance()->hide();
 }
 
 void FightingUiLayer::onFast() {
@@ -472,7 +462,7 @@ void FightingUiLayer::onFast() {
         TipUi::getInstance()->pushStr(text(kTextNoFastLeft));
         return;
     }
-    const int price = fastCombatPrice(CountMgr::getInstance()->getSpeCount(kCountFastCombats));
+    const int price = battle::fastCombatPrice(CountMgr::getInstance()->getSpeCount(kCountFastCombats));
     if (BackpackMager::getInstance()->isRequire(kBagEquip, kDiamonds, price))
         FightingMger::getInstance()->sendFastCombat();
 }
@@ -492,8 +482,8 @@ void FightingUiLayer::onNextbtn(SpriteButton*) {
         return;
     }
     MapMger::getInstance()->setPendingBoss(MapMger::getInstance()->getMaxMapId(), 1);
-    auto box = MsgBoxUi::create(text(kTextUseTicketTitle), UiTools::replaceStr(text(kTextUseTicket), "*", tickets),
-                                false);
+    auto box =
+        MsgBoxUi::create(text(kTextUseTicketTitle), UiTools::replaceStr(text(kTextUseTicket), "*", tickets), false);
     engine::Node* scene = UiMger::getInstance().getCurScene();
     if (!box || !scene) return;
     box->okSignal.connect(this, &FightingUiLayer::onUseBoss);
@@ -529,8 +519,7 @@ void FightingUiLayer::force() {
 }
 
 void FightingUiLayer::onSaoDang() {
-    FightingMger::getInstance()->sendSaodang(MapMger::getInstance()->getMaxMapId() * battle::kPlotPerMap +
-                                             kPlotSweep);
+    FightingMger::getInstance()->sendSaodang(MapMger::getInstance()->getMaxMapId() * battle::kPlotPerMap + kPlotSweep);
 }
 
 void FightingUiLayer::onFight() {
@@ -578,8 +567,8 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
     float heroDrop = base, rowX = kRowStart;
     for (const Character& fighter : ours) {
         if (fighter.kind == kFighterHero) {
-            roleIconUi* icon = place(roleIconUi::kHero, fighter, {0, kDesignTop + heroDrop}, kHeroAlive, kHeroDead,
-                                     false, ourIcons_);
+            roleIconUi* icon =
+                place(roleIconUi::kHero, fighter, {0, kDesignTop + heroDrop}, kHeroAlive, kHeroDead, false, ourIcons_);
             if (type == kModeDungeon) heroDrop -= icon->getsize().height;
         } else {
             roleIconUi* icon = place(roleIconUi::kOther, fighter, {rowX, kDesignTop + base - kRowDrop}, kOtherAlive,

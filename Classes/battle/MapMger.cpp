@@ -4,6 +4,9 @@
 #include "battle/BattleHooks.h"
 #include "battle/FightingMger.h"
 #include "battle/FightingUi.h"
+#include "battle/MapUi.h"
+#include "battle/PrizeReport.h"
+#include "battle/StatisticsUi.h"
 #include "foundation/Database.h"
 #include "foundation/StringMgr.h"
 #include "items/RoleMger.h"
@@ -53,6 +56,19 @@ void MapMger::init() {
         return shown;
     };
     hooks.setChestState = [](int index, int state) { MapMger::getInstance()->setChestState(index, state); };
+    // The screens around the battle, each a no-op while it is closed.
+    hooks.refreshMapScreen = &MapUi::updataData;
+    hooks.showPrizeItem = &battle::showPrizeReport;
+    hooks.setStatistics = [](float cycle, int wins, int losses, int exp, int coins) {
+        if (auto* panel = UiMger::getInstance().getUi<StatisticsUi>(kTagStatisticsUi))
+            panel->setData(cycle, wins, losses, exp, coins);
+    };
+    hooks.resetStatistics = [] {
+        if (auto* panel = UiMger::getInstance().getUi<StatisticsUi>(kTagStatisticsUi)) panel->reset();
+    };
+    hooks.refreshStatistics = [] {
+        if (auto* panel = UiMger::getInstance().getUi<StatisticsUi>(kTagStatisticsUi)) panel->updataData();
+    };
     const int map = roleMger::getInstance()->getAtrr(kAttrMapId);
     set_CurMapId(map == 0 ? kFirstMap : map, true);
     roleMger::getInstance()->news.mapRead.connect(this, &MapMger::onMapRead);

@@ -87,8 +87,8 @@ struct Trigger {
     bool doubleHit;
 };
 constexpr Trigger kTriggers[] = {
-    {23, "jiancixianjing", 100183, false}, {30, "kuangnu", 100185, false},       {32, "yuhuoxianjing", 100182, false},
-    {41, "zhandoutizhi", 100184, false},   {42, "yanjingshe", 100187, false},    {43, "qiongzhuibushe", 100186, false},
+    {23, "jiancixianjing", 100183, false}, {30, "kuangnu", 100185, false},        {32, "yuhuoxianjing", 100182, false},
+    {41, "zhandoutizhi", 100184, false},   {42, "yanjingshe", 100187, false},     {43, "qiongzhuibushe", 100186, false},
     {-42, "yanjingshe", 100187, true},     {-43, "qiongzhuibushe", 100186, true}, {44, "", 0, true},
 };
 
@@ -253,7 +253,8 @@ void roleIconUi::refIcon() {
             setIcon(fmt::format("F/rs{}{}{}", fighter->race, fighter->careerType, fighter->stage + 1), false);
             return;
         case kFighterOther:
-            if (fighter->id >= 30001 && fighter->id <= 30004) setIcon(fmt::format("F/rs_mer{}", fighter->id - 30000), false);
+            if (fighter->id >= 30001 && fighter->id <= 30004)
+                setIcon(fmt::format("F/rs_mer{}", fighter->id - 30000), false);
             return;
         case kFighterBoss:
             setIcon(kBossFrame, true);
@@ -298,7 +299,11 @@ void roleIconUi::AreAttack(int style, int value, int) {
     textQueue_.push_back({style, getLiftText(style, value)});
     if (idle) {
         engine::Watch<roleIconUi> watch(this);
-        showText([watch] { if (roleIconUi* icon = watch.get()) icon->onShowAreAttackText(); }, textQueue_.front());
+        showText(
+            [watch] {
+                if (roleIconUi* icon = watch.get()) icon->onShowAreAttackText();
+            },
+            textQueue_.front());
     }
 }
 
@@ -306,7 +311,11 @@ void roleIconUi::onShowAreAttackText() {
     if (!textQueue_.empty()) textQueue_.pop_front();
     if (textQueue_.empty()) return;
     engine::Watch<roleIconUi> watch(this);
-    showText([watch] { if (roleIconUi* icon = watch.get()) icon->onShowAreAttackText(); }, textQueue_.front());
+    showText(
+        [watch] {
+            if (roleIconUi* icon = watch.get()) icon->onShowAreAttackText();
+        },
+        textQueue_.front());
 }
 
 void roleIconUi::showText(std::function<void()> callback, const _AreAttText& entry) {
@@ -395,11 +404,11 @@ void roleIconUi::showAttrSkill() {
     if (side_ == 0) d = item.knockBack ? -kNudge : kNudge;
     if (side_ == 1) d = item.knockBack ? kNudge : -kNudge;
     engine::Watch<roleIconUi> watch(this);
-    engine::ActionRef nudge = engine::sequence(
-        engine::moveTo(kNudgeTime, {homePos_.x + d, homePos_.y}), engine::moveTo(kNudgeTime, homePos_),
-        engine::delay(kNudgeRest), engine::call([watch] {
-            if (roleIconUi* icon = watch.get()) icon->runAttrSkill();
-        }));
+    engine::ActionRef nudge =
+        engine::sequence(engine::moveTo(kNudgeTime, {homePos_.x + d, homePos_.y}), engine::moveTo(kNudgeTime, homePos_),
+                         engine::delay(kNudgeRest), engine::call([watch] {
+                             if (roleIconUi* icon = watch.get()) icon->runAttrSkill();
+                         }));
     nudge->setTag(kNudgeTag);
     runAction(std::move(nudge));
 }
@@ -498,9 +507,9 @@ void roleIconUi::godForm() {
         auto ghost = engine::Sprite::createWithFrame(head->frame());
         ghost->setPosition(head->position());
         ghost->setScale(head->scale());
-        ghost->runAction(engine::sequence(
-            engine::parallel(engine::scaleTo(kGhostTime, kGhostScale), engine::fadeOut(kGhostTime)),
-            engine::removeSelf()));
+        ghost->runAction(
+            engine::sequence(engine::parallel(engine::scaleTo(kGhostTime, kGhostScale), engine::fadeOut(kGhostTime)),
+                             engine::removeSelf()));
         rootNode_->addChild(ghost, kGhostZ);
     }
     engine::Node* host = part(kGodNode);

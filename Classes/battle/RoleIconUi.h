@@ -52,8 +52,8 @@ public:
     void runSkillName(int skillId);
     void runSkillEffe(const std::string& name);
     void runSkillEffe(int skillId);
-    void addAttrSkill(bool knockBack, int skillId, int effectSkillId, int nameSkillId, int numberStyle,
-                      int numberValue, int buff);
+    void addAttrSkill(bool knockBack, int skillId, int effectSkillId, int nameSkillId, int numberStyle, int numberValue,
+                      int buff);
     void showAttrSkill();
     void runAttrSkill();
     void runTriggerSkill(int code, bool showName);

@@ -23,6 +23,7 @@ namespace {
 constexpr float kWaitSeconds = 15;
 constexpr int kSmeltingCandidates = 6;
 constexpr const char* kCodeBagEnlargement = "1";
+constexpr const char* kCodeRefine = "3";
 constexpr int kReminderLevelReach = 10;  // a piece up to this many levels above the hero is worth a reminder
 
 // Shortfall toasts of the cost check.
@@ -83,6 +84,8 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdExpandBag, this, &BackpackMager::onExpanBag);
     net->register_net_cmd(items::kCmdBagSize, this, &BackpackMager::onBagSize);
     net->register_net_cmd(items::kCmdUseItem, this, &BackpackMager::onUseItem);
+    net->register_net_cmd(items::kCmdRefine, this, &BackpackMager::onSuccinct);
+    net->register_net_cmd(items::kCmdStrengthen, this, &BackpackMager::onStren);
 }
 
 void BackpackMager::close() {
@@ -96,6 +99,8 @@ void BackpackMager::close() {
     net->unregister_net_cmd(items::kCmdExpandBag, this, &BackpackMager::onExpanBag);
     net->unregister_net_cmd(items::kCmdBagSize, this, &BackpackMager::onBagSize);
     net->unregister_net_cmd(items::kCmdUseItem, this, &BackpackMager::onUseItem);
+    net->unregister_net_cmd(items::kCmdRefine, this, &BackpackMager::onSuccinct);
+    net->unregister_net_cmd(items::kCmdStrengthen, this, &BackpackMager::onStren);
 }
 
 // ---- bag lists ----
@@ -370,6 +375,65 @@ int BackpackMager::onUseItem(CMemoryStream* stream) {
         CountMgr::getInstance()->sendCountRequest();
     }
     sendPackEquip(kBagArticle, true);
+    return 0;
+}
+
+// ---- upgrades ----
+
+void BackpackMager::sendStren(const std::string& UserItemID) {
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeString(items::kFieldUserItemId, UserItemID.c_str());
+    HttpUrl::getInstance()->sendMesg(items::kCmdStrengthen, kWaitSeconds);
+}
+
+void BackpackMager::sendSuccinct(const std::string& UserItemID, int opt) {
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeString(items::kFieldUserItemId, UserItemID.c_str());
+    CNetWriter::writeInt32(items::kFieldOpt, opt);
+    HttpUrl::getInstance()->sendMesg(items::kCmdRefine, kWaitSeconds);
+}
+
+int BackpackMager::onStren(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (reply->getResult() != 0) {
+        toast(reply->getErrMsg());
+        return 0;
+    }
+    roleMger* role = roleMger::getInstance();
+    role->setAtrr(kAttrCoins, reply->getInt());
+    GameCoin = role->getAtrr(kAttrCoins);
+    const int level = reply->getSHORT();
+    news.strengthened.emit(level);
+    news.roleChanged.emit();
+    sendPackEquip(kBagEquip, true);
+    sendPackEquip(kBagArticle, true);
+    role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
+    return 0;
+}
+
+int BackpackMager::onSuccinct(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (reply->getResult() != 0) {
+        toast(reply->getErrMsg());
+        return 0;
+    }
+    roleMger* role = roleMger::getInstance();
+    role->setAtrr(kAttrCoins, reply->getInt());
+    GameCoin = role->getAtrr(kAttrCoins);
+    const int diamonds = reply->getInt();
+    const int spent = role->getAtrr(kAttrDiamonds) - diamonds;
+    role->setAtrr(kAttrDiamonds, diamonds);
+    GoldNum = diamonds;
+    if (spent > 0) news.purchase.emit(kCodeRefine, 1, spent);
+    const std::string id = reply->getString();
+    std::array<int, 4> stats{};
+    for (int& stat : stats) stat = reply->getInt();
+    if (auto* piece = dynamic_cast<equipItem*>(getItem(id, true))) piece->data.info.extraStats = stats;
+    role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
+    news.refined.emit(id);
+    news.roleChanged.emit();
     return 0;
 }
 

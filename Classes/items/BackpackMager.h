@@ -26,6 +26,8 @@ struct BagNews {
     c_signal<void, std::string, int, int> purchase;  // (code, count, diamonds spent): the platform's report
     c_signal<void> roleChanged;                      // coins, diamonds or experience: the status bar refreshes
     c_signal<void> bossTicketUsed;                   // the scroll that a waiting boss fight asked for was used
+    c_signal<void, int> strengthened;                // 1204: the piece's new strengthen level (the upgrade screen)
+    c_signal<void, const std::string&> refined;      // 1208: the id of the piece with its new extra stats
 };
 
 class BackpackMager {
@@ -83,6 +85,12 @@ public:
     int onBagSize(CMemoryStream* stream);
     int onExpanBag(CMemoryStream* stream);
     int onMelting(CMemoryStream*) { return 0; }
+
+    // Upgrades of a piece: strengthen (1204) and refine (1208, opt 0 normal, 1 senior).
+    void sendStren(const std::string& UserItemID);
+    void sendSuccinct(const std::string& UserItemID, int opt);
+    int onStren(CMemoryStream* stream);
+    int onSuccinct(CMemoryStream* stream);
 
     // The hero's equipment reminders: the best bag piece of a slot, raising recommendations for new pieces that beat
     // what the hero wears, and lowering those that no longer hold. The mercenaries' halves come with their window.

@@ -140,7 +140,7 @@ public:
 inline constexpr int kGemKindFirst = 30001;
 inline constexpr int kGemKindLast = 30004;
 inline constexpr int kGemLevelMax = 15;
-inline constexpr int kTextGemKindFirst = 100011;  // the kind's name; 100012-100014 for the others
+inline constexpr int kTextGemKindFirst = 100011;  // the stat the kind raises; 100012-100014 for the others
 inline constexpr int gemId(int kind, int level) { return kind * 100 + level; }
 inline constexpr int gemKind(int itemTypeId) { return itemTypeId / 100; }
 inline constexpr int gemLevel(int itemTypeId) { return itemTypeId % 100; }

@@ -11,6 +11,8 @@ inline constexpr int kCmdBagList = 1101;
 inline constexpr int kCmdExpandBag = 1104;
 inline constexpr int kCmdRoleDetail = 1403;
 inline constexpr int kCmdUseItem = 1605;
+inline constexpr int kCmdStrengthen = 1204;
+inline constexpr int kCmdRefine = 1208;
 
 // Request fields.
 inline constexpr const char* kFieldPackType = "packType";

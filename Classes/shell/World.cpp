@@ -26,6 +26,7 @@
 #include "skills/SkillMger.h"
 #include "social/FriendMger.h"
 #include "social/guild/GuildMgr.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -88,12 +89,13 @@ void world::open() {
 
     UiMger& screens = UiMger::getInstance();
     screens.openui(kTagSystemUi);
+    // Before the status bar and the battle screen, which show the current map's name.
+    MapMger::getInstance()->init();
     screens.openui(kTagMainUi);
     // The battle screen is made current first, then the hub replaces it: the player lands on the hub.
     screens.OpenUiToMianUi(kTagFightingUi);
     screens.OpenUiToMianUi(kTagRoleUi);
 
-    MapMger::getInstance()->init();
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
     roleMger::getInstance()->init();
@@ -108,6 +110,8 @@ void world::open() {
     net->register_net_cmd(Command::Fishing, this, &world::onFish);
     net->register_net_cmd(Command::Login, this, &world::onUserLogin);
     net->register_net_cmd(Command::RoleSummary, this, &world::onLpRoleData);
+    // The activity centre greets the player, unless the tutorial has a step going.
+    if (NewPlayerGuide::getInstance()->getType() == kGuideNone) screens.openui(kTagHuoDongUi);
 
     CountMgr::getInstance()->init();
     mainUi::setCurMapName();

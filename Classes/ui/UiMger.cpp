@@ -1,8 +1,15 @@
 #include "ui/UiMger.h"
 
+#include "battle/ChestMsgBoxUi.h"
+#include "battle/CombatSetUi.h"
 #include "battle/FightingUi.h"
+#include "battle/MapUi.h"
+#include "battle/StatisticsUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
+#include "items/SuccinctUi.h"
+#include "items/dianfengUi.h"
+#include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -54,7 +61,16 @@ void UiMger::init() {
     addUi(kTagHelpUi, std::make_unique<helpUi>());
     addUi(kTagMsgBoxEx, std::make_unique<MsgBoxEx>());
     addUi(kTagAccountUi, std::make_unique<AccountUi>());
+    addUi(kTagSuccinctUi, std::make_unique<SuccinctUi>());
+    addUi(kTagStrengthenUi, std::make_unique<StrengthenUi>());
+    addUi(kTagDianfengUi, std::make_unique<dianfengUi>());
+    addUi(kTagRoleLookUi, std::make_unique<roleLookUi>());
     addUi(kTagFightingUi, std::make_unique<FightingUi>());
+    addUi(kTagMapUi, std::make_unique<MapUi>());
+    addUi(kTagChestMsgBoxUi, std::make_unique<ChestMsgBoxUi>());
+    addUi(kTagStatisticsUi, std::make_unique<StatisticsUi>());
+    addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
+    addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
     addUi(kTagSkillUi, std::make_unique<skillui>());
     addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());

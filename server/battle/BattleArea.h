@@ -19,6 +19,10 @@ namespace server::battle {
 void registerBattleArea(ServerSetup& setup);
 // The map change, 2002.
 void registerMapCommands(ServerSetup& setup);
+// The map screen's chests and dares (4005, 4009) and the loot switches of the combat settings (1009, 1010).
+void registerMapScreenCommands(ServerSetup& setup);
+// A loot switch (0 white, 1 green, 2 blue, 3 purple, 4 no equipment) as the player stored it; off when never stored.
+bool lootSwitchOn(Database& db, std::int64_t uid, int index);
 
 // The end of the login reply: what the role gained since its last battle, each absence reported once; a single 0
 // when there is nothing to report.

@@ -236,7 +236,18 @@ struct Drop {
 };
 
 // A piece for the role's profession near the map's level; none when the bag is full.
-std::optional<Drop> dropPiece(Database& db, const RoleRow& role, int level, int quality, std::mt19937_64& random) {
+// The player's loot switches sell a piece of a quality (or every piece) as it drops: it brings coins instead.
+constexpr int kSaleCoinsPerLevel = 10;
+constexpr int kSellAll = 4, kSwitchQualities = 4;
+bool sold(Database& db, RoleRow& role, int level, int quality) {
+    const bool sell = lootSwitchOn(db, role.uid, kSellAll) ||
+                      (quality >= 1 && quality <= kSwitchQualities && lootSwitchOn(db, role.uid, quality - 1));
+    if (sell) role.coins += kSaleCoinsPerLevel * std::max(1, level) * quality;
+    return sell;
+}
+
+std::optional<Drop> dropPiece(Database& db, RoleRow& role, int level, int quality, std::mt19937_64& random) {
+    if (sold(db, role, level, quality)) return std::nullopt;
     if (items::bagCount(db, role.uid, 0) >= role.bagCapacity[0]) return std::nullopt;
     const int position = 1 + static_cast<int>(random() % kSlots);
     const items::ItemType* type = items::equipmentFor(position, position <= 2 ? role.profession : 0, level);
@@ -582,6 +593,7 @@ Settled settle(Context& c, RoleRow& role, Record& record, std::int64_t seconds) 
     const int pieces = std::min(kMostOfflineDrops, s.wins * map.dropPercent / kPercent);
     for (int i = 0; i < pieces; ++i) {
         const int quality = dropQuality(loot);
+        if (sold(c.db, role, map.level, quality)) continue;
         if (!dropPiece(c.db, role, map.level, quality, loot)) break;
         ++s.qualities[static_cast<std::size_t>(quality - 1)];
         ++s.dropped;

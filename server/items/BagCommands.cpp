@@ -65,6 +65,7 @@ void registerItemsArea(ServerSetup& setup) {
     registerBagCommands(setup.commands);
     registerUseCommands(setup.commands);
     registerPeakCommands(setup.commands);
+    registerUpgradeCommands(setup.commands);
 }
 
 }  // namespace server::items

@@ -17,6 +17,7 @@ void registerRoleCommands(CommandTable& commands);
 void registerBagCommands(CommandTable& commands);
 void registerUseCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
+void registerUpgradeCommands(CommandTable& commands);
 
 // The peak points of a hero: damage, hit points, critical damage, armour.
 using PeakPoints = std::array<int, 4>;

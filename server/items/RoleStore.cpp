@@ -486,6 +486,43 @@ std::int64_t addItem(Database& db, std::int64_t uid, const ItemRow& item) {
     return id;
 }
 
+std::optional<ItemRow> findItem(Database& db, std::int64_t uid, std::int64_t id) {
+    Statement query = db.prepare(fmt::format("SELECT {} FROM items WHERE uid = ? AND id = ?", kItemColumns));
+    query.bind(1, uid).bind(2, id);
+    if (!query.step()) return std::nullopt;
+    std::vector<ItemRow> list{readItem(query)};
+    readArtifacts(db, list);
+    return list.front();
+}
+
+void saveItem(Database& db, std::int64_t uid, const ItemRow& item) {
+    Statement update = db.prepare(
+        "UPDATE items SET quality = ?1, strengthen = ?2, count = ?3, extra1 = ?4, extra2 = ?5, extra3 = ?6, "
+        "extra4 = ?7, holes = ?8, gem1 = ?9, gem2 = ?10, gem3 = ?11, gem4 = ?12, locked = ?13, appraisal = ?14 "
+        "WHERE uid = ?15 AND id = ?16");
+    int i = 1;
+    for (int field :
+         {item.quality, item.strengthen, item.count, item.extra[0], item.extra[1], item.extra[2], item.extra[3],
+          item.holes, item.gems[0], item.gems[1], item.gems[2], item.gems[3], item.locked ? 1 : 0, item.appraisal})
+        update.bind(i++, field);
+    update.bind(15, uid).bind(16, item.id);
+    update.run();
+}
+
+bool takeArticles(Database& db, std::int64_t uid, int type, int n) {
+    if (n <= 0) return true;
+    Statement stack = db.prepare("SELECT id, count FROM items WHERE uid = ? AND bag = 1 AND wearer = 0 AND type = ?");
+    stack.bind(1, uid).bind(2, type);
+    if (!stack.step() || stack.integer(1) < n) return false;
+    const std::int64_t id = stack.int64(0);
+    if (stack.integer(1) == n) {
+        db.prepare("DELETE FROM items WHERE id = ?").bind(1, id).run();
+    } else {
+        db.prepare("UPDATE items SET count = count - ? WHERE id = ?").bind(1, n).bind(2, id).run();
+    }
+    return true;
+}
+
 std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id) {
     Statement query =
         db.prepare(fmt::format("SELECT {} FROM items WHERE uid = ? AND wearer = 0 AND id = ?", kItemColumns));
@@ -570,6 +607,14 @@ void bumpDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind) 
     db.prepare(
           "INSERT INTO daily_counts (uid, day, kind, count) VALUES (?, ?, ?, 1) "
           "ON CONFLICT (uid, day, kind) DO UPDATE SET count = count + 1")
+        .bind(1, uid)
+        .bind(2, now / kSecondsPerDay)
+        .bind(3, kind)
+        .run();
+}
+
+void lowerDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind) {
+    db.prepare("UPDATE daily_counts SET count = MAX(count - 1, 0) WHERE uid = ? AND day = ? AND kind = ?")
         .bind(1, uid)
         .bind(2, now / kSecondsPerDay)
         .bind(3, kind)

@@ -114,6 +114,13 @@ std::optional<ItemRow> bagItem(Database& db, std::int64_t uid, std::int64_t id);
 // Takes `count` from a stack in a bag; a stack that reaches 0 is gone. False when the stack holds fewer.
 bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count);
 
+// One item of the role by its id, wherever it is; none for an id of nobody's or another role's.
+std::optional<ItemRow> findItem(Database& db, std::int64_t uid, std::int64_t id);
+// Writes an item's quality, strengthen level, count, extra stats, holes, gems, lock and appraisal back.
+void saveItem(Database& db, std::int64_t uid, const ItemRow& item);
+// Takes n of an article type from the article bag; false, and nothing taken, when the bag holds fewer.
+bool takeArticles(Database& db, std::int64_t uid, int type, int n);
+
 std::vector<MercenaryRow> mercenaries(Database& db, std::int64_t uid);
 std::optional<MercenaryRow> mercenary(Database& db, std::int64_t uid, int generalId);
 
@@ -124,5 +131,7 @@ void saveSkillOrder(Database& db, std::int64_t uid, int type, const std::array<i
 // The day's counters (1021); a day is a day of the server clock.
 std::array<int, 14> dailyCounts(Database& db, std::int64_t uid, std::int64_t now);
 void bumpDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind);
+// Gives one back (a boss dare bought or replaced by a scroll); a counter stays at 0 or above.
+void lowerDailyCount(Database& db, std::int64_t uid, std::int64_t now, int kind);
 
 }  // namespace server::items

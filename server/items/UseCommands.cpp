@@ -1,6 +1,7 @@
 // Using an article of the bag, or decomposing a whole stack (1605).
 #include "Classes/items/ItemRecords.h"
 #include "Classes/items/ItemWire.h"
+#include "server/core/Clock.h"
 #include "server/core/Reply.h"
 #include "server/core/Request.h"
 #include "server/items/Catalogue.h"
@@ -33,6 +34,7 @@ constexpr int kChestQualityLow = 2, kChestQualityHigh = 3;
 constexpr int kVipHighest = 12;
 constexpr int kRoleLevelHighest = 100;
 constexpr int kDecomposeCoinsEach = 20;
+constexpr int kCountBossDares = 6;  // the day's boss fights
 
 struct Gain {
     int itemTypeId;
@@ -97,8 +99,11 @@ std::vector<Gain> useArticle(Context& c, RoleRow& role, const ItemRow& article) 
         role.vip = std::min(role.vip + 1, kVipHighest);
         return {};
     }
-    // The scroll is spent on the boss fight that asked for it.
-    if (type == ::items::kArticleBossScroll) return {};
+    // The scroll gives back one of the day's boss dares, for the boss fight that asked for it.
+    if (type == ::items::kArticleBossScroll) {
+        lowerDailyCount(c.db, role.uid, c.clock.now(), kCountBossDares);
+        return {};
+    }
     if (isGem(type)) throw CommandError{kResultNotUsable, kTextGemsElsewhere};
     throw CommandError{kResultNotUsable, kTextNotUsable};
 }

@@ -1,6 +1,7 @@
 // The map manager: the map table and its bounds, the forced and unforced map change, the chest reply, and the screen
 // calls that the battle driver makes while it replays a step.
 #include "BattleFixture.h"
+#include "battle/FastCombatRules.h"
 #include "battle/HitSound.h"
 #include "battle/MapMger.h"
 
@@ -124,6 +125,17 @@ TEST_F(Maps, AMapChangeIsAskedOfTheServer) {
     ASSERT_TRUE(handled(2002, 2));
     EXPECT_EQ(maps()->getCurMapId(), 3);
     EXPECT_EQ(toast(), "");
+}
+
+TEST(FastCombat, PricesRiseThroughTheDayAndVipLevelsAllowMore) {
+    struct Case {
+        int done, price;
+    } prices[] = {{0, 20}, {2, 20}, {3, 50}, {6, 70}, {10, 120}, {15, 150}, {19, 150}, {20, 20}, {40, 20}};
+    for (const Case& c : prices) EXPECT_EQ(battle::fastCombatPrice(c.done), c.price) << c.done << " done";
+    struct Vip {
+        int level, allowed;
+    } vips[] = {{0, 1}, {1, 3}, {12, 14}, {13, 16}, {14, 18}, {15, 20}, {16, 1}, {-1, 1}};
+    for (const Vip& v : vips) EXPECT_EQ(battle::fastCombatAllowance(v.level), v.allowed) << "VIP " << v.level;
 }
 
 TEST(HitSound, EachHeroHasAPairAndTheDrawStaysBelowAHundred) {

@@ -231,7 +231,7 @@ TEST_F(Reports, AStepIsToldWithEscapedNamesAndItsFigures) {
         });
     };
     r.putInt(3);
-    step(0, {{0, 0, 7, false, false}});                       // a plain blow on itself: told, no figure
+    step(0, {{0, 0, 7, false, false}});                       // a plain blow on itself: told, only the cast
     step(1012101, {{1, 0, 20, true, true}});                  // critical and missed: only the critical
     step(1010101, {{1, 0, 15, false, false}}, {19, 23, 16});  // one buff told, one trigger shown
     for (int v : {0, 0, 0, -1, 0, 0, 0, 0, 0}) r.putInt(v);

@@ -228,6 +228,9 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                             if (session.launched()) return "the game has started already";
                             return session.launch() ? std::string() : "the game did not start";
                         }});
+    // vodra-drive plays the steps after a restart in a new process; inside one process there is nothing to do.
+    verbs.add("restart", {"restart", [](const Step& s) { return words(s, 0, 0); },
+                          [](Session&, const Step&) { return std::string("restart is played by vodra-drive"); }});
     verbs.add("role", {"role fresh|veteran [\"Name\"]",
                        [](const Step& s) {
                            return firstOf(words(s, 1, 2), oneOf(s, {"fresh", "veteran"}, "prepared role"));
@@ -277,6 +280,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
     verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
     addFoundationVerbs(verbs, server);
+    addItemVerbs(verbs);
 }
 
 // ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel
@@ -364,17 +368,25 @@ void addFoundationVerbs(Verbs& verbs, server::StandInServer* standIn) {
              return {};
          }});
     verbs.add("expect-file",
-              {"expect-file NAME   (in the game's writable folder)", [](const Step& s) { return words(s, 1, 1); },
+              {"expect-file NAME [[not] \"Text\"]   (in the game's writable folder)",
+               [](const Step& s) {
+                   if (std::string error = words(s, 1, 3); !error.empty()) return error;
+                   if (s.args.size() == 3 && s.args[1] != "not") return fmt::format("expected not, got {}", s.args[1]);
+                   return std::string();
+               },
                [](Session& session, const Step& s) -> std::string {
                    const std::filesystem::path file = session.options().data / s.args[0];
-                   if (engine::Files::fileSize(file.string()) > 0) return {};
-                   return fmt::format("the writable folder has no {} with content", s.args[0]);
+                   auto bytes = engine::Files::readFile(file.string());
+                   if (!bytes || bytes->empty())
+                       return fmt::format("the writable folder has no {} with content", s.args[0]);
+                   if (s.args.size() == 1) return {};
+                   const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+                   const bool wantAbsent = s.args.size() == 3;
+                   const std::string& wanted = s.args.back();
+                   const bool found = content.find(wanted) != std::string_view::npos;
+                   if (found == !wantAbsent) return {};
+                   return fmt::format("{} {} \"{}\"", s.args[0], found ? "holds" : "does not hold", wanted);
                }});
-    verbs.add("expect-gone", {"expect-gone \"Text\"", [](const Step& s) { return words(s, 1, 1); },
-                              [](Session& session, const Step& s) -> std::string {
-                                  if (!session.findText(s.args[0])) return {};
-                                  return fmt::format("\"{}\" is still on the screen", s.args[0]);
-                              }});
     verbs.add("expect-spinner", {"expect-spinner shown|hidden",
                                  [](const Step& s) {
                                      return firstOf(words(s, 1, 1), oneOf(s, {"shown", "hidden"}, "spinner state"));

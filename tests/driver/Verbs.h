@@ -49,9 +49,14 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server = nullptr);
 void connectServer(Session& session, server::StandInServer* server);
 
 // The foundation's verbs, which addGameVerbs adds: the stand-in server's switches (server stop | hold | release),
-// the wait spinner (expect-spinner), a text that has gone (expect-gone), a file of the writable folder (expect-file),
+// the wait spinner (expect-spinner), a file of the writable folder (expect-file),
 // the resource pack (pack, patch-pack) and a pixel's colour (expect-colour).
 void addFoundationVerbs(Verbs& verbs, server::StandInServer* server);
+
+// The items' verbs, which addGameVerbs adds: the upgrade screen for a worn piece of the hero (upgrade
+// strengthen|refine SLOT, as the equipment tip fills it), the equipment page's peak button (peak) and the role card
+// of a player who asked for the hero's friendship (look-up N), as their openers on other screens do.
+void addItemVerbs(Verbs& verbs);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.

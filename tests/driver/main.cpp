@@ -16,6 +16,9 @@
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +51,44 @@ private:
     std::filesystem::path path_;
     bool keep_ = false;
 };
+
+struct JourneyOptions {
+    std::filesystem::path data;
+    std::string package;
+    std::string gallery;
+    engine::Size frame;
+    std::string script;
+};
+
+// Plays steps against one start of the game, with its own stand-in server and platform side on the shared files.
+int playInOneProcess(const JourneyOptions& options, const std::vector<drive::Step>& steps, bool restarted) {
+    auto keys = desktop::localKeys(options.data);
+    if (!keys) return kCannotRun;
+    drive::Session session({options.data, options.package, options.gallery, options.frame});
+    if (!session.ready()) {
+        std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
+        return kCannotRun;
+    }
+    // As in the window: the stand-in server in this process, and the desktop's platform side.
+    desktop::LocalServer server;
+    if (!server.start(options.data, *keys)) return kCannotRun;
+    desktop::Platform platform(
+        {options.data, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
+    session.setAppFactory([] {
+        auto app = platform_callbacks::createApplication();
+        role_names::seed(kNameSeed);  // a journey draws the same random names at every run
+        return app;
+    });
+    drive::connectServer(session, server.standIn());
+    drive::Verbs verbs;
+    drive::addScreenVerbs(verbs);
+    drive::addGameVerbs(verbs, server.standIn());
+    if (restarted && !session.launch()) {
+        std::fprintf(stderr, "%s: the game did not start again\n", options.script.c_str());
+        return kStepFailed;
+    }
+    return drive::play(session, verbs, steps, options.script) ? 0 : kStepFailed;
+}
 
 }  // namespace
 
@@ -103,32 +144,34 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataFolder = data.empty() ? scratch.path() : std::filesystem::path(data);
     if (!desktop::makeDataFolder(dataFolder)) return kCannotRun;
-    auto keys = desktop::localKeys(dataFolder);
-    if (!keys) return kCannotRun;
 
-    drive::Session session({dataFolder, package, gallery, *desktop::parseFrameSize(frame)});
-    if (!session.ready()) {
-        std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
-        return kCannotRun;
-    }
-    // As in the window: the stand-in server in this process, and the desktop's platform side.
-    desktop::LocalServer server;
-    if (!server.start(dataFolder, *keys)) return kCannotRun;
-    desktop::Platform platform(
-        {dataFolder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
-    session.setAppFactory([] {
-        auto app = platform_callbacks::createApplication();
-        role_names::seed(kNameSeed);  // a journey draws the same random names at every run
-        return app;
-    });
-    drive::connectServer(session, server.standIn());
-    drive::Verbs verbs;
-    drive::addScreenVerbs(verbs);
-    drive::addGameVerbs(verbs, server.standIn());
-    if (!drive::play(session, verbs, parsed.steps, script)) {
-        scratch.keep();
-        if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
-        return kStepFailed;
+    // Each "restart" ends the game's process and starts a new one on the same files, as a player who quits and comes
+    // back: the steps up to it play in a child process, the next ones in another.
+    const JourneyOptions options{dataFolder, package, gallery, *desktop::parseFrameSize(frame), script};
+    std::vector<drive::Step> part;
+    bool restarted = false;
+    for (std::size_t i = 0; i <= parsed.steps.size(); ++i) {
+        const bool restart = i < parsed.steps.size() && parsed.steps[i].verb == "restart";
+        if (i < parsed.steps.size() && !restart) {
+            part.push_back(parsed.steps[i]);
+            continue;
+        }
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child < 0) return kCannotRun;
+        if (child == 0) {
+            const int code = playInOneProcess(options, part, restarted);
+            std::fflush(nullptr);
+            ::_exit(code);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            scratch.keep();
+            if (data.empty()) std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
+            return WIFEXITED(status) ? WEXITSTATUS(status) : kStepFailed;
+        }
+        part.clear();
+        restarted = true;
     }
     return 0;
 }

@@ -316,7 +316,7 @@ TEST_F(Bag, TheCatalogueIsReadOncePerKnownItem) {
     // A gem's id is its kind and grade; the kind names the gem.
     constexpr int kSapphire7 = gemId(30002, 7);
     EXPECT_EQ(kSapphire7, 3000207);
-    EXPECT_EQ(StringMgr::getInstance().getString(gemKindText(kSapphire7)), "Sapphire");
+    EXPECT_EQ(StringMgr::getInstance().getString(gemKindText(kSapphire7)), "Life");
     EXPECT_EQ(bag()->getItemTypeDate(kSapphire7).name, "Clear Sapphire");
 }
 

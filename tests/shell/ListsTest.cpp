@@ -221,11 +221,23 @@ TEST_F(Lists, TheDesktopListsNameTheLocalServer) {
 }
 
 TEST_F(Lists, AListThatCannotBeDownloadedIsReportedAndAskedForAgain) {
-    std::filesystem::remove(writable() / SeverList::kZoneListFile);
+    // A list left from before (the last run's zones, another zone's servers) is not shown in its place.
+    writeFile(SeverList::kZoneListFile,
+              "<r><zone name=\"old\" id=\"1\" ip=\"127.0.0.1:1\" tip=\"\" isOpen=\"1\"/></r>");
+    writeFile(SeverList::kServerListFile,
+              "<r><server name=\"Old\" namedest=\"\" serial=\"1\" ip=\"127.0.0.1:1\"/></r>");
     desktop::installListService(*handlers, {"", "http://127.0.0.1:1/zones.xml"});
     lists().open();
     ASSERT_TRUE(until([&] { return MyHandler::getInstance()->pending() == 1; }));  // the 5 s retry
     EXPECT_TRUE(view->zones.empty());
+
+    MyHandler::getInstance()->clear();
+    jniManager::DowServerList("127.0.0.1:1");
+    ASSERT_TRUE(until([&] { return MyHandler::getInstance()->pending() == 1; }));  // read 0.1 s after the report
+    framesFor(0.2f);
+    EXPECT_TRUE(lists().servers().empty());
+    EXPECT_EQ(view->refreshes, 0);
+    EXPECT_EQ(MyHandler::getInstance()->pending(), 1u);  // and asked for again
     lists().close();
 }
 
