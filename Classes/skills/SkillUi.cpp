@@ -162,8 +162,11 @@ void skillUiLayer::onEnter() {
 
 void skillUiLayer::onExit() {
     skilltip::getInstance()->close();
+    // The screens opened from the panel go with it, so that none is left over the next page.
+    UiMger::getInstance().closeui(kTagSkillSetUi);
+    UiMger::getInstance().closeui(kTagShenJiUi);
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
-    if (guide->getType() == kGuideTransferL || guide->getType() == kGuideTransferR) guide->clear();
+    if (guide->getType() == kGuideTransferL || guide->getType() == kGuideTransferR) guide->hide();
     Screen::onExit();
 }
 

@@ -19,6 +19,7 @@ std::string line(const std::string& text, const char* colour) {
 
 class SkillScreens : public items_test::WorldFixture {};
 
+// The texts come from the game data, which the fixture opens.
 TEST_F(SkillScreens, TransferButtonsNameTheClassesOfTheirLine) {
     const std::string first = heading("First class transfer, from level 30") + "<br/>";
     const std::string second = heading("Second class transfer, from level 50") + "<br/>";
