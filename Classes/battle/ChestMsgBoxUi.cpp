@@ -35,10 +35,10 @@ ChestMsgBoxUi* facade() { return UiMger::getInstance().getUi<ChestMsgBoxUi>(kTag
 // ---- facade
 
 engine::Ref<engine::Node> ChestMsgBoxUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("ChestMsgBoxUi",
-                                                {{"ChestMsgBoxUi", zunoLoader<ChestMsgBoxUiNode>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "ChestMsgBoxUi",
+        {{"ChestMsgBoxUi", zunoLoader<ChestMsgBoxUiNode>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 
 bool ChestMsgBoxUi::getChestInfo(int id, _ChestInfo& info) {
@@ -112,7 +112,8 @@ void ChestMsgBoxUiNode::setId(int chestId) {
                               BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(items[i])).icon);
                 if (frame) icon->setFrame(frame);
             }
-            if (engine::Node* count = getChildByTag(kFirstCount + k)) UiTools::setLableStr(count, FormatStr("x%d", counts[i]));
+            if (engine::Node* count = getChildByTag(kFirstCount + k))
+                UiTools::setLableStr(count, FormatStr("x%d", counts[i]));
         }
     }
     setBtnState(MapMger::getInstance()->getChestState(chestId - 1) == kReady);

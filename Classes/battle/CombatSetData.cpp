@@ -4,8 +4,8 @@
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetWriter.h"
-#include "ui/Screen.h"
 #include "shell/jniManager.h"
+#include "ui/Screen.h"
 
 namespace {
 

@@ -22,10 +22,10 @@ constexpr int kPriority = -3, kLayerPriority = -2;
 }  // namespace
 
 engine::Ref<engine::Node> CombatSetUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("CombatSetUi",
-                                                {{"CombatSetUiLayer", zunoLoader<CombatSetUilayer>::loader()},
-                                                 {"SlideBtnUi", SlideBtnUiLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "CombatSetUi",
+        {{"CombatSetUiLayer", zunoLoader<CombatSetUilayer>::loader()}, {"SlideBtnUi", SlideBtnUiLoader::loader()}},
+        sheets());
 }
 
 void CombatSetUilayer::onLoaded() {

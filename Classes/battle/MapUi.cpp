@@ -115,10 +115,9 @@ MapUi::MapUi() {
 }
 
 engine::Ref<engine::Node> MapUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("MapUi",
-                                                {{"MapUiLayer", zunoLoader<MapUiLayer>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "MapUi", {{"MapUiLayer", zunoLoader<MapUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 
 void MapUi::onMapShown(int mapId) { setMapStatus(mapId, MapItemUi::kCurrent); }
@@ -162,8 +161,7 @@ void MapUiLayer::onLoaded() {
 
     if (engine::Node* place = child(kTopText)) {
         topLabel_ = UiTools::createHTMLLabel(place);
-        topLabel_->setMarkup(
-            UiTools::getHLStr(StringMgr::getInstance().getString2(kTextTop), kFontSize, kTopColour));
+        topLabel_->setMarkup(UiTools::getHLStr(StringMgr::getInstance().getString2(kTextTop), kFontSize, kTopColour));
         addChild(topLabel_, place->zOrder());
     }
     if (engine::Node* place = child(kDareText)) {
@@ -370,8 +368,7 @@ void MapItemUi::setChestState(int state) {
     if (!chest) return;
     auto* effect = dynamic_cast<engine::ParticleEmitter*>(getChildByTag(kChestEffect));
     const bool opened = state == MapMger::kChestOpened;
-    if (engine::SpriteFrame* frame =
-            engine::FrameCache::instance().get(opened ? kFrameChestOpened : kFrameChestClosed))
+    if (engine::SpriteFrame* frame = engine::FrameCache::instance().get(opened ? kFrameChestOpened : kFrameChestClosed))
         chest->setFrame(frame);
     chest->setEnabled(!opened);
     constexpr int kReady = 1;

@@ -30,8 +30,8 @@ constexpr int kBoundLowest = 1, kBoundHighest = 2;  // the career-bound position
 constexpr int kLevelMargin = 10;
 constexpr std::array<std::pair<unsigned, int>, 4> kMercenarySlots = {{{30001, 2}, {30002, 3}, {30003, 4}, {30004, 5}}};
 constexpr int kTextVictory = 100019, kTextExperience = 100020, kTextCoins = 100021, kTextObtained = 100022,
-              kTextExtraFirst = 100023, kTextCurrencyFirst = 100029, kTextExtraItem = 100032,
-              kTextEmptyFirst = 100033, kTextEmptyEnd = 100045, kTextDefeat = 100046, kTextThirdGain = 100069;
+              kTextExtraFirst = 100023, kTextCurrencyFirst = 100029, kTextExtraItem = 100032, kTextEmptyFirst = 100033,
+              kTextEmptyEnd = 100045, kTextDefeat = 100046, kTextThirdGain = 100069;
 constexpr std::array<const char*, 3> kExtraColours = {"ffff00", "88ddff", "ee8800"};
 constexpr int kCurrencies = 3;
 
@@ -43,9 +43,9 @@ std::string run(int value, const char* colour) { return UiTools::getHLStr(value,
 // mercenary better.
 bool beatsWorn(const prizeItem& prize, const itemTypeData& row) {
     roleMger* role = roleMger::getInstance();
-    const bool fits = row.level <= role->getAtrr(kAttrLevel) + kLevelMargin &&
-                      !(row.position >= kBoundLowest && row.position <= kBoundHighest &&
-                        row.pro != role->getAtrr(kAttrProfession));
+    const bool fits =
+        row.level <= role->getAtrr(kAttrLevel) + kLevelMargin &&
+        !(row.position >= kBoundLowest && row.position <= kBoundHighest && row.pro != role->getAtrr(kAttrProfession));
     if (fits) {
         equipItem* worn = role->getLPPosEq(row.position);
         if (!worn || prize.score > getEquipScore(worn->data.info)) return true;
@@ -79,8 +79,8 @@ std::string extraReward(const _BattleData& record) {
         entry += run(text(kTextCurrencyFirst + item - 1), "000000") + run(amount, "0022ff") + kEnd;
     } else if (record.type != kModeDungeon && record.type != kModeArena) {
         const std::string name = BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(item)).name;
-        entry += run(text(kTextExtraItem), "000000") + run(name, "0022ff") + run("*", "0022ff") + run(amount, "0022ff") +
-                 kEnd;
+        entry += run(text(kTextExtraItem), "000000") + run(name, "0022ff") + run("*", "0022ff") +
+                 run(amount, "0022ff") + kEnd;
     }
     return entry;
 }
@@ -89,9 +89,13 @@ std::string extraReward(const _BattleData& record) {
 
 int cardOfReward(int kind, int value) {
     constexpr std::array<int, 3> kCardOfKind = {40001, 40002, 40003};
-    constexpr std::array<std::pair<int, int>, 7> kCardOfItem = {
-        {{1100001, 40009}, {1100002, 40010}, {1100004, 40004}, {1100005, 40005}, {1100009, 40006}, {1100010, 40007},
-         {1100011, 40008}}};
+    constexpr std::array<std::pair<int, int>, 7> kCardOfItem = {{{1100001, 40009},
+                                                                 {1100002, 40010},
+                                                                 {1100004, 40004},
+                                                                 {1100005, 40005},
+                                                                 {1100009, 40006},
+                                                                 {1100010, 40007},
+                                                                 {1100011, 40008}}};
     constexpr int kKindItem = 3, kKindCard = 4;
     if (kind >= 0 && kind < static_cast<int>(kCardOfKind.size())) return kCardOfKind[static_cast<std::size_t>(kind)];
     if (kind == kKindItem) {

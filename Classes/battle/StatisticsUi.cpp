@@ -41,8 +41,8 @@ std::string levelTime(const StatisticsInput& in, float perHour, float rate) {
     if (perMinute == 0) perMinute = 1;
     int need = in.expNext - in.exp;
     if (need < 0) need = 0;  // experience above the threshold needs no time
-    std::string line = text(kTextLevel) + std::to_string(in.level + 1) + text(kTextNeeds) + std::to_string(need) +
-                       text(kTextMore);
+    std::string line =
+        text(kTextLevel) + std::to_string(in.level + 1) + text(kTextNeeds) + std::to_string(need) + text(kTextMore);
     const unsigned minutes = static_cast<unsigned>(need) / perMinute;
     const unsigned hours = minutes / 60, rest = minutes % 60;
     if (hours >= 24) {
@@ -67,20 +67,28 @@ std::string statisticsLine(const StatisticsInput& in, int tag) {
     if (tag == kDrops) return uiText(kTextDrops, in.dropText);
     if ((in.wins == 0 && in.losses == 0) || in.peakLevel == kNoPeak) {
         switch (tag) {
-            case kBattles: return uiText(kTextBattles, kNone);
-            case kCycle: return uiText(kTextCycle, kNone);
-            case kWinRate: return uiText(kTextWinRate, kNone);
-            case kExperience: return uiText(kTextExperience, kNone);
-            case kCoins: return uiText(kTextCoins, kNone);
-            default: return kNone;
+            case kBattles:
+                return uiText(kTextBattles, kNone);
+            case kCycle:
+                return uiText(kTextCycle, kNone);
+            case kWinRate:
+                return uiText(kTextWinRate, kNone);
+            case kExperience:
+                return uiText(kTextExperience, kNone);
+            case kCoins:
+                return uiText(kTextCoins, kNone);
+            default:
+                return kNone;
         }
     }
     const float t = in.cycleSeconds + 0.00001f;
     const float perHour = 3600.0f / t;
     const float rate = static_cast<float>(in.winRate) / 100.0f;
     switch (tag) {
-        case kCycle: return uiText(kTextCycle, UiTools::detail::toText(static_cast<double>(t)) + text(kTextSeconds));
-        case kWinRate: return uiText(kTextWinRate, std::to_string(in.winRate) + "%");
+        case kCycle:
+            return uiText(kTextCycle, UiTools::detail::toText(static_cast<double>(t)) + text(kTextSeconds));
+        case kWinRate:
+            return uiText(kTextWinRate, std::to_string(in.winRate) + "%");
         case kExperience:
             return uiText(kTextExperience,
                           withSuffix(static_cast<long long>(std::trunc(static_cast<float>(in.gainA) * perHour * rate)),
@@ -89,16 +97,18 @@ std::string statisticsLine(const StatisticsInput& in, int tag) {
             return uiText(kTextCoins,
                           withSuffix(static_cast<long long>(std::trunc(static_cast<float>(in.gainB) * perHour * rate)),
                                      kTextPerHour));
-        case kBattles: return uiText(kTextBattles, withSuffix(static_cast<long long>(std::trunc(perHour)), kTextPerHour));
-        default: return levelTime(in, perHour, rate);
+        case kBattles:
+            return uiText(kTextBattles, withSuffix(static_cast<long long>(std::trunc(perHour)), kTextPerHour));
+        default:
+            return levelTime(in, perHour, rate);
     }
 }
 
 // ---- facade
 
 engine::Ref<engine::Node> StatisticsUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI(
-        "StatisticsUi", {{"StatisticsUi", zunoLoader<StatisticsUiLayer>::loader()}}, sheets());
+    return UiMger::getInstance().readUiFromCCBI("StatisticsUi",
+                                                {{"StatisticsUi", zunoLoader<StatisticsUiLayer>::loader()}}, sheets());
 }
 
 void StatisticsUi::setData(float cycleSeconds, int wins, int losses, int gainA, int gainB) {
@@ -190,8 +200,8 @@ FightingMsgBoxUiLayer* boxLayer() {
 }  // namespace
 
 engine::Ref<engine::Node> FightingMsgBoxUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI(
-        "BossNumUi", {{"BossNumUi", zunoLoader<FightingMsgBoxUiLayer>::loader()}}, sheets());
+    return UiMger::getInstance().readUiFromCCBI("BossNumUi",
+                                                {{"BossNumUi", zunoLoader<FightingMsgBoxUiLayer>::loader()}}, sheets());
 }
 
 void FightingMsgBoxUi::setType(int type) {

@@ -15,10 +15,10 @@ struct StatisticsInput {
     int gainA = 1;  // experience of the last battle that gave some
     int gainB = 0;  // coins of the last battle that gave some
     float cycleSeconds = 0;
-    int winRate = 0;  // attribute 42, in %
-    int exp = 0;      // attribute 10
-    int expNext = 0;  // attribute 11
-    int level = 0;    // attribute 21
+    int winRate = 0;    // attribute 42, in %
+    int exp = 0;        // attribute 10
+    int expNext = 0;    // attribute 11
+    int level = 0;      // attribute 21
     int peakLevel = 0;  // attribute 44
     std::string dropText;
 };

@@ -36,7 +36,7 @@ constexpr int kDarePriceAfter = 800;
 
 int darePrice(int bought) {
     return bought >= 0 && bought < static_cast<int>(kDarePrices.size()) ? kDarePrices[static_cast<std::size_t>(bought)]
-                                                                         : kDarePriceAfter;
+                                                                        : kDarePriceAfter;
 }
 
 int chestState(Database& db, std::int64_t uid, int mapId) {
@@ -97,11 +97,12 @@ void buyDare(Context& c) {
 
 void storeSettings(Context& c) {
     std::array<int, kSwitches> on{};
-    for (int i = 0; i < kSwitches; ++i) on[static_cast<std::size_t>(i)] = c.request.getInt("set" + std::to_string(i + 1)) != 0;
+    for (int i = 0; i < kSwitches; ++i)
+        on[static_cast<std::size_t>(i)] = c.request.getInt("set" + std::to_string(i + 1)) != 0;
     c.db.prepare(
-          "INSERT INTO loot_switches (uid, s1, s2, s3, s4, s5) VALUES (?, ?, ?, ?, ?, ?) "
-          "ON CONFLICT (uid) DO UPDATE SET s1 = excluded.s1, s2 = excluded.s2, s3 = excluded.s3, s4 = excluded.s4, "
-          "s5 = excluded.s5")
+            "INSERT INTO loot_switches (uid, s1, s2, s3, s4, s5) VALUES (?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (uid) DO UPDATE SET s1 = excluded.s1, s2 = excluded.s2, s3 = excluded.s3, s4 = excluded.s4, "
+            "s5 = excluded.s5")
         .bind(1, c.userId)
         .bind(2, on[0])
         .bind(3, on[1])

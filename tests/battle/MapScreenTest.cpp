@@ -115,8 +115,8 @@ TEST_F(MapScreenServer, LootSwitchesAreKeptAndSellWhatDrops) {
 }
 
 TEST(DarePrice, FollowsThePurchasesOfTheDay) {
-    const std::vector<std::pair<int, int>> cases = {{0, 50}, {1, 100}, {5, 200}, {9, 400}, {10, 800}, {30, 800},
-                                                    {-1, 800}};
+    const std::vector<std::pair<int, int>> cases = {{0, 50},   {1, 100},  {5, 200}, {9, 400},
+                                                    {10, 800}, {30, 800}, {-1, 800}};
     for (const auto& [bought, price] : cases) {
         EXPECT_EQ(darePrice(bought, false), price) << bought;
         EXPECT_EQ(darePrice(bought, true), price / 2) << bought;
@@ -269,7 +269,9 @@ TEST_F(MapScreen, CombatSettingsStoreNothingOfTheServersBeforeReadingThem) {
 
 // The save's reply is heard after the screen has closed, and a refusal is shown.
 TEST_F(MapScreen, ARefusedSaveIsShownAfterTheScreenClosed) {
-    stand->commands().add(1009, [](server::Context&) { throw server::CommandError{1, "The settings could not be saved."}; });
+    stand->commands().add(1009, [](server::Context&) {
+        throw server::CommandError{1, "The settings could not be saved."};
+    });
     clearToasts();
     CombatSetData::getInstance()->sendServerConfig(0, 1, 0, 0, 0);
     EXPECT_TRUE(CombatSetData::getInstance()->savePending());
