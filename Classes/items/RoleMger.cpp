@@ -10,9 +10,11 @@
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
+#include "shell/Login.h"
 #include "shell/SystemUi.h"
 #include "shop/events/GiftMgr.h"
 #include "skills/SkillMger.h"
+#include "skills/SkillUi.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
@@ -29,6 +31,7 @@ constexpr int kSkillOrderSlots = 4;
 
 constexpr float kWaitSeconds = 15;
 constexpr int kTextMercenaryFirst = 100113;  // the names of mercenaries 30001-30004: 100113-100116
+constexpr int kReportLevelUp = 3;            // the platform's role report of a level rise
 
 // The stats whose changes the tips announce, in the order they rise.
 constexpr roleArrT kAnnounced[] = {kAttrBaseStat2, kAttrBaseStat3, kAttrBaseStat4, kAttrBaseStat1, kAttrStat19,
@@ -325,6 +328,8 @@ int roleMger::onLpRoleData(CMemoryStream* stream) {
 
     news.summaryRead.emit();
     if (isInit && oldLevel < a[kAttrLevel]) news.levelRaised.emit(oldLevel, a[kAttrLevel]);
+    if (clientUpdata::getInstance()->getCurScene() == kSceneWorld && oldLevel < a[kAttrLevel])
+        login::getInstance()->doSetExtData(kReportLevelUp);
     return 0;
 }
 
@@ -385,6 +390,8 @@ void roleMger::onLPlData(unsigned, const std::string& name) {
     skills->setEMolv(reply.getInt());
 
     news.ownDetailRead.emit();
+    // A role without a class has nothing to reset.
+    skillui::showZhuanzhiBtn(roleCareer2ToType(lpData.attr[kAttrClass]) != 0);
 }
 
 void roleMger::onRoleData(unsigned generalId, const std::string& name, const std::string& userId, int sex) {

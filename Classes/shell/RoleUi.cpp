@@ -3,8 +3,10 @@
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/CountMgr.h"
 #include "items/RoleMger.h"
 #include "shell/jniManager.h"
+#include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
 #include "social/guild/GuildMgr.h"
 #include "ui/HtmlLabel.h"
@@ -36,6 +38,7 @@ enum SlotChild { kSlotButton = 0, kSlotMark = 1 };
 enum HeroChild { kHeroSprite = 0 };
 enum ButtonItem { kGiftItem = 2 };
 constexpr int kMessageBadgeCount = 4;
+constexpr int kActivityBadge = 1;  // the activity centre's badge among the message badges
 constexpr int kSlotCount = 4;
 constexpr int kFirstMercenary = 30000;  // slot n holds general 30000 + n
 constexpr int kCarouselZ = 100;
@@ -106,7 +109,12 @@ engine::Node* grandChild(engine::Node* layer, int tag, int childTag) {
 
 // ---- facade
 
-roleUi::roleUi() { BackpackMager::getInstance()->news.tipsDue.connect(this, &roleUi::onBagTips); }
+roleUi::roleUi() {
+    BackpackMager::getInstance()->news.tipsDue.connect(this, &roleUi::onBagTips);
+    CountMgr::getInstance()->countsChanged.connect(this, &roleUi::onCounts);
+}
+
+void roleUi::onCounts() { setMsgEffe(kActivityBadge, HuoDongMgr::getInstance()->isHuoDongTishi()); }
 
 void roleUi::onBagTips(const std::vector<std::string>& newIds) {
     BackpackMager* bag = BackpackMager::getInstance();

@@ -42,6 +42,8 @@ private:
     friend class RoleUiLayer;
     // A bag list asked for with tips: the hero's reminders, then the tutorial's first step.
     void onBagTips(const std::vector<std::string>& newIds);
+    // The day's counters arrived: the activity badge reads the fire-stone and fishing counters.
+    void onCounts();
 
     std::array<bool, kReminderCount> reminders_{};
     std::array<bool, kReminderCount - 1> deployed_{};  // slots 1 to 4, as the mercenaries' details last said

@@ -1,12 +1,18 @@
 // The role manager: the world's first replies from the stand-in server, the look-up that may not be mistaken for
 // the player's own detail, damaged details and summaries, the stat-change tips and the mercenaries' pieces.
 #include "WorldFixture.h"
+#include "engine/platform/Handlers.h"
 #include "engine/text/RichLabel.h"
+#include "shell/ClientUpdata.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
+#include <variant>
 
 namespace {
 
@@ -495,15 +501,30 @@ TEST_F(Roles, TheSummaryStoresTheProgressAndRefusesDamagedReplies) {
 }
 
 TEST_F(Roles, ALevelRiseIsReportedOnlyWhileTheWorldIsOpen) {
+    auto platform = std::make_shared<engine::platform::Handlers>();
+    std::vector<int> reports;
+    platform->on("selectRole", [&reports](std::span<const engine::platform::Value> arguments) {
+        if (!arguments.empty())
+            if (auto* report = std::get_if<std::string>(&arguments[0]))
+                reports.push_back(nlohmann::json::parse(*report)["_id"].get<int>());
+        return engine::platform::Value();
+    });
+    engine::platform::setBackend(platform);
+    clientUpdata::getInstance()->setCurScene(kSceneLogin);
     role()->onLpRoleData(summaryReply({19, 0}).get());
     role()->onLpRoleData(summaryReply({20, 0}).get());
     EXPECT_TRUE(heard.levels.empty());
+    EXPECT_TRUE(reports.empty());
     prepare(RolePreset::Fresh);
     role()->init();
+    clientUpdata::getInstance()->setCurScene(kSceneWorld);
     role()->onLpRoleData(summaryReply({19, 0}).get());
     role()->onLpRoleData(summaryReply({20, 0}).get());
     role()->onLpRoleData(summaryReply({20, 0}).get());
+    clientUpdata::getInstance()->setCurScene(kSceneNone);
+    engine::platform::setBackend(nullptr);
     EXPECT_EQ(heard.levels, (std::vector<std::pair<int, int>>{{19, 20}}));
+    EXPECT_EQ(reports, (std::vector<int>{3}));  // the level-up report, once
 }
 
 TEST_F(Roles, TheTipsShowWhatTheNewDetailChanged) {

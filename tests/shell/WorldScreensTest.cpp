@@ -4,6 +4,7 @@
 #include "support/PlatformStub.h"
 
 #include "foundation/AudioPlayer.h"
+#include "items/CountMgr.h"
 #include "net/HttpUrl.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
@@ -215,6 +216,21 @@ TEST_F(WorldScreens, TheBadgesAndTheStripsFollowTheirCallers) {
     seconds(1);
     EXPECT_EQ(strip.getString(), "Double coins tonight.");
     EXPECT_GT(strip.position().x, 440);
+}
+
+TEST_F(WorldScreens, TheDaysCountersRelightTheActivityBadge) {
+    enterWorld();
+    // The activity centre calls while fire stones are left today.
+    auto counters = [](int fireStones) {
+        server::Reply reply;
+        for (int type = 0; type < 14; ++type) reply.putInt(type == kCountFireStones ? fireStones : 0);
+        CountMgr::getInstance()->onCountRequest(items_test::replyStream(reply, 1021).get());
+    };
+    auto badge = [] { return must(must(hub(), "hub").getChildByTag(14), "badges").getChildByTag(1); };
+    counters(5);
+    EXPECT_FALSE(must(badge(), "badge").isVisible());
+    counters(0);
+    EXPECT_TRUE(badge()->isVisible());
 }
 
 TEST_F(WorldScreens, ALockedGateIsSilentAndTheGuildOpensAtTwelve) {

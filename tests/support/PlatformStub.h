@@ -22,7 +22,8 @@ public:
         handlers_->on("getLanguage", [this](auto) { return Value(language); });
         handlers_->on("isMunsc", [this](auto) { return Value(musicSwitch); });
         handlers_->on("getPriceListAND", [this](auto) { return Value(prices); });
-        for (const char* method : {"backKeyPressed", "login", "setPurchase", "pay", "gameBinding", "dowZoneList"}) {
+        for (const char* method :
+             {"backKeyPressed", "login", "setPurchase", "pay", "gameBinding", "dowZoneList", "selectRole"}) {
             handlers_->on(method, [this, method](std::span<const Value> arguments) {
                 std::string call = method;
                 for (const Value& argument : arguments) call += "|" + text(argument);
