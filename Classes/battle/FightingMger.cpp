@@ -312,8 +312,10 @@ void FightingMger::update(float dt) {
                 phaseTimer_ -= dt;
                 return;
             }
-            searchCountdown_ -= dt;
             if (searchCountdown_ > 0) {
+                // A countdown that runs out in this frame is acted on in the next.
+                searchCountdown_ -= dt;
+                if (searchCountdown_ <= 0) return;
                 const int seconds = static_cast<int>(searchCountdown_);
                 if (seconds != shownSeconds_) {
                     shownSeconds_ = seconds;
@@ -350,7 +352,7 @@ void FightingMger::update(float dt) {
             if (phaseTimer_ <= 0) setUPTYPE(kWaiting);
             return;
         case kReplaying: {
-            if (phaseTimer_ > 0) {
+            if (phaseTimer_ >= 0) {
                 phaseTimer_ -= dt;
                 return;
             }
@@ -365,9 +367,16 @@ void FightingMger::update(float dt) {
             stepTimer_ -= dt;
             if (stepTimer_ > 0) return;
             if (UpAnContent() != 0) return;
+            if (records_.empty()) {
+                engine::log::warn("the battle record went during its prize report; searching again");
+                setSearchTime(nextInterval_, true);
+                view.showBattle(false);
+                return;
+            }
             const _BattleData& record = records_.front();
             if (record.type != kModeArena) battle::hooks().refreshStatistics();
-            setSearchTime(record.type == kModeArena ? kArenaPause : static_cast<float>(record.nextSearchSeconds), true);
+            // An arena challenge chosen during the replay goes out after a short pause instead of the map's.
+            setSearchTime(wish_.mode == kModeArena ? kArenaPause : static_cast<float>(record.nextSearchSeconds), true);
             records_.clear();
             view.setLoginTime(shownSeconds_, true);
             upDoc();
@@ -415,12 +424,9 @@ void FightingMger::upDoc() { battle::view().setDoc(getDoc()); }
 
 void FightingMger::logLine(const std::string& value) { addDoc(blackLine(value)); }
 
+// An empty log stays empty: the countdown then shows only on the screen's timer.
 void FightingMger::setLastLine(const std::string& line) {
-    if (log_.empty()) {
-        addDoc(line);
-    } else {
-        log_.back() = line;
-    }
+    if (!log_.empty()) log_.back() = line;
 }
 
 // ---- record access
@@ -902,6 +908,7 @@ int FightingMger::UpAnContent() {
     } else if (step.attackKind == 4) {
         entry += SpecialSkill(step);
     }
+    if (!step.targets.empty()) view.playHitSound(step.actorId);
     addDoc(entry);
     upDoc();
     record.steps.erase(record.steps.begin());

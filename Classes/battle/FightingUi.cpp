@@ -492,8 +492,10 @@ void FightingUiLayer::onNextbtn(SpriteButton*) {
 
 void FightingUiLayer::onUseBoss() {
     BackpackMager* bag = BackpackMager::getInstance();
-    if (!bag->getItem(kBossTicket, kBagArticle)) return;
-    // The use-item request belongs to the bag's item commands; its reply calls MapMger::sendCache.
+    s_item* ticket = bag->getItem(static_cast<unsigned>(kBossTicket), kBagArticle);
+    if (!ticket) return;
+    // The use-item reply calls MapMger::sendCache, which opens the boss choice.
+    bag->sendUseItem(ticket->UserItemID, 0);
     bag->bossTicketPending = true;
 }
 

@@ -21,6 +21,7 @@ struct LifeView : RecordingView {
     void setHP(int side, int position, int hp) override {
         calls.push_back("hp " + std::to_string(side) + "/" + std::to_string(position) + " " + std::to_string(hp));
     }
+    void playHitSound(int actorId) override { calls.push_back("sound " + std::to_string(actorId)); }
 };
 
 // A map battle of the hero (life 100) against one monster, one step per entry: (skill, the hero's life after).
@@ -115,6 +116,7 @@ TEST_F(Driver, AStepShowsTheCastThenTheActorsLifeChange) {
     ASSERT_GE(life.calls.size(), 2u);
     EXPECT_EQ(life.calls[0], "figure 0/0 -1 -1 0");
     EXPECT_EQ(callsOf("number 0/0"), (std::vector<std::string>{"number 0/0 0 -10"}));
+    EXPECT_EQ(callsOf("sound"), (std::vector<std::string>{"sound 20001"}));  // the blow is heard
     life.calls.clear();
     ASSERT_EQ(fights()->UpAnContent(), 1);
     EXPECT_EQ(callsOf("hp 0/0"), (std::vector<std::string>{"hp 0/0 90"}));  // unchanged: the bar only
@@ -155,6 +157,21 @@ TEST_F(Driver, AHeldRecordIsReplayedAndTheMapsPauseFollows) {
     // 20 - 2 x 1.4 = 17.2, whole seconds 17.
     EXPECT_FLOAT_EQ(fights()->getSearchCountdown(), 17.0f);
     EXPECT_NE(life.doc.find("Searching for the next battle"), std::string::npos);
+}
+
+TEST_F(Driver, AnArenaChallengeChosenDuringAReplayFollowsItAfterAShortPause) {
+    hold({{0, 90}});
+    fights()->setSearchTime(0, false);
+    for (int i = 0; i < 10; ++i) fights()->update(0.1f);
+    ASSERT_EQ(fights()->getUPTYPE(), FightingMger::kReplaying);
+    fights()->challengeSports("rival");
+    float seconds = 0;
+    while (fights()->hasRecord() && seconds < 20) {
+        fights()->update(0.1f);
+        seconds += 0.1f;
+    }
+    EXPECT_EQ(fights()->getUPTYPE(), FightingMger::kSearching);
+    EXPECT_FLOAT_EQ(fights()->getSearchCountdown(), 1.0f);
 }
 
 }  // namespace
