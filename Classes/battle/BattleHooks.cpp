@@ -6,6 +6,7 @@
 #include "items/RoleMger.h"
 #include "shell/MainUi.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -48,7 +49,7 @@ Hooks defaults() {
         return map < kFirstMap ? kFirstMap : map > kLastMap ? kLastMap : map;
     };
     h.mapInfo = readMapRow;
-    h.tutorialActive = [] { return false; };
+    h.tutorialActive = [] { return NewPlayerGuide::getInstance()->getType() != kGuideNone; };
     // The mercenary's own detail says whether it is deployed.
     h.isDeployed = [](unsigned generalId) {
         roleData mercenary;

@@ -4,6 +4,7 @@
 #include "net/NetReader.h"
 #include "server/items/Catalogue.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/NewPlayerGuide.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,24 @@ TEST_F(Reports, TheReportShowsInAMessageBox) {
     shot("build/gallery/offline-report.png");
     ASSERT_FALSE(scene()->children().empty());
     EXPECT_NE(dynamic_cast<MsgBoxUi*>(scene()->children().back().get()), nullptr);
+}
+
+// Without a hook of its own the report asks the tutorial itself: a step on screen keeps it waiting.
+TEST_F(Reports, TheReportWaitsWhileATutorialStepIsShown) {
+    Reply r;
+    Block block;
+    block.write(r);
+    std::unique_ptr<CMemoryStream> keep;
+    loaded(r, keep);
+    fights()->Offline();
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    guide->setType(kGuideAttack);
+    ASSERT_EQ(guide->getType(), kGuideAttack);
+    fights()->showoffline();
+    EXPECT_TRUE(fights()->offlinePending());
+    guide->setType(kGuideNone);
+    fights()->showoffline();
+    EXPECT_FALSE(fights()->offlinePending());
 }
 
 TEST_F(Reports, NoLossesLeaveOutTheirLine) {
