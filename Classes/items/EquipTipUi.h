@@ -16,17 +16,6 @@
 
 #include <string>
 
-// The costs that the strengthen button hands to its screen, from quality, position, item level and strengthen level.
-struct StrengthenCost {
-    int increment = 0;
-    int essence = 0;
-    int coins = 0;
-};
-StrengthenCost strengthenCost(int quality, int position, int itemLevel, int strengthenLevel);
-// The coins of a normal refine for an item level; a senior refine costs kSeniorRefineDiamonds.
-int refineCoins(int itemLevel);
-inline constexpr int kSeniorRefineDiamonds = 50;
-
 class EquipTipUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;

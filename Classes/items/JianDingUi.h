@@ -9,8 +9,6 @@
 
 #include <string>
 
-inline constexpr int kAppraisalLevelMax = 4;
-
 class JianDingUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
