@@ -8,6 +8,7 @@
 //   EquipTipUi::setRoleId(generalId);
 //   EquipTipUi::setData(piece);
 //   EquipTipUi::setBtnStatus(takeOff, putOn, sell, replace, strengthen, refine, inlay);
+#include "items/BackpackMager.h"
 #include "items/ItemRecords.h"
 #include "ui/Screen.h"
 #include "ui/UiInterface.h"
@@ -31,6 +32,8 @@ public:
     static void setBtnStatus3(bool appraise);
     static void showNewPGQiangHua();
 
+    // A button set in the tip's order; feeding and inheritance only when the set says so.
+    static void applyButtons(const TipButtons& buttons);
     // A piece shown read-only: every button hidden, the lock buttons too; lifted to the priority.
     static void showReadOnly(const equipItem& piece, int priority);
 };
