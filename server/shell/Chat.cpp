@@ -51,6 +51,7 @@ constexpr SeedLine kSeedLines[] = {
     {900042, "Orrin", 1, 0, 0, "Fishing with the copper rod is worth it, I pulled a Moonfin today."},
     {900058, "Kestrel", 3, 8, 0, "The arena resets at midnight, save your tickets."},
     {900063, "Ysolde", 2, 0, 1, "Good luck out there, everyone!"},
+    {900071, "<img src=\"x\"/>%s", 3, 0, 0, "Try my name in your chat window [3] <b>bold</b>?"},
 };
 
 bool hasControlByte(const std::string& text) {
