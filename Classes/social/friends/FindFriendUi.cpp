@@ -142,7 +142,7 @@ engine::Ref<engine::Node> FindFriendEndUi::openUi() {
 void FindFriendEndUiLayer::onLoaded() {
     onSelector("onCloseBtn", &FindFriendEndUiLayer::onCloseBtn);
     UiTools::setAllChildernPriority<engine::Menu>(this, kEndPriority - 1);
-    if (auto* row = dynamic_cast<FriendItemUi*>(getChildByTag(kRow))) row->setData(FriendItemUi::kRowFound, friendInfo{});
+    if (auto* row = dynamic_cast<FriendItemUi*>(ui::findByTag(this, kRow))) row->setData(FriendItemUi::kRowFound, friendInfo{});
 }
 
 void FindFriendEndUiLayer::onEnter() {
@@ -150,7 +150,7 @@ void FindFriendEndUiLayer::onEnter() {
     setTouchHandler(kEndPriority, true,
                     {[](engine::Touch&) { return true; }, nullptr,
                      [this](engine::Touch& t) {
-                         if (auto* row = dynamic_cast<FriendItemUi*>(getChildByTag(kRow))) row->onTocuh(t);
+                         if (auto* row = dynamic_cast<FriendItemUi*>(ui::findByTag(this, kRow))) row->onTocuh(t);
                      },
                      nullptr});
 }

@@ -297,11 +297,12 @@ void MailUiLayer::onCloseBtn(engine::Node*) { UiMger::getInstance().closeui(kTag
 void RaplyUiLayer::onLoaded() {
     onSelector("onCloseBtn", &RaplyUiLayer::onCloseBtn);
     onSelector("onReplyBtn", &RaplyUiLayer::onReplyBtn);
-    if (auto field = UiTools::createInputWithContent(getChildByTag(kFieldPlace), kFieldFontSize, true, "")) {
+    engine::Node* place = child(kFieldPlace);
+    if (auto field = UiTools::createInputWithContent(place, kFieldFontSize, true, "")) {
         field->setDelegate(this);
         field->setColor({0, 0, 0});
         field_ = field.get();
-        addChild(field);
+        place->parent()->addChild(field);  // beside its place, in the window's own coordinates
     }
     // Above the mail box's rows, which would otherwise take a tap meant for this window.
     UiTools::setAllChildernPriority<engine::Menu>(this, kReplyMenuPriority);
@@ -318,14 +319,14 @@ bool RaplyUiLayer::touchBegan(engine::Touch&) { return true; }
 
 void RaplyUiLayer::touchEnded(engine::Touch& touch) {
     if (!field_) return;
-    if (UiTools::isTouchOnNodeContent(getChildByTag(kFieldPlace), touch, false))
+    if (UiTools::isTouchOnNodeContent(child(kFieldPlace), touch, false))
         field_->attachWithIME();
     else
         field_->detachWithIME();
 }
 
 void RaplyUiLayer::setName(const std::string& name) {
-    UiTools::setLableStr(getChildByTag(kHeader), StringMgr::getInstance().getString(kTextWriteTo) + name);
+    UiTools::setLableStr(child(kHeader), StringMgr::getInstance().getString(kTextWriteTo) + name);
 }
 
 bool RaplyUiLayer::onTextFieldInsertText(HtmlTextField* field, const char* text, int length) {
