@@ -27,6 +27,10 @@
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
+#include "social/chat/ChatUi.h"
+#include "social/friends/FindFriendUi.h"
+#include "social/friends/FriendUi.h"
+#include "social/mail/MailUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -86,6 +90,12 @@ void UiMger::init() {
     addUi(kTagRoleEquipUi, std::make_unique<RoleEquipUi>());
     addUi(kTagEquipTipUi, std::make_unique<EquipTipUi>());
     addUi(kTagJianDingUi, std::make_unique<JianDingUi>());
+    addUi(kTagChatUi, std::make_unique<ChatUi>());
+    addUi(kTagFriendUi, std::make_unique<FriendUi>());
+    addUi(kTagFindFriendInputUi, std::make_unique<FindFriendInputUi>());
+    addUi(kTagFindFriendEndUi, std::make_unique<FindFriendEndUi>());
+    addUi(kTagMailUi, std::make_unique<MailUi>());
+    addUi(kTagRaplyUi, std::make_unique<RaplyUi>());
     RefreshUi::install();
 }
 
