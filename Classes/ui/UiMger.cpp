@@ -10,6 +10,9 @@
 #include "foundation/ServerTime.h"
 #include "items/Backpackui.h"
 #include "items/EquipSelectionUi.h"
+#include "items/EquipTipUi.h"
+#include "items/JianDingUi.h"
+#include "items/RoleEquipUi.h"
 #include "items/SuccinctUi.h"
 #include "items/bag/BackpackFilterUi.h"
 #include "items/bag/BulkSaleUi.h"
@@ -87,6 +90,9 @@ void UiMger::init() {
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     addUi(kTagBackpackUi, std::make_unique<Backpackui>());
     addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
+    addUi(kTagRoleEquipUi, std::make_unique<RoleEquipUi>());
+    addUi(kTagEquipTipUi, std::make_unique<EquipTipUi>());
+    addUi(kTagJianDingUi, std::make_unique<JianDingUi>());
     addUi(kTagBackpackFilterUi, std::make_unique<BackpackFilterUi>());
     addUi(kTagBulkSaleUi, std::make_unique<BulkSaleUi>());
     addUi(kTagPreciousStonesUi, std::make_unique<PreciousStonesUi>());

@@ -229,7 +229,7 @@ void PreciousStonesUiLayer::onSocket(int index) {
     GemFilterUi::setIndex(index);
     GemFilterUi::setMask(piece ? piece->data.gems : std::array<unsigned, 4>{});
     GemFilterUi::updataData();
-    picker->setPriority(priority_ - kPickerAbove);
+    picker->setPriority(touchPriority() - kPickerAbove);
 }
 
 void PreciousStonesUiLayer::onPunch() { BackpackMager::getInstance()->sendPunch(itemId_); }
