@@ -7,6 +7,8 @@
 #include "foundation/StringMgr.h"
 #include "items/ItemWire.h"
 #include "items/RoleMger.h"
+#include "items/bag/BackpackFilterUi.h"
+#include "items/gems/GemUpUi.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
 #include "ui/HtmlLabel.h"
@@ -383,11 +385,7 @@ void BackpackuiLayer::onOpenGemBagTen(unsigned itemTypeId) {
     for (int n = article->getNum(); n > 0; --n) BackpackMager::getInstance()->sendUseItem(id, items::kUseOptUse);
 }
 
-void BackpackuiLayer::onBaoShiShengJi(unsigned itemTypeId) {
-    if (!BackpackMager::getInstance()->getItem(itemTypeId, kBagArticle)) return;
-    // The gem upgrade screen takes the gem from here once it stands.
-    UiMger::getInstance().openui(kTagGemUpUi);
-}
+void BackpackuiLayer::onBaoShiShengJi(unsigned itemTypeId) { GemUpUi::openFor(itemTypeId); }
 
 void BackpackuiLayer::onFenJie(unsigned itemTypeId) {
     ArticleItem* article = firstArticle(itemTypeId);
@@ -418,7 +416,10 @@ void BackpackuiLayer::onFenJie2(int itemTypeId) {
 
 void BackpackuiLayer::onBatchBtn(engine::Node*) { UiMger::getInstance().openui(kTagBulkSaleUi); }
 
-void BackpackuiLayer::onFilterBtn(engine::Node*) { UiMger::getInstance().openui(kTagBackpackFilterUi); }
+void BackpackuiLayer::onFilterBtn(engine::Node*) {
+    UiMger::getInstance().openui(kTagBackpackFilterUi);
+    BackpackFilterUi::UpdataEquipNumer();
+}
 
 void BackpackuiLayer::onMeltingBtn(engine::Node*) { UiMger::getInstance().OpenUiToMianUi(kTagMeltingUi); }
 

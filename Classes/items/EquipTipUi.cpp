@@ -4,6 +4,7 @@
 #include "items/EquipText.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
 #include "foundation/StringMgr.h"
@@ -400,9 +401,10 @@ void EquipTipUiLayer::onSuccinctBtn() {
     onCloseBtn();
 }
 
-// The gem sockets screen fills itself from the piece once its owner has built it.
 void EquipTipUiLayer::onInlayBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagPreciousStonesUi);
+    PreciousStonesUi::setData(id);
     BackpackMager::getInstance()->sendPackEquip(kBagArticle, true);
     onCloseBtn();
 }

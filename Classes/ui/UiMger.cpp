@@ -14,6 +14,13 @@
 #include "items/JianDingUi.h"
 #include "items/RoleEquipUi.h"
 #include "items/SuccinctUi.h"
+#include "items/bag/BackpackFilterUi.h"
+#include "items/bag/BulkSaleUi.h"
+#include "items/build/CommonBuildUi.h"
+#include "items/build/SpecialBuildUi.h"
+#include "items/gems/GemFilterUi.h"
+#include "items/gems/GemUpUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/dianfengUi.h"
 #include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
@@ -96,6 +103,13 @@ void UiMger::init() {
     addUi(kTagFindFriendEndUi, std::make_unique<FindFriendEndUi>());
     addUi(kTagMailUi, std::make_unique<MailUi>());
     addUi(kTagRaplyUi, std::make_unique<RaplyUi>());
+    addUi(kTagBackpackFilterUi, std::make_unique<BackpackFilterUi>());
+    addUi(kTagBulkSaleUi, std::make_unique<BulkSaleUi>());
+    addUi(kTagPreciousStonesUi, std::make_unique<PreciousStonesUi>());
+    addUi(kTagGemFilterUi, std::make_unique<GemFilterUi>());
+    addUi(kTagGemUpUi, std::make_unique<GemUpUi>());
+    addUi(kTagCommonBuildUi, std::make_unique<CommonBuildUi>());
+    addUi(kTagSpecialBuildUi, std::make_unique<SpecialBuildUi>());
     RefreshUi::install();
 }
 

@@ -7,7 +7,9 @@
 #include "ui/Screen.h"
 #include "ui/UiInterface.h"
 
-class HtmlLabel;
+#include "engine/text/RichLabel.h"
+
+
 
 class CommonBuildUi : public UiInterface {
 public:
@@ -41,7 +43,7 @@ protected:
 private:
     void onCloseBtn(engine::Node*);
 
-    HtmlLabel* propertyLabel_ = nullptr;
+    engine::RichLabel* propertyLabel_ = nullptr;
     comBuildInfo offer_;
     int freeRefreshes_ = 0;
 };

@@ -6,13 +6,15 @@
 #include "ui/Screen.h"
 #include "ui/UiInterface.h"
 
+#include "engine/text/RichLabel.h"
+
 #include "engine/widgets/ScrollView.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class HtmlLabel;
+
 
 // One offer of the special build.
 struct _GodItem {
@@ -58,7 +60,7 @@ public:
 
 private:
     int itemId_ = 0;
-    HtmlLabel* label_ = nullptr;
+    engine::RichLabel* label_ = nullptr;
     _GodItem offer_;
 };
 

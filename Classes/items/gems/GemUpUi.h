@@ -6,10 +6,12 @@
 #include "ui/Screen.h"
 #include "ui/UiInterface.h"
 
+#include "engine/text/RichLabel.h"
+
 #include <memory>
 #include <string>
 
-class HtmlLabel;
+
 
 class GemUpUi : public UiInterface {
 public:
@@ -55,7 +57,7 @@ private:
     std::unique_ptr<ProgressBar> luckBar_;
     std::string uid_;
     unsigned gemId_ = 0;
-    HtmlLabel* costLabel_ = nullptr;
+    engine::RichLabel* costLabel_ = nullptr;
     unsigned coinCost_ = 0;
     unsigned materialCount_ = 0;
     unsigned materialId_ = 0;
