@@ -12,6 +12,10 @@
 #include "items/EquipSelectionUi.h"
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
+#include "items/forge/MeltingSelectionUi.h"
+#include "items/forge/MeltingUi.h"
+#include "items/forge/RuneInheritUi.h"
+#include "items/forge/RuneSwallowUi.h"
 #include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
@@ -80,6 +84,10 @@ void UiMger::init() {
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     addUi(kTagBackpackUi, std::make_unique<Backpackui>());
     addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
+    addUi(kTagMeltingUi, std::make_unique<MeltingUi>());
+    addUi(kTagMeltingSelectionUi, std::make_unique<MeltingSelectionUi>());
+    addUi(kTagRuneSwallowUi, std::make_unique<RuneSwallowUi>());
+    addUi(kTagRuneInheritUi, std::make_unique<RuneInheritUi>());
     RefreshUi::install();
 }
 

@@ -19,6 +19,7 @@ void registerUseCommands(CommandTable& commands);
 void registerEquipCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
 void registerUpgradeCommands(CommandTable& commands);
+void registerForgeCommands(CommandTable& commands);
 
 // The peak points of a hero: damage, hit points, critical damage, armour.
 using PeakPoints = std::array<int, 4>;
