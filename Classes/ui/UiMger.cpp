@@ -22,6 +22,10 @@
 #include "items/gems/GemUpUi.h"
 #include "items/gems/PreciousStonesUi.h"
 #include "items/dianfengUi.h"
+#include "items/forge/MeltingSelectionUi.h"
+#include "items/forge/MeltingUi.h"
+#include "items/forge/RuneInheritUi.h"
+#include "items/forge/RuneSwallowUi.h"
 #include "items/roleLookUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
@@ -110,6 +114,10 @@ void UiMger::init() {
     addUi(kTagGemUpUi, std::make_unique<GemUpUi>());
     addUi(kTagCommonBuildUi, std::make_unique<CommonBuildUi>());
     addUi(kTagSpecialBuildUi, std::make_unique<SpecialBuildUi>());
+    addUi(kTagMeltingUi, std::make_unique<MeltingUi>());
+    addUi(kTagMeltingSelectionUi, std::make_unique<MeltingSelectionUi>());
+    addUi(kTagRuneSwallowUi, std::make_unique<RuneSwallowUi>());
+    addUi(kTagRuneInheritUi, std::make_unique<RuneInheritUi>());
     RefreshUi::install();
 }
 
