@@ -13,6 +13,10 @@
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
 #include "items/roleLookUi.h"
+#include "mercenaries/cards/CardUi.h"
+#include "mercenaries/cards/SmokeCardUi.h"
+#include "mercenaries/cards/card10Ui.h"
+#include "mercenaries/cards/cardGuide.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -80,6 +84,10 @@ void UiMger::init() {
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     addUi(kTagBackpackUi, std::make_unique<Backpackui>());
     addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
+    addUi(kTagCardUi, std::make_unique<CardUi>());
+    addUi(kTagCard10Ui, std::make_unique<card10Ui>());
+    addUi(kTagSmokeCardUi, std::make_unique<SmokeCardUi>());
+    addUi(kTagCardGuide, std::make_unique<cardGuide>());
     RefreshUi::install();
 }
 
