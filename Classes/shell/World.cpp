@@ -9,6 +9,7 @@
 #include "items/DFLevel.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardMgr.h"
+#include "mercenaries/cards/CardMger2.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -120,8 +121,10 @@ void world::open() {
     GuildMgr::getInstance()->init();
     HuoDongMgr::getInstance()->init();
     HuoDongMgr::getInstance()->loadData();
+    CardMgr::getInstance()->setPrizePending([] { return FightingMger::getInstance()->sweepCardKind != -1; });
     CardMgr::getInstance()->init();
     CardMgr::getInstance()->sendGetCards(login::getInstance()->info().userId, true);
+    CardMger2::getInstance()->init();
     CowBoy::getInstance()->init();
     if (GuildMgr::getInstance()->hasGuild()) GuildMgr::getInstance()->sendGuildSkillList();
 
@@ -157,6 +160,7 @@ void world::close() {
     GiftMgr::getInstance()->close();
     skillMger::getInstance()->close();
     HuoDongMgr::getInstance()->shutdown();
+    CardMger2::getInstance()->destroy();
     CardMgr::getInstance()->shutdown();
     CowBoy::getInstance()->shutdown();
     GuildMgr::getInstance()->shutdown();

@@ -27,6 +27,10 @@
 #include "items/forge/RuneInheritUi.h"
 #include "items/forge/RuneSwallowUi.h"
 #include "items/roleLookUi.h"
+#include "mercenaries/cards/CardUi.h"
+#include "mercenaries/cards/SmokeCardUi.h"
+#include "mercenaries/cards/card10Ui.h"
+#include "mercenaries/cards/cardGuide.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -118,6 +122,10 @@ void UiMger::init() {
     addUi(kTagMeltingSelectionUi, std::make_unique<MeltingSelectionUi>());
     addUi(kTagRuneSwallowUi, std::make_unique<RuneSwallowUi>());
     addUi(kTagRuneInheritUi, std::make_unique<RuneInheritUi>());
+    addUi(kTagCardUi, std::make_unique<CardUi>());
+    addUi(kTagCard10Ui, std::make_unique<card10Ui>());
+    addUi(kTagSmokeCardUi, std::make_unique<SmokeCardUi>());
+    addUi(kTagCardGuide, std::make_unique<cardGuide>());
     RefreshUi::install();
 }
 
