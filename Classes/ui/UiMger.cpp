@@ -4,6 +4,8 @@
 #include "battle/CombatSetUi.h"
 #include "battle/CowBoyUi.h"
 #include "battle/FightingUi.h"
+#include "battle/FuBenFriendUi.h"
+#include "battle/FuBenUi.h"
 #include "battle/MapUi.h"
 #include "battle/StatisticsUi.h"
 #include "foundation/CFGReader.h"
@@ -97,6 +99,8 @@ void UiMger::init() {
     addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
     addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
     addUi(kTagCowBoyUi, std::make_unique<cowBoyUi>());
+    addUi(kTagFuBenUi, std::make_unique<FuBenUi>());
+    addUi(kTagFuBenFriendUi, std::make_unique<FuBenFriendUi>());
     addUi(kTagSkillUi, std::make_unique<skillui>());
     addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());

@@ -100,6 +100,8 @@ Fighter fighterFromSheet(const items::CombatSheet& sheet, int level) {
     return f;
 }
 
+}  // namespace
+
 // A fighter at `strength` % of an unequipped hero of its level.
 Fighter scaled(int id, const std::string& name, int level, int strength, int profession) {
     Fighter f = fighterFromSheet(items::combatSheet(profession, level, 0, {}), level);
@@ -112,6 +114,8 @@ Fighter scaled(int id, const std::string& name, int level, int strength, int pro
     f.armour = f.armour * strength / kPercent;
     return f;
 }
+
+namespace {
 
 int monsterProfession(int id) { return 1 + id % 3; }
 
@@ -207,11 +211,11 @@ void markBullDone(Database& db, std::int64_t uid, std::int64_t now, int node) {
 // A foe of a map is worth a sixteenth of a level of its own, so that a hero keeps pace with the maps.
 constexpr int kLeastExperience = 40, kFoesPerLevel = 16;
 constexpr int kCoinsBase = 15, kCoinsPerLevel = 9;
+
+}  // namespace
+
 int experienceOfWin(int level) { return std::max(kLeastExperience, items::experienceToNext(level) / kFoesPerLevel); }
 int coinsOfWin(int level) { return kCoinsBase + kCoinsPerLevel * level; }
-
-// Prestige of a bull-task node.
-int prestigeOf(int node) { return 10 + 2 * node; }
 
 // Experience raises the level as far as it reaches.
 void gainExperience(RoleRow& role, int experience) {
@@ -221,6 +225,11 @@ void gainExperience(RoleRow& role, int experience) {
         ++role.level;
     }
 }
+
+namespace {
+
+// Prestige of a bull-task node.
+int prestigeOf(int node) { return 10 + 2 * node; }
 
 int dropQuality(std::mt19937_64& random) {
     // Qualities 1 to 5 by share: 50, 30, 14, 5 and 1 %.
@@ -274,6 +283,8 @@ Fighter heroOf(Database& db, const RoleRow& role, int order) {
 
 // ---- the wire
 
+}  // namespace
+
 void putFighter(Reply& reply, const Fighter& f) {
     reply.record([&] {
         reply.putInt(f.id);
@@ -321,6 +332,8 @@ void putSteps(Reply& reply, const std::vector<Step>& steps) {
         reply.putInt(s.actorMaxHp);
     });
 }
+
+namespace {
 
 // ---- commands
 
