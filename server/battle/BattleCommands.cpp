@@ -7,6 +7,7 @@
 #include "server/items/Catalogue.h"
 #include "server/items/RoleStats.h"
 #include "server/items/RoleStore.h"
+#include "server/mercenaries/CardsArea.h"
 #include "server/tables/GameTables.h"
 
 #include <algorithm>
@@ -365,7 +366,7 @@ Outcome fightFor(Context& c, Record& record, std::vector<Fighter> theirs, bool b
 }
 
 void writeBattle(Context& c, const RoleRow& role, const Outcome& o, const std::vector<Drop>& drops, int medals,
-                 int coinGain, int expGain, int winRate) {
+                 int coinGain, int expGain, int winRate, cards::BattleCard card = {}) {
     Reply& r = c.reply;
     r.putShort(o.result.attackersWon ? 1 : 0);
     r.putInt(role.exp);
@@ -386,8 +387,8 @@ void writeBattle(Context& c, const RoleRow& role, const Outcome& o, const std::v
     r.putInt(0);  // no extra reward
     r.putInt(0);
     r.putInt(0);
-    r.putInt(kNoCard);
-    r.putInt(0);
+    r.putInt(card.kind);
+    r.putInt(card.value);
     r.putInt(winRate);
     r.putInt(medals);
     r.putInt(coinGain);
@@ -447,6 +448,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
 
     int coinGain = 0, expGain = 0;
     std::vector<Drop> drops;
+    cards::BattleCard card;
     if (o.result.attackersWon) {
         const int foes = static_cast<int>(o.theirs.size());
         const int weight = boss ? 4 + 2 * difficulty : foes;
@@ -468,11 +470,12 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
             role.maxMapIndex = std::max(role.maxMapIndex, std::min(kMapCount - 1, mapId));
         }
         saveMap(c.db, c.userId, mapId, state);
+        if (boss) card = cards::battleCard(c.db, c.userId, loot);
     }
     record.battles += 1;
     record.wins += o.result.attackersWon ? 1 : 0;
     role.winRate = record.wins * kPercent / record.battles;
-    writeBattle(c, role, o, drops, state.medals, coinGain, expGain, role.winRate);
+    writeBattle(c, role, o, drops, state.medals, coinGain, expGain, role.winRate, card);
 }
 
 void battle(Context& c) {
