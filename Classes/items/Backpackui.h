@@ -23,10 +23,6 @@ public:
     static void updataEquipData(equipFilterType filter);
     static void updataArticleData();
     static void setItemData(bagType page, const std::string& UserItemID);
-
-    // The equipment tip fills itself for a piece of the bag: the piece, its buttons and whether it may be appraised.
-    // Installed by the tip; the bag opens tag 31 first.
-    static std::function<void(equipItem*, const TipButtons&, bool)>& showEquipTip();
 };
 
 // The equipment tip's buttons for a piece tapped in the bag.

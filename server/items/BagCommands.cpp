@@ -67,6 +67,7 @@ void registerItemsArea(ServerSetup& setup) {
     registerEquipCommands(setup.commands);
     registerPeakCommands(setup.commands);
     registerUpgradeCommands(setup.commands);
+    registerPageCommands(setup.commands);
 }
 
 }  // namespace server::items
