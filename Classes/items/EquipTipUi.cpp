@@ -190,9 +190,9 @@ void EquipTipUiLayer::setData(equipItem* piece) {
     } else {
         VODRA_ASSERT(false, "Classes/EquipTipUi setData: the tip has no item icon");
     }
-    if (auto* slot = dynamic_cast<HtmlLabel*>(ui::findByTag(this, kSlotLabel)))
+    if (auto* slot = dynamic_cast<HtmlLabel*>(panel_ ? panel_->getChildByTag(kSlotLabel) : nullptr))
         slot->setString(getEquipPos(row.position));
-    if (auto* level = dynamic_cast<HtmlLabel*>(ui::findByTag(this, kLevelLabel)))
+    if (auto* level = dynamic_cast<HtmlLabel*>(panel_ ? panel_->getChildByTag(kLevelLabel) : nullptr))
         level->setString(fmt::format("LV.{}", row.level));
     itemLevel_ = row.level;
     position_ = row.position;
@@ -216,20 +216,20 @@ void EquipTipUiLayer::setData(equipItem* piece) {
 }
 
 void EquipTipUiLayer::showButton(int tag, bool on) {
-    if (auto* button = dynamic_cast<SpriteButton*>(ui::findByTag(this, tag))) {
+    if (auto* button = dynamic_cast<SpriteButton*>(getChildByTag(tag))) {
         button->setVisible(on);
         button->setEnabled(on);
     }
 }
 
 void EquipTipUiLayer::setLock(bool locked) {
-    if (engine::Node* lock = ui::findByTag(this, kLockBtn)) lock->setVisible(!locked);
-    if (engine::Node* unlock = ui::findByTag(this, kUnlockBtn)) unlock->setVisible(locked);
+    if (engine::Node* lock = getChildByTag(kLockBtn)) lock->setVisible(!locked);
+    if (engine::Node* unlock = getChildByTag(kUnlockBtn)) unlock->setVisible(locked);
 }
 
 void EquipTipUiLayer::hideLockBtn() {
     for (int tag : {kLockBtn, kUnlockBtn})
-        if (engine::Node* button = ui::findByTag(this, tag)) button->setVisible(false);
+        if (engine::Node* button = getChildByTag(tag)) button->setVisible(false);
 }
 
 void EquipTipUiLayer::setBtnStatus(bool takeOff, bool putOn, bool sell, bool replace, bool strengthen, bool refine,
@@ -258,19 +258,19 @@ void EquipTipUiLayer::setBtnStatus3(bool appraise) {
 void EquipTipUiLayer::refBtnPos() {
     float y = kColumnTop;
     for (int tag : {kStrengthenBtn, kRefineBtn, kSellBtn, kAppraiseBtn, kTakeOffBtn, kReplaceBtn}) {
-        engine::Node* button = ui::findByTag(this, tag);
+        engine::Node* button = getChildByTag(tag);
         if (!button || !button->isVisible()) continue;
         button->setPosition(button->position().x, y);
         y -= kColumnStep;
     }
-    engine::Node* putOn = ui::findByTag(this, kPutOnBtn);
+    engine::Node* putOn = getChildByTag(kPutOnBtn);
     if (putOn && putOn->isVisible()) putOn->setPosition(putOn->position().x, y);
 }
 
 void EquipTipUiLayer::showNewPGQiangHua() {
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() != kGuideEquipSlot2) return;
-    if (engine::Node* button = ui::findByTag(this, kStrengthenBtn))
+    if (engine::Node* button = getChildByTag(kStrengthenBtn))
         guide->show({button->convertToWorldSpace({0, 0}), button->contentSize()}, kGuideTipStrengthen);
 }
 

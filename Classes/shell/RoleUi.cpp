@@ -3,6 +3,7 @@
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/RoleEquipUi.h"
 #include "items/CountMgr.h"
 #include "items/RoleMger.h"
 #include "shell/jniManager.h"
@@ -121,8 +122,6 @@ void roleUi::onBagTips(const std::vector<std::string>& newIds) {
     BackpackMager* bag = BackpackMager::getInstance();
     bag->showTiShi(newIds);
     bag->HideTiShi();
-    // The hero's badge shows while some slot has a better piece waiting.
-    showEquipReminder(1, bag->isShowHzBtn());
     showNewPlayerGuide();
 }
 
@@ -319,7 +318,8 @@ void RoleUiLayer::setserverTime(int hour, int minute) {
 // mark of that slot is its recommendation.
 void RoleUiLayer::showNewPlayerGuide() {
     roleUi* ui = facade();
-    const bool weaponWaits = !BackpackMager::getInstance()->recommendIds[kPositionWeapon].empty();
+    RoleEquipUi* page = RoleEquipUi::facade();
+    const bool weaponWaits = page && page->isEquipReminder(kPositionWeapon);
     if (attr(kAttrLevel) == 1 && ui && ui->reminders_[0] && weaponWaits)
         NewPlayerGuide::getInstance()->show(roleUi::getlpRolePos(), kGuideHero);
 }
@@ -428,6 +428,24 @@ void RoleUiLayer::touchEnded(engine::Touch& touch) {
 }
 
 void RoleUiLayer::onHero() {
+    const int step = NewPlayerGuide::getInstance()->getType();
     UiMger::getInstance().OpenUiToMianUi(kTagRoleEquipUi);
     BackpackMager::getInstance()->sendPackEquip(kBagEquip, true);
+    // The equipment page carries on the step that brought the player here.
+    switch (step) {
+        case kGuideHero:
+            RoleEquipUi::showNewPlayerGuide();
+            break;
+        case kGuideHero4:
+            RoleEquipUi::showNewPGQiangHua();
+            break;
+        case kGuideHero2:
+            RoleEquipUi::showGuideTitle();
+            break;
+        case kGuideHero3:
+            RoleEquipUi::showGuideHuanZhuang();
+            break;
+        default:
+            break;
+    }
 }
