@@ -97,6 +97,15 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdInheritArtifact, this, &BackpackMager::onEquipInherit);
     net->register_net_cmd(items::kCmdSell, this, &BackpackMager::onSellItem);
     net->register_net_cmd(items::kCmdLock, this, &BackpackMager::onEquipLock);
+    net->register_net_cmd(items::kCmdBuildOffer, this, &BackpackMager::onGetCommonBuild);
+    net->register_net_cmd(items::kCmdBuildRefresh, this, &BackpackMager::onRefreshBuild);
+    net->register_net_cmd(items::kCmdCommonBuild, this, &BackpackMager::onCommonBuild);
+    net->register_net_cmd(items::kCmdSpecialBuild, this, &BackpackMager::onSpecialBuild);
+    net->register_net_cmd(items::kCmdMallList, this, &BackpackMager::onGetMallArr);
+    net->register_net_cmd(items::kCmdMallBuy, this, &BackpackMager::onBuyMail);
+    net->register_net_cmd(items::kCmdMallRefresh, this, &BackpackMager::onRefeshMall);
+    mallRefresh = MallRefresh::kNone;
+    purchasePending = false;
     // A sale whose reply never came (the world closed first) must not keep the bulk sale shut.
     sellAllowed = true;
 }

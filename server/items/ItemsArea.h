@@ -20,6 +20,10 @@ void registerEquipCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
 void registerUpgradeCommands(CommandTable& commands);
 void registerForgeCommands(CommandTable& commands);
+void registerSmeltingCommands(CommandTable& commands);
+void registerMallCommands(CommandTable& commands);
+void addForgeSchema(std::vector<std::string>& schema);
+void addMallSchema(std::vector<std::string>& schema);
 
 // The peak points of a hero: damage, hit points, critical damage, armour.
 using PeakPoints = std::array<int, 4>;

@@ -213,7 +213,7 @@ void inherit(Context& c) {
 
 }  // namespace
 
-void registerForgeCommands(CommandTable& commands) {
+void registerSmeltingCommands(CommandTable& commands) {
     commands.add(::items::kCmdSmelt, smelt);
     commands.add(::items::kCmdFeedArtifact, feed);
     commands.add(::items::kCmdInheritArtifact, inherit);
