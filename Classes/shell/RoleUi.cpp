@@ -6,6 +6,7 @@
 #include "items/RoleEquipUi.h"
 #include "items/CountMgr.h"
 #include "items/RoleMger.h"
+#include "items/forge/MeltingUi.h"
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
@@ -350,6 +351,9 @@ void RoleUiLayer::openGate(int index) {
     if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
     UiMger::getInstance().OpenUiToMianUi(screen);
     if (screen == kTagFuBenUi) friendMger::getInstance()->sendFriendList();  // the dungeon's companions
+    // The tutorial goes on from the furnace's gate to its smelt button.
+    if (screen == kTagMeltingUi && NewPlayerGuide::getInstance()->getType() == kGuideMeltEntry)
+        NewPlayerGuide::getInstance()->show(MeltingUi::getMeltingBtnRect(), kGuideMeltBtn);
 }
 
 void RoleUiLayer::openMercenary(int generalId) {

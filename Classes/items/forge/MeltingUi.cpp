@@ -248,7 +248,7 @@ void MeltingUiLayer::onMeltingBtn(engine::Node*) {
     }
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() == kGuideMeltBtn) {
-        guide->clear();
+        guide->hide();
         guide->guideEnd();
     }
 }
