@@ -13,6 +13,9 @@
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
 #include "items/roleLookUi.h"
+#include "mercenaries/MercenaryTrainingUi.h"
+#include "mercenaries/MercenaryUi.h"
+#include "mercenaries/MorePropertiesUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -80,6 +83,9 @@ void UiMger::init() {
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     addUi(kTagBackpackUi, std::make_unique<Backpackui>());
     addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
+    addUi(kTagMorePropertiesUi, std::make_unique<MorePropertiesUi>());
+    addUi(kTagMercenaryUi, std::make_unique<MercenaryUi>());
+    addUi(kTagMercenaryTrainingUi, std::make_unique<MercenaryTrainingUi>());
     RefreshUi::install();
 }
 
