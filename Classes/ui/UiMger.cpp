@@ -33,6 +33,9 @@
 #include "mercenaries/cards/SmokeCardUi.h"
 #include "mercenaries/cards/card10Ui.h"
 #include "mercenaries/cards/cardGuide.h"
+#include "mercenaries/MercenaryTrainingUi.h"
+#include "mercenaries/MercenaryUi.h"
+#include "mercenaries/MorePropertiesUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -130,6 +133,9 @@ void UiMger::init() {
     addUi(kTagCard10Ui, std::make_unique<card10Ui>());
     addUi(kTagSmokeCardUi, std::make_unique<SmokeCardUi>());
     addUi(kTagCardGuide, std::make_unique<cardGuide>());
+    addUi(kTagMorePropertiesUi, std::make_unique<MorePropertiesUi>());
+    addUi(kTagMercenaryUi, std::make_unique<MercenaryUi>());
+    addUi(kTagMercenaryTrainingUi, std::make_unique<MercenaryTrainingUi>());
     RefreshUi::install();
 }
 

@@ -8,6 +8,7 @@
 #include "server/items/RoleStats.h"
 #include "server/items/RoleStore.h"
 #include "server/mercenaries/CardsArea.h"
+#include "server/mercenaries/MercenaryArea.h"
 #include "server/tables/GameTables.h"
 
 #include <algorithm>
@@ -535,10 +536,11 @@ void bullSweep(Context& c) {
 std::vector<Fighter> partyOf(Database& db, std::int64_t uid, int order) {
     const RoleRow role = items::requireRole(db, uid);
     std::vector<Fighter> party{heroOf(db, role, order)};
-    for (const items::MercenaryRow& m : items::mercenaries(db, uid)) {
+    for (items::MercenaryRow& m : items::mercenaries(db, uid)) {
         if (!m.deployed) continue;
-        Fighter f = fighterFromSheet(
-            items::combatSheet(m.profession, m.level, 0, items::wornItems(db, uid, m.generalId)), m.level);
+        // Its training counts, and it has grown with the hero.
+        const items::CombatSheet sheet = mercenaries::sheetOf(db, uid, m);
+        Fighter f = fighterFromSheet(sheet, m.level);
         f.id = m.generalId;
         f.name = "Mercenary";  // the client names the four mercenaries itself
         f.position = static_cast<int>(party.size());
