@@ -464,6 +464,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
             const int quality = firstWin ? 2 : std::min(kQualities, dropQuality(loot) + (boss ? 1 : 0));
             if (auto drop = dropPiece(c.db, role, map->level, quality, loot)) drops.push_back(*drop);
         }
+        const bool firstBossWin = boss && (state.medals & medal) == 0;
         state.medals |= kMedalWon;
         if (boss) {
             state.medals |= medal;
@@ -471,7 +472,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
             role.maxMapIndex = std::max(role.maxMapIndex, std::min(kMapCount - 1, mapId));
         }
         saveMap(c.db, c.userId, mapId, state);
-        if (boss) card = cards::battleCard(c.db, c.userId, loot);
+        if (boss) card = cards::battleCard(c.db, c.userId, loot, firstBossWin);
     }
     record.battles += 1;
     record.wins += o.result.attackersWon ? 1 : 0;
