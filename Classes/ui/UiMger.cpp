@@ -24,6 +24,8 @@
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
+#include "social/guild/GuildListUi.h"
+#include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -80,6 +82,8 @@ void UiMger::init() {
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     addUi(kTagBackpackUi, std::make_unique<Backpackui>());
     addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
+    addUi(kTagGuildUi, std::make_unique<guildui>());
+    addUi(kTagMyGuildUi, std::make_unique<myGuildUi>());
     RefreshUi::install();
 }
 
