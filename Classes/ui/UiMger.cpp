@@ -25,6 +25,7 @@
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
 #include "social/guild/GuildListUi.h"
+#include "social/guild/GuildMemberUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -84,6 +85,9 @@ void UiMger::init() {
     addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
     addUi(kTagGuildUi, std::make_unique<guildui>());
     addUi(kTagMyGuildUi, std::make_unique<myGuildUi>());
+    addUi(kTagGuildMemberUi, std::make_unique<guildMemberUi>());
+    addUi(kTagMemberOperationsUi, std::make_unique<MemberOperationsUi>());
+    addUi(kTagGuildMgerUi, std::make_unique<guildMgerUi>());
     RefreshUi::install();
 }
 
