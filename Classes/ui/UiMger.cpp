@@ -51,6 +51,9 @@
 #include "social/friends/FindFriendUi.h"
 #include "social/friends/FriendUi.h"
 #include "social/mail/MailUi.h"
+#include "social/guild/GuildListUi.h"
+#include "social/guild/GuildMemberUi.h"
+#include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -136,6 +139,11 @@ void UiMger::init() {
     addUi(kTagMorePropertiesUi, std::make_unique<MorePropertiesUi>());
     addUi(kTagMercenaryUi, std::make_unique<MercenaryUi>());
     addUi(kTagMercenaryTrainingUi, std::make_unique<MercenaryTrainingUi>());
+    addUi(kTagGuildUi, std::make_unique<guildui>());
+    addUi(kTagMyGuildUi, std::make_unique<myGuildUi>());
+    addUi(kTagGuildMemberUi, std::make_unique<guildMemberUi>());
+    addUi(kTagMemberOperationsUi, std::make_unique<MemberOperationsUi>());
+    addUi(kTagGuildMgerUi, std::make_unique<guildMgerUi>());
     RefreshUi::install();
 }
 
