@@ -151,8 +151,10 @@ void FriendItemUi::setData(int rowType, const friendInfo& info) {
 
 void FriendItemUi::setData(const friendInfo& info) {
     info_ = info;
-    if (engine::SpriteFrame* frame = ::getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), kHeadKind))
-        if (auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead))) head->setFrame(frame);
+    // A role type without a head (the empty record of a search row) keeps the picture the scene drew.
+    if (info.roleType >= 1 && info.roleType <= 3)
+        if (engine::SpriteFrame* frame = ::getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), kHeadKind))
+            if (auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead))) head->setFrame(frame);
     StringMgr& texts = StringMgr::getInstance();
     // Another player's name is text, never markup; the record keeps it as it came.
     summary_ = UiTools::getHLStr(texts.getString(kTextName), kSummarySize, kNameColour) +
