@@ -66,7 +66,8 @@ protected:
         GameFixture::frames(1);
         return UiMger::getInstance().getUiNode<Layer>(tag);
     }
-    static ChatInfo line(int serial, std::string name, std::string text, int sex = 0, int roleType = 1, int career = 1) {
+    static ChatInfo line(int serial, std::string name, std::string text, int sex = 0, int roleType = 1,
+                         int career = 1) {
         ChatInfo l;
         l.serial = serial;
         l.senderId = "2000001007";
@@ -96,7 +97,7 @@ TEST_F(SocialScreens, AChatLineShowsNamesAndTextLiterallyWithItsFaceAndClass) {
 
     chat->setMsgList(0, {line(2, "Bram", "hi", 0, 0)});
     EXPECT_NE(chat->viewMarkup(0).find("color='#3d64e9'>Bram"), std::string::npos);  // sex 0
-    EXPECT_EQ(chat->viewMarkup(0).find("[Warrior]"), std::string::npos);           // profession 0: no tag
+    EXPECT_EQ(chat->viewMarkup(0).find("[Warrior]"), std::string::npos);             // profession 0: no tag
 }
 
 TEST_F(SocialScreens, ChatListsKeepEachSerialOnceAndDropOnlyTheOldest) {
@@ -230,7 +231,8 @@ TEST_F(SocialScreens, MailRowsShowLettersAsTextAndRepliesGoOnlyToFriends) {
     inDb([&](server::Database& db) {
         server::Statement mails = db.prepare("SELECT type, sender_name, body FROM mails WHERE uid = ?");
         mails.bind(1, static_cast<std::int64_t>(std::stoll(friendId)));
-        while (mails.step()) letters.push_back(std::to_string(mails.integer(0)) + " " + mails.text(1) + " " + mails.text(2));
+        while (mails.step())
+            letters.push_back(std::to_string(mails.integer(0)) + " " + mails.text(1) + " " + mails.text(2));
     });
     EXPECT_EQ(letters, (std::vector<std::string>{"2 Aldric " + std::string(120, 'a')}));
 
