@@ -121,8 +121,8 @@ void FindFriendInputUiLyaer::onFindIdBtn(engine::Node*) {
     const std::string id = field_ ? field_->getString() : std::string();
     if (id.empty()) return;
     if (!find_friend::isUserId(id)) {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(StringMgr::getInstance().getString(kTextNotAnId),
-                                                             kTipFontSize, kTipColour));
+        DisplayTipsUi::getInstance()->push(
+            UiTools::getHLStr(StringMgr::getInstance().getString(kTextNotAnId), kTipFontSize, kTipColour));
         return;
     }
     friendMger::getInstance()->sendAddFriend(id);
@@ -142,7 +142,8 @@ engine::Ref<engine::Node> FindFriendEndUi::openUi() {
 void FindFriendEndUiLayer::onLoaded() {
     onSelector("onCloseBtn", &FindFriendEndUiLayer::onCloseBtn);
     UiTools::setAllChildernPriority<engine::Menu>(this, kEndPriority - 1);
-    if (auto* row = dynamic_cast<FriendItemUi*>(ui::findByTag(this, kRow))) row->setData(FriendItemUi::kRowFound, friendInfo{});
+    if (auto* row = dynamic_cast<FriendItemUi*>(ui::findByTag(this, kRow)))
+        row->setData(FriendItemUi::kRowFound, friendInfo{});
 }
 
 void FindFriendEndUiLayer::onEnter() {
