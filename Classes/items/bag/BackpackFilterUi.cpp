@@ -8,6 +8,7 @@
 #include "ui/UiTools.h"
 
 #include "engine/widgets/ControlButton.h"
+#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 
 namespace {
@@ -31,6 +32,8 @@ void BackpackFilterUi::UpdataEquipNumer() {
 }
 
 void BackpackFilterUiLyaer::onLoaded() {
+    const engine::Size win = engine::Director::instance().winSize();
+    setPosition(win.width / 2, win.height / 2);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kChildPriority);
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
     onSelector("onContorBtn", &BackpackFilterUiLyaer::onContorBtn);

@@ -8,6 +8,7 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
+#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 
 namespace {
@@ -37,6 +38,8 @@ void BulkSaleUi::reset() {
 }
 
 void BulkSaleUiLayer::onLoaded() {
+    const engine::Size win = engine::Director::instance().winSize();
+    setPosition(win.width / 2, win.height / 2);
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
     onSelector("onMaiChu1Btn", &BulkSaleUiLayer::onMaiChu1Btn);
     onSelector("onMaiChu2Btn", &BulkSaleUiLayer::onMaiChu2Btn);

@@ -8,6 +8,7 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
+#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 
 #include <algorithm>
@@ -44,6 +45,8 @@ void GemFilterUi::updataData() {
 }
 
 void GemFilterUiLayer::onLoaded() {
+    const engine::Size win = engine::Director::instance().winSize();
+    setPosition(win.width / 2, win.height / 2);
     view_ = child<engine::ScrollView>(kGrid);
     if (view_) view_->setContainer(nullptr);
     if (auto* title = child<HtmlLabel>(kTitle)) title->setString(StringMgr::getInstance().getString2(kTextTitle));

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
@@ -89,6 +90,8 @@ void GemUpUi::openFor(unsigned gemId) {
 // ---- the screen
 
 void GemUpUiLayer::onLoaded() {
+    const engine::Size win = engine::Director::instance().winSize();
+    setPosition(win.width / 2, win.height / 2);
     engine::Node* costPlace = child(kCostPlace);
     VODRA_ASSERT(costPlace, "Classes/GemUpUi onLoaded: the cost label is missing");
     VODRA_ASSERT(child(kMaterials), "Classes/GemUpUi onLoaded: the materials label is missing");

@@ -11,6 +11,7 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
+#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 
 #include <cstdlib>
@@ -120,6 +121,8 @@ void PreciousStonesItem::setLabel(int tag, const std::string& line) {
 // ---- the screen
 
 void PreciousStonesUiLayer::onLoaded() {
+    const engine::Size win = engine::Director::instance().winSize();
+    setPosition(win.width / 2, win.height / 2);
     if (auto* title = child<HtmlLabel>(kTitle)) title->setString(StringMgr::getInstance().getString2(kTextTitle));
     UiTools::setAllChildernPriority<engine::Menu>(this, kLayerPriority - 1);
     onSelector("onCloseBtn", &PreciousStonesUiLayer::onCloseBtn);
