@@ -602,6 +602,50 @@ TEST_F(Inheritance, ATargetBelowLevelTenIsRefusedOnTheScreen) {
     EXPECT_FALSE(still->artifacts.empty());
 }
 
+TEST_F(Inheritance, TheServerRefusesTargetsThatCannotTakeTheArtifactAndChangesNothing) {
+    equipItem& weapon = must(role()->getLPPosEq(kPositionWeapon), "worn weapon");
+    const std::vector<equipItem*> artifacts = pieces([](const equipItem& p) { return p.isArtifact(); });
+    const std::vector<equipItem*> otherSlot = pieces([](const equipItem& p) {
+        return !p.isArtifact() && bag()->getItemTypeDate(static_cast<unsigned>(p.itemTypeId)).position != 1;
+    });
+    ASSERT_FALSE(artifacts.empty());
+    ASSERT_FALSE(otherSlot.empty());
+    const int coins = serverRole().coins;
+    for (const std::string& target : {artifacts.front()->UserItemID, otherSlot.front()->UserItemID}) {
+        bag()->sendEquipInherit(weapon.UserItemID, target);
+        ASSERT_TRUE(next(1215));
+        EXPECT_EQ(toast(), "The target must be a plain piece of the same slot, of item level 10 or more.");
+        clearToasts();
+    }
+    EXPECT_EQ(serverItem(weapon.UserItemID)->artifacts.size(), static_cast<std::size_t>(weapon.getGodNum()));
+    EXPECT_EQ(serverRole().coins, coins);
+}
+
+TEST_F(Feeding, TheServerRefusesLockedOrPlainMaterialsAndAnEmptyFeed) {
+    std::vector<equipItem*> all = artifacts();
+    ASSERT_GE(all.size(), 2u);
+    const std::string fed = all[0]->UserItemID;
+    const std::vector<equipItem*> plain = pieces([](const equipItem& p) { return !p.isArtifact(); });
+    const int experience = serverItem(fed)->artifacts.front().exp;
+    struct Case {
+        std::vector<std::string> materials;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{plain.front()->UserItemID, "", "", "", "", ""}, "Only an artifact can do that."},
+        {{"", "", "", "", "", ""}, "Choose the artifacts to feed first."},
+        {{fed, "", "", "", "", ""}, "The request was not understood."},
+    };
+    for (const Case& c : cases) {
+        bag()->sendEquipSwallow(fed, c.materials);
+        ASSERT_TRUE(next(1214));
+        EXPECT_EQ(toast(), c.refusal);
+        clearToasts();
+    }
+    EXPECT_EQ(serverItem(fed)->artifacts.front().exp, experience);
+    EXPECT_TRUE(serverItem(plain.front()->UserItemID));
+}
+
 // ---- god-attribute texts
 
 TEST_F(ForgeScreens, GodAttributeTextsFillTheFirstPlaceholderWithTheLevelsValue) {
