@@ -1,12 +1,12 @@
 #include "items/EquipTipUi.h"
 
+#include "foundation/StringMgr.h"
 #include "items/EquipSelectionUi.h"
 #include "items/EquipText.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
-#include "foundation/StringMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/ItemNode.h"
 #include "ui/MsgBoxUi.h"
@@ -207,8 +207,8 @@ void EquipTipUiLayer::setData(equipItem* piece) {
     }
     const std::array<int, 4>& stats = head.extraStats;
     const int score = 2 * (stats[0] + stats[1] + stats[2] + stats[3]);
-    propertyText_ = getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession),
-                                     true, piece->getbagPosType());
+    propertyText_ = getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession), true,
+                                     piece->getbagPosType());
     propertyText_ += artifactLines(*piece, row.position);
     propertyText_ += getGemProperty(piece->data.gems.data(), items::kGemSockets) + "<br/>";
     if (propLabel_) propLabel_->setMarkup(propertyText_);
