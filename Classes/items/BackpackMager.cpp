@@ -9,6 +9,7 @@
 #include "items/ItemWire.h"
 #include "items/ReplyLists.h"
 #include "items/RoleMger.h"
+#include "items/forge/MeltingUi.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -97,6 +98,15 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdInheritArtifact, this, &BackpackMager::onEquipInherit);
     net->register_net_cmd(items::kCmdSell, this, &BackpackMager::onSellItem);
     net->register_net_cmd(items::kCmdLock, this, &BackpackMager::onEquipLock);
+    net->register_net_cmd(items::kCmdBuildOffer, this, &BackpackMager::onGetCommonBuild);
+    net->register_net_cmd(items::kCmdBuildRefresh, this, &BackpackMager::onRefreshBuild);
+    net->register_net_cmd(items::kCmdCommonBuild, this, &BackpackMager::onCommonBuild);
+    net->register_net_cmd(items::kCmdSpecialBuild, this, &BackpackMager::onSpecialBuild);
+    net->register_net_cmd(items::kCmdMallList, this, &BackpackMager::onGetMallArr);
+    net->register_net_cmd(items::kCmdMallBuy, this, &BackpackMager::onBuyMail);
+    net->register_net_cmd(items::kCmdMallRefresh, this, &BackpackMager::onRefeshMall);
+    mallRefresh = MallRefresh::kNone;
+    purchasePending = false;
     // A sale whose reply never came (the world closed first) must not keep the bulk sale shut.
     sellAllowed = true;
 }
@@ -301,6 +311,11 @@ void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
             showMerEquipRemider(piece, static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
         RoleEquipUi::setGHBtnVisible(isShowHzBtn());
     }
+    // The smelting screen proposes the recommended pieces one after the other.
+    std::vector<std::string> recommended;
+    for (std::size_t position = kPositionFirst; position <= kPositionLast; ++position)
+        if (!recommendIds[position].empty()) recommended.push_back(recommendIds[position]);
+    MeltingUi::setEqupOp(recommended);
 }
 
 void BackpackMager::HideTiShi() {

@@ -5,6 +5,7 @@
 #include "items/EquipText.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
 #include "ui/HtmlLabel.h"
@@ -402,9 +403,10 @@ void EquipTipUiLayer::onSuccinctBtn() {
     onCloseBtn();
 }
 
-// The gem sockets screen fills itself from the piece once its owner has built it.
 void EquipTipUiLayer::onInlayBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagPreciousStonesUi);
+    PreciousStonesUi::setData(id);
     BackpackMager::getInstance()->sendPackEquip(kBagArticle, true);
     onCloseBtn();
 }

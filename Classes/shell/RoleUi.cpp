@@ -6,10 +6,12 @@
 #include "items/CountMgr.h"
 #include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
+#include "items/forge/MeltingUi.h"
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
 #include "social/guild/GuildMgr.h"
+#include "social/mail/MailUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
@@ -349,6 +351,9 @@ void RoleUiLayer::openGate(int index) {
     if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
     UiMger::getInstance().OpenUiToMianUi(screen);
     if (screen == kTagFuBenUi) friendMger::getInstance()->sendFriendList();  // the dungeon's companions
+    // The tutorial goes on from the furnace's gate to its smelt button.
+    if (screen == kTagMeltingUi && NewPlayerGuide::getInstance()->getType() == kGuideMeltEntry)
+        NewPlayerGuide::getInstance()->show(MeltingUi::getMeltingBtnRect(), kGuideMeltBtn);
 }
 
 void RoleUiLayer::openMercenary(int generalId) {
@@ -397,8 +402,11 @@ void RoleUiLayer::onHuoDongBtn(engine::Node*) {
 void RoleUiLayer::onEmailBtn(engine::Node*) {
     onMenuSound();
     friendMger::getInstance()->sendFriendList();  // the mail box writes to friends
-    // The mail box's rows come from the mail store once the box exists.
     UiMger::getInstance().openui(kTagMailUi);
+    // The answered mails first, so that a mail in both lists shows once, as read.
+    const MailStore& mails = MailStore::getInstance();
+    for (const mailNode& mail : mails.recycle()) MailUi::addItem(mail, true);
+    for (const mailNode& mail : mails.inbox()) MailUi::addItem(mail, false);
 }
 void RoleUiLayer::onAddBtn(engine::Node*) { onMenuSound(); }
 void RoleUiLayer::onShangChengBtn(engine::Node*) {}

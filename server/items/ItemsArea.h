@@ -19,6 +19,11 @@ void registerUseCommands(CommandTable& commands);
 void registerEquipCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
 void registerUpgradeCommands(CommandTable& commands);
+void registerForgeCommands(CommandTable& commands);
+void registerSmeltingCommands(CommandTable& commands);
+void registerMallCommands(CommandTable& commands);
+void addForgeSchema(std::vector<std::string>& schema);
+void addMallSchema(std::vector<std::string>& schema);
 void registerPageCommands(CommandTable& commands);
 
 // What renaming the hero costs, in diamonds.
