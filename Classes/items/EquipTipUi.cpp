@@ -5,9 +5,11 @@
 #include "items/EquipText.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
-#include "items/gems/PreciousStonesUi.h"
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
+#include "items/forge/RuneInheritUi.h"
+#include "items/forge/RuneSwallowUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/ItemNode.h"
 #include "ui/MsgBoxUi.h"
@@ -419,12 +421,16 @@ void EquipTipUiLayer::onJianDingBtn() {
 }
 
 void EquipTipUiLayer::onRuneSwallowBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagRuneSwallowUi);
+    RuneSwallowUi::setGod(id);
     onCloseBtn();
 }
 
 void EquipTipUiLayer::onRuneInheritUiBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagRuneInheritUi);
+    RuneInheritUi::setItem(id);
     onCloseBtn();
 }
 
