@@ -25,6 +25,9 @@ public:
     static void setIndex(int slotTag);
     // Builds the list when it holds no rows yet; a friend list that arrives while the picker is open fills it.
     static void refFriendList();
+
+private:
+    void onFriendsRead() { refFriendList(); }
 };
 
 // One friend of the list: head (child 0), level (1), text (in place of 2), invite button (3).
@@ -47,6 +50,7 @@ public:
 
 private:
     void onYaoQingBtn();
+    void onInviteTapped(SpriteButton*) { onYaoQingBtn(); }
     void fill();
 
     std::string id_;
@@ -84,5 +88,4 @@ private:
     std::vector<FBFListItem*> rows_;
     int selected_ = -1;
     _FBFInfo chosen_;
-    bool asking_ = false;
 };

@@ -4,6 +4,7 @@
 // companion picker, and rearranged by dragging), the treasure hunt and the challenge of the next stage. Progress is
 // role attribute 45, a stage index from 0: stage progress % 10 + 1 of chapter progress / 10 + 1, sent as 70001 +
 // progress. The battle itself runs on the battle screen.
+#include "battle/DungeonRules.h"
 #include "foundation/Signal.h"
 #include "ui/Screen.h"
 #include "ui/UiInterface.h"
@@ -29,15 +30,6 @@ struct _FBFInfo {
     std::string name;
 };
 
-namespace dungeon {
-inline constexpr int kChapters = 11;
-inline constexpr int kStagesPerChapter = 10;
-inline constexpr int kFirstStageId = 70001;
-inline constexpr int kSlotFirst = 17, kSlotLast = 19;
-// The level from which chapter c may be entered and fought.
-constexpr int chapterLevel(int chapter) { return 35 + 5 * chapter; }
-}  // namespace dungeon
-
 class FuBenUi : public UiInterface, public Trackable {
 public:
     FuBenUi();
@@ -50,6 +42,9 @@ public:
     static void setFriend(int slotTag, const _FBFInfo& member);
     // The user ids of slots 17, 18, 19, in order, that are neither empty nor the player; empty while closed.
     static std::vector<std::string> getDuiYou();
+
+private:
+    void onDungeonRead() { refFuBenGuanKa(); }
 };
 
 // One slot of the party: the head (child 0), the name (child 1) and a strip of skill icons.

@@ -8,6 +8,7 @@
 #include "items/ItemWire.h"
 #include "items/ReplyLists.h"
 #include "items/RoleMger.h"
+#include "items/forge/MeltingUi.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -307,6 +308,11 @@ void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
         for (int m = 0; m < items::kMercenaryCount; ++m)
             showMerEquipRemider(piece, static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
     }
+    // The smelting screen proposes the recommended pieces one after the other.
+    std::vector<std::string> recommended;
+    for (std::size_t position = kPositionFirst; position <= kPositionLast; ++position)
+        if (!recommendIds[position].empty()) recommended.push_back(recommendIds[position]);
+    MeltingUi::setEqupOp(recommended);
 }
 
 void BackpackMager::HideTiShi() {

@@ -9,6 +9,9 @@
 #include "items/RoleMger.h"
 #include "items/bag/BackpackFilterUi.h"
 #include "items/gems/GemUpUi.h"
+#include "mercenaries/CardMgr.h"
+#include "mercenaries/cards/CardMger2.h"
+#include "shell/Login.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
 #include "ui/HtmlLabel.h"
@@ -25,7 +28,7 @@
 namespace {
 
 enum Child { kEquipPage = 0, kArticlePage = 1, kTabMenu = 2, kCardPage = 3, kCardPopup = 4, kTouchArea = 5 };
-enum PageChild { kEquipView = 0, kCountLabel = 1, kArticleView = 1, kCardView = 0 };
+enum PageChild { kEquipView = 0, kCountLabel = 1, kArticleView = 1, kCardView = 0, kFragmentLabel = 1 };
 enum PopupChild { kPopupView = 0 };
 
 constexpr float kParkedX = 960;
@@ -51,6 +54,11 @@ constexpr int kTextDecompose = 100560, kTextUpgrade = 100561;
 constexpr int kTextBagAtMost = 100135, kTextEnlargeTitle = 100136, kTextEnlargeAsk = 30003;
 constexpr int kTextConfirm = 100408, kTextDecomposeAsk = 100562;
 constexpr int kTextNoDiamonds = 100006;
+constexpr int kTextFragments = 100542;  // one integer
+
+constexpr float kTileHeight = 220;
+constexpr int kTileColumns = 3;
+constexpr const char* kBuiltInGroup = "p";
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
@@ -70,7 +78,17 @@ bool insideContent(const engine::Node* node, const engine::Touch& touch) {
 
 engine::Ref<engine::Node> Backpackui::openUi() {
     return UiMger::getInstance().readUiFromCCBI("Backpackui",
-                                                {{"BackpackuiLayer", zunoLoader<BackpackuiLayer>::loader()}}, sheets());
+                                                {{"BackpackuiLayer", zunoLoader<BackpackuiLayer>::loader()},
+                                                 {"cardArrNode", zunoLoader<cardArrNode>::loader()}},
+                                                sheets());
+}
+
+void Backpackui::setMoKaSuiPian(int fragments) {
+    if (BackpackuiLayer* layer = openLayer()) layer->setMoKaSuiPian(fragments);
+}
+
+void Backpackui::runCardAction(const _cardNode& card) {
+    if (BackpackuiLayer* layer = openLayer()) layer->runCardAction(card);
 }
 
 void Backpackui::updataEquipData(equipFilterType filter) {
@@ -143,6 +161,7 @@ void BackpackuiLayer::onLoaded() {
             view->setTouchPriority(kPopupPriority);
         }
     }
+    setMoKaSuiPian(CardMgr::getInstance()->fragments);
 
     BagNews& news = BackpackMager::getInstance()->news;
     news.equipBagChanged.connect(this, &BackpackuiLayer::onEquipBagChanged);
@@ -183,6 +202,66 @@ void BackpackuiLayer::setSelectView(int page) {
     if (page == kPageEquip || page == kPageArticle)
         BackpackMager::getInstance()->sendPackEquip(static_cast<bagType>(page), page == kPageEquip);
     setTabEnabled(page, false);
+    if (page == kPageCards) {
+        std::set<std::string> groups = CardMgr::getInstance()->getGroups();
+        groups.insert(kBuiltInGroup);
+        setCard(groups);
+        CardMgr::getInstance()->sendGetCards(login::getInstance()->info().userId, true);
+    }
+}
+
+// ---- the card page
+
+void BackpackuiLayer::setCard(const std::set<std::string>& groups) {
+    engine::ScrollView* view = pageViews_[kPageCards];
+    if (!view) return;
+    const std::vector<std::string> keys = card_page::sortedGroups(groups);
+    const int rows = (static_cast<int>(keys.size()) + kTileColumns - 1) / kTileColumns;
+    const float height = kTileHeight * static_cast<float>(rows);
+    engine::Node* container = view->container();
+    container->removeAllChildren();
+    container->setContentSize({view->viewSize().width, height});
+    view->setContentOffset({0, view->minContainerOffset().y});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto tile = pCardItem::create();
+        tile->setAnchorPoint({0, 1});
+        tile->setBelong(keys[i]);
+        const auto column = static_cast<float>(i % kTileColumns), row = static_cast<float>(i / kTileColumns);
+        tile->setPosition(column * tile->contentSize().width, height - kTileHeight * row);
+        container->addChild(tile);
+    }
+}
+
+void BackpackuiLayer::setMoKaSuiPian(int fragments) {
+    engine::Node* page = pageNodes_[kPageCards];
+    if (auto* label = page ? dynamic_cast<HtmlLabel*>(page->getChildByTag(kFragmentLabel)) : nullptr)
+        label->setString(FormatStr(text(kTextFragments), fragments));
+}
+
+cardArrNode* BackpackuiLayer::cardStrip() const { return dynamic_cast<cardArrNode*>(getChildByTag(kCardPopup)); }
+
+void BackpackuiLayer::runCardAction(const _cardNode& card) {
+    if (cardArrNode* strip = cardStrip()) strip->runCardAction(card);
+}
+
+void BackpackuiLayer::openCardStrip(const engine::Touch& touch) {
+    engine::ScrollView* view = pageViews_[kPageCards];
+    cardArrNode* strip = cardStrip();
+    if (!view || !strip || !insideContent(view, touch)) return;
+    pCardItem* tapped = nullptr;
+    for (const auto& child : view->container()->children()) {
+        auto* tile = dynamic_cast<pCardItem*>(child.get());
+        if (!tile) break;
+        if (insideContent(tile, touch)) {
+            tapped = tile;
+            break;
+        }
+    }
+    if (!tapped) return;
+    strip->setVisible(true);
+    strip->setPosition(0, convertToNodeSpace(touch.location).y);
+    const std::string& key = tapped->getBelong();
+    strip->setCards(key == kBuiltInGroup ? CardMger2::getInstance()->getCards() : CardMgr::getInstance()->getCards(key));
 }
 
 const std::vector<ItemNode*>& BackpackuiLayer::icons(int page) const {
@@ -282,6 +361,10 @@ void BackpackuiLayer::touchEnded(engine::Touch& touch) {
             popup->setVisible(false);
             popup->setPosition(win.width * kPopupAway, win.height * kPopupAway);
         }
+        return;
+    }
+    if (curPage_ == kPageCards) {
+        openCardStrip(touch);
         return;
     }
     if (curPage_ != kPageEquip && curPage_ != kPageArticle) return;

@@ -16,6 +16,7 @@ inline constexpr int kCmdStrengthen = 1204;
 inline constexpr int kCmdPunch = 1206;
 inline constexpr int kCmdGems = 1207;
 inline constexpr int kCmdRefine = 1208;
+inline constexpr int kCmdSmelt = 1209;
 inline constexpr int kCmdFeedArtifact = 1214;
 inline constexpr int kCmdInheritArtifact = 1215;
 inline constexpr int kCmdSell = 7006;
@@ -47,6 +48,11 @@ inline constexpr const char* kFieldQuality = "Quality";
 inline constexpr const char* kFieldSpecialItem = "itemid";
 inline constexpr const char* kFieldSpecialNumber = "Number";
 inline constexpr const char* kFieldMallIndex = "ItemIndex";
+
+// Smelting sends six pieces under "UserItemID1" to "UserItemID6"; a slot left empty goes out as this filler, which
+// the server skips.
+inline constexpr int kSmeltSlots = 6;
+inline constexpr const char* kSmeltEmptySlot = "fuck";
 
 // Wearing: 0 puts a piece on, 1 takes it off. The one refusal that the client explains.
 inline constexpr int kWearOn = 0;

@@ -8,6 +8,7 @@
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
+#include "social/mail/MailUi.h"
 #include "social/guild/GuildMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/NewPlayerGuide.h"
@@ -397,8 +398,11 @@ void RoleUiLayer::onHuoDongBtn(engine::Node*) {
 void RoleUiLayer::onEmailBtn(engine::Node*) {
     onMenuSound();
     friendMger::getInstance()->sendFriendList();  // the mail box writes to friends
-    // The mail box's rows come from the mail store once the box exists.
     UiMger::getInstance().openui(kTagMailUi);
+    // The answered mails first, so that a mail in both lists shows once, as read.
+    const MailStore& mails = MailStore::getInstance();
+    for (const mailNode& mail : mails.recycle()) MailUi::addItem(mail, true);
+    for (const mailNode& mail : mails.inbox()) MailUi::addItem(mail, false);
 }
 void RoleUiLayer::onAddBtn(engine::Node*) { onMenuSound(); }
 void RoleUiLayer::onShangChengBtn(engine::Node*) {}

@@ -69,6 +69,7 @@ void registerItemsArea(ServerSetup& setup) {
     registerEquipCommands(setup.commands);
     registerPeakCommands(setup.commands);
     registerUpgradeCommands(setup.commands);
+    registerSmeltingCommands(setup.commands);
     registerForgeCommands(setup.commands);
     registerMallCommands(setup.commands);
 }

@@ -20,6 +20,7 @@ void registerEquipCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
 void registerUpgradeCommands(CommandTable& commands);
 void registerForgeCommands(CommandTable& commands);
+void registerSmeltingCommands(CommandTable& commands);
 void registerMallCommands(CommandTable& commands);
 void addForgeSchema(std::vector<std::string>& schema);
 void addMallSchema(std::vector<std::string>& schema);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class ItemNode;
+class SpriteButton;
 
 class MeltingUi : public UiInterface {
 public:
@@ -42,7 +43,7 @@ public:
     enum Child {
         kFirstSlot = 0,  // the six slots 0-5
         kValueLabel = 6,
-        kPopup = 7,  // its children: 0 the proposed piece, 1 the replace button, 2 a label
+        kPopup = 7,        // its children: 0 the proposed piece, 1 the replace button, 2 a label
         kSmeltHolder = 8,  // its child 0 is the smelt button
     };
     enum PopupChild { kPopupIcon = 0, kPopupReplace = 1, kPopupLabel = 2 };
@@ -78,6 +79,7 @@ private:
     void onCloseBtn(engine::Node*);
     void onCommonBuildBtn(engine::Node*);
     void onSpecialBuildBtn(engine::Node*);
+    void onReplaceTapped(SpriteButton*);
     void onReplace();
     void onWorn(const std::string& id);
     void showProposal(const std::string& id);

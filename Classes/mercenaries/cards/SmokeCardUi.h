@@ -2,9 +2,10 @@
 // The card draw (screen tag 71): a single draw or ten paid with coins, a premium single or ten paid with diamonds,
 // the four prices, the luck line and a card back hopping across the screen. A draw's reply opens the reveal (70)
 // over it.
-#include "ui/HtmlLabel.h"
 #include "ui/Screen.h"
 #include "ui/UiInterface.h"
+
+#include "engine/text/RichLabel.h"
 
 class SmokeCardUi : public UiInterface {
 public:
@@ -51,5 +52,5 @@ private:
     void onGodSmoke10Btn(SpriteButton*);
 
     engine::Vec2 cardStart_;
-    HtmlLabel* luckLabel_ = nullptr;
+    engine::RichLabel* luckLabel_ = nullptr;
 };
