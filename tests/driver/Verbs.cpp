@@ -281,6 +281,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
     addFoundationVerbs(verbs, server);
     addItemVerbs(verbs);
+    addMercenaryVerbs(verbs, server);
 }
 
 // ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel
