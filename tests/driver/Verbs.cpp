@@ -294,6 +294,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
     addFoundationVerbs(verbs, server);
     addItemVerbs(verbs);
     addGuildVerbs(verbs, server);
+    addMercenaryVerbs(verbs, server);
 }
 
 // ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel
