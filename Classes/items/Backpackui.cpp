@@ -1,5 +1,7 @@
 #include "items/Backpackui.h"
 
+#include "items/EquipTipUi.h"
+
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/widgets/ControlButton.h"
@@ -7,6 +9,8 @@
 #include "foundation/StringMgr.h"
 #include "items/ItemWire.h"
 #include "items/RoleMger.h"
+#include "items/bag/BackpackFilterUi.h"
+#include "items/gems/GemUpUi.h"
 #include "mercenaries/CardMgr.h"
 #include "mercenaries/cards/CardMger2.h"
 #include "net/HttpUrl.h"
@@ -99,11 +103,6 @@ void Backpackui::updataArticleData() {
 
 void Backpackui::setItemData(bagType page, const std::string& UserItemID) {
     if (BackpackuiLayer* layer = openLayer()) layer->setItemData(page, UserItemID);
-}
-
-std::function<void(equipItem*, const TipButtons&, bool)>& Backpackui::showEquipTip() {
-    static std::function<void(equipItem*, const TipButtons&, bool)> installed;
-    return installed;
 }
 
 TipButtons bagTipButtons(bool locked, bool wornHere, bool careerOk, bool refineOk, bool artifact) {
@@ -393,8 +392,11 @@ void BackpackuiLayer::openEquipTip(const std::string& UserItemID) {
     const bool wornHere = role->getLPPosEq(row.position) != nullptr;
     const TipButtons buttons = bagTipButtons(piece->isLock(), wornHere, careerOk, refineOk, piece->isArtifact());
     UiMger::getInstance().openui(kTagEquipTipUi);
-    auto& show = Backpackui::showEquipTip();
-    if (UiMger::getInstance().isopenui(kTagEquipTipUi) && show) show(piece, buttons, row.level > kAppraisableAbove);
+    EquipTipUi::setRoleId(static_cast<unsigned>(role->getAtrr(kAttrGeneralId)));
+    EquipTipUi::setData(piece);
+    EquipTipUi::setBtnStatus3(row.level > kAppraisableAbove);
+    EquipTipUi::setLock(piece->isLock());
+    EquipTipUi::applyButtons(buttons);
 }
 
 // The tooltip's buttons by the article: a caption and an action for each, the left one possibly hidden.
@@ -467,11 +469,7 @@ void BackpackuiLayer::onOpenGemBagTen(unsigned itemTypeId) {
     for (int n = article->getNum(); n > 0; --n) BackpackMager::getInstance()->sendUseItem(id, items::kUseOptUse);
 }
 
-void BackpackuiLayer::onBaoShiShengJi(unsigned itemTypeId) {
-    if (!BackpackMager::getInstance()->getItem(itemTypeId, kBagArticle)) return;
-    // The gem upgrade screen takes the gem from here once it stands.
-    UiMger::getInstance().openui(kTagGemUpUi);
-}
+void BackpackuiLayer::onBaoShiShengJi(unsigned itemTypeId) { GemUpUi::openFor(itemTypeId); }
 
 void BackpackuiLayer::onFenJie(unsigned itemTypeId) {
     ArticleItem* article = firstArticle(itemTypeId);
@@ -502,7 +500,10 @@ void BackpackuiLayer::onFenJie2(int itemTypeId) {
 
 void BackpackuiLayer::onBatchBtn(engine::Node*) { UiMger::getInstance().openui(kTagBulkSaleUi); }
 
-void BackpackuiLayer::onFilterBtn(engine::Node*) { UiMger::getInstance().openui(kTagBackpackFilterUi); }
+void BackpackuiLayer::onFilterBtn(engine::Node*) {
+    UiMger::getInstance().openui(kTagBackpackFilterUi);
+    BackpackFilterUi::UpdataEquipNumer();
+}
 
 void BackpackuiLayer::onMeltingBtn(engine::Node*) { UiMger::getInstance().OpenUiToMianUi(kTagMeltingUi); }
 

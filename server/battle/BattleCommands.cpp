@@ -8,6 +8,7 @@
 #include "server/items/RoleStats.h"
 #include "server/items/RoleStore.h"
 #include "server/mercenaries/CardsArea.h"
+#include "server/mercenaries/MercenaryArea.h"
 #include "server/tables/GameTables.h"
 
 #include <algorithm>
@@ -100,6 +101,8 @@ Fighter fighterFromSheet(const items::CombatSheet& sheet, int level) {
     return f;
 }
 
+}  // namespace
+
 // A fighter at `strength` % of an unequipped hero of its level.
 Fighter scaled(int id, const std::string& name, int level, int strength, int profession) {
     Fighter f = fighterFromSheet(items::combatSheet(profession, level, 0, {}), level);
@@ -112,6 +115,8 @@ Fighter scaled(int id, const std::string& name, int level, int strength, int pro
     f.armour = f.armour * strength / kPercent;
     return f;
 }
+
+namespace {
 
 int monsterProfession(int id) { return 1 + id % 3; }
 
@@ -207,11 +212,11 @@ void markBullDone(Database& db, std::int64_t uid, std::int64_t now, int node) {
 // A foe of a map is worth a sixteenth of a level of its own, so that a hero keeps pace with the maps.
 constexpr int kLeastExperience = 40, kFoesPerLevel = 16;
 constexpr int kCoinsBase = 15, kCoinsPerLevel = 9;
+
+}  // namespace
+
 int experienceOfWin(int level) { return std::max(kLeastExperience, items::experienceToNext(level) / kFoesPerLevel); }
 int coinsOfWin(int level) { return kCoinsBase + kCoinsPerLevel * level; }
-
-// Prestige of a bull-task node.
-int prestigeOf(int node) { return 10 + 2 * node; }
 
 // Experience raises the level as far as it reaches.
 void gainExperience(RoleRow& role, int experience) {
@@ -221,6 +226,11 @@ void gainExperience(RoleRow& role, int experience) {
         ++role.level;
     }
 }
+
+namespace {
+
+// Prestige of a bull-task node.
+int prestigeOf(int node) { return 10 + 2 * node; }
 
 int dropQuality(std::mt19937_64& random) {
     // Qualities 1 to 5 by share: 50, 30, 14, 5 and 1 %.
@@ -274,6 +284,8 @@ Fighter heroOf(Database& db, const RoleRow& role, int order) {
 
 // ---- the wire
 
+}  // namespace
+
 void putFighter(Reply& reply, const Fighter& f) {
     reply.record([&] {
         reply.putInt(f.id);
@@ -321,6 +333,8 @@ void putSteps(Reply& reply, const std::vector<Step>& steps) {
         reply.putInt(s.actorMaxHp);
     });
 }
+
+namespace {
 
 // ---- commands
 
@@ -523,10 +537,11 @@ void bullSweep(Context& c) {
 std::vector<Fighter> partyOf(Database& db, std::int64_t uid, int order) {
     const RoleRow role = items::requireRole(db, uid);
     std::vector<Fighter> party{heroOf(db, role, order)};
-    for (const items::MercenaryRow& m : items::mercenaries(db, uid)) {
+    for (items::MercenaryRow& m : items::mercenaries(db, uid)) {
         if (!m.deployed) continue;
-        Fighter f = fighterFromSheet(
-            items::combatSheet(m.profession, m.level, 0, items::wornItems(db, uid, m.generalId)), m.level);
+        // Its training counts, and it has grown with the hero.
+        const items::CombatSheet sheet = mercenaries::sheetOf(db, uid, m);
+        Fighter f = fighterFromSheet(sheet, m.level);
         f.id = m.generalId;
         f.name = "Mercenary";  // the client names the four mercenaries itself
         f.position = static_cast<int>(party.size());
