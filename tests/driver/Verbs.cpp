@@ -12,6 +12,7 @@
 #include "foundation/ResourcePack.h"
 #include "net/Transport.h"
 #include "server/core/StandInServer.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/RefreshUi.h"
 
 #include <fmt/format.h>
@@ -267,6 +268,15 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                        },
                        [link](Session& session, const Step& s) { return setHero(session, *link, s); }});
     verbs.add("open", {"open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); }, openScreen});
+    // Puts the tutorial at a step without showing it, as the screens do before they point at the next control.
+    verbs.add("guide", {"guide STEP", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
+                        [](Session&, const Step& s) -> std::string {
+                            NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+                            guide->hide();
+                            guide->setType(std::stoi(s.args[0]));
+                            if (guide->getType() != std::stoi(s.args[0])) return "the tutorial is switched off";
+                            return {};
+                        }});
     const auto request = [](const Step& s) -> std::string {
         if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
             return error;
