@@ -24,6 +24,8 @@
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
+#include "social/guild/FlagSetUi.h"
+#include "social/guild/GongHuiJianSheUi.h"
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
 #include "social/guild/MyGuildUi.h"
@@ -88,6 +90,9 @@ void UiMger::init() {
     addUi(kTagGuildMemberUi, std::make_unique<guildMemberUi>());
     addUi(kTagMemberOperationsUi, std::make_unique<MemberOperationsUi>());
     addUi(kTagGuildMgerUi, std::make_unique<guildMgerUi>());
+    addUi(kTagFlagSetUi, std::make_unique<FlagSetUi>());
+    addUi(kTagGongHuiJianSheUi, std::make_unique<GongHuiJianSheUi>());
+    addUi(kTagDonationUi, std::make_unique<DonationUi>());
     RefreshUi::install();
 }
 
