@@ -28,6 +28,7 @@
 #include "social/guild/GongHuiJianSheUi.h"
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
+#include "social/guild/GuildRankUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -93,6 +94,9 @@ void UiMger::init() {
     addUi(kTagFlagSetUi, std::make_unique<FlagSetUi>());
     addUi(kTagGongHuiJianSheUi, std::make_unique<GongHuiJianSheUi>());
     addUi(kTagDonationUi, std::make_unique<DonationUi>());
+    addUi(kTagContributionRankUi, std::make_unique<ContributionRankUi>());
+    addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
+    addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
     RefreshUi::install();
 }
 
