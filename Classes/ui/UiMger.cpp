@@ -26,6 +26,7 @@
 #include "skills/SkillUi.h"
 #include "social/guild/FlagSetUi.h"
 #include "social/guild/GongHuiJianSheUi.h"
+#include "social/guild/GuildExchangeUi.h"
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
 #include "social/guild/GuildRankUi.h"
@@ -97,6 +98,7 @@ void UiMger::init() {
     addUi(kTagContributionRankUi, std::make_unique<ContributionRankUi>());
     addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
     addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
+    addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
     RefreshUi::install();
 }
 
