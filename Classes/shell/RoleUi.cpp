@@ -3,8 +3,10 @@
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/RoleEquipUi.h"
 #include "items/CountMgr.h"
 #include "items/RoleMger.h"
+#include "items/forge/MeltingUi.h"
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
@@ -121,8 +123,6 @@ void roleUi::onBagTips(const std::vector<std::string>& newIds) {
     BackpackMager* bag = BackpackMager::getInstance();
     bag->showTiShi(newIds);
     bag->HideTiShi();
-    // The hero's badge shows while some slot has a better piece waiting.
-    showEquipReminder(1, bag->isShowHzBtn());
     showNewPlayerGuide();
 }
 
@@ -319,7 +319,8 @@ void RoleUiLayer::setserverTime(int hour, int minute) {
 // mark of that slot is its recommendation.
 void RoleUiLayer::showNewPlayerGuide() {
     roleUi* ui = facade();
-    const bool weaponWaits = !BackpackMager::getInstance()->recommendIds[kPositionWeapon].empty();
+    RoleEquipUi* page = RoleEquipUi::facade();
+    const bool weaponWaits = page && page->isEquipReminder(kPositionWeapon);
     if (attr(kAttrLevel) == 1 && ui && ui->reminders_[0] && weaponWaits)
         NewPlayerGuide::getInstance()->show(roleUi::getlpRolePos(), kGuideHero);
 }
@@ -350,6 +351,9 @@ void RoleUiLayer::openGate(int index) {
     if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
     UiMger::getInstance().OpenUiToMianUi(screen);
     if (screen == kTagFuBenUi) friendMger::getInstance()->sendFriendList();  // the dungeon's companions
+    // The tutorial goes on from the furnace's gate to its smelt button.
+    if (screen == kTagMeltingUi && NewPlayerGuide::getInstance()->getType() == kGuideMeltEntry)
+        NewPlayerGuide::getInstance()->show(MeltingUi::getMeltingBtnRect(), kGuideMeltBtn);
 }
 
 void RoleUiLayer::openMercenary(int generalId) {
@@ -428,6 +432,24 @@ void RoleUiLayer::touchEnded(engine::Touch& touch) {
 }
 
 void RoleUiLayer::onHero() {
+    const int step = NewPlayerGuide::getInstance()->getType();
     UiMger::getInstance().OpenUiToMianUi(kTagRoleEquipUi);
     BackpackMager::getInstance()->sendPackEquip(kBagEquip, true);
+    // The equipment page carries on the step that brought the player here.
+    switch (step) {
+        case kGuideHero:
+            RoleEquipUi::showNewPlayerGuide();
+            break;
+        case kGuideHero4:
+            RoleEquipUi::showNewPGQiangHua();
+            break;
+        case kGuideHero2:
+            RoleEquipUi::showGuideTitle();
+            break;
+        case kGuideHero3:
+            RoleEquipUi::showGuideHuanZhuang();
+            break;
+        default:
+            break;
+    }
 }

@@ -9,6 +9,8 @@
 #include "items/DFLevel.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardMgr.h"
+#include "mercenaries/cards/CardMger2.h"
+#include "mercenaries/MQueue.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -99,6 +101,8 @@ void world::open() {
 
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
+    // Before the mercenaries' details: no deployment of another account or server is carried in.
+    MQueue::getInstance()->reset();
     roleMger::getInstance()->init();
     friendMger::getInstance()->init();
     GiftMgr::getInstance()->sendGetAllGift();
@@ -120,8 +124,10 @@ void world::open() {
     GuildMgr::getInstance()->init();
     HuoDongMgr::getInstance()->init();
     HuoDongMgr::getInstance()->loadData();
+    CardMgr::getInstance()->setPrizePending([] { return FightingMger::getInstance()->sweepCardKind != -1; });
     CardMgr::getInstance()->init();
     CardMgr::getInstance()->sendGetCards(login::getInstance()->info().userId, true);
+    CardMger2::getInstance()->init();
     CowBoy::getInstance()->init();
     if (GuildMgr::getInstance()->hasGuild()) GuildMgr::getInstance()->sendGuildSkillList();
 
@@ -157,6 +163,7 @@ void world::close() {
     GiftMgr::getInstance()->close();
     skillMger::getInstance()->close();
     HuoDongMgr::getInstance()->shutdown();
+    CardMger2::getInstance()->destroy();
     CardMgr::getInstance()->shutdown();
     CowBoy::getInstance()->shutdown();
     GuildMgr::getInstance()->shutdown();
