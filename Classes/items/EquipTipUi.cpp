@@ -341,9 +341,11 @@ void EquipTipUiLayer::onGengHuanBtn() {
     } else if (items::isMercenary(roleId_)) {
         career = kMercenaryCareers[roleId_ - items::kMercenaryFirst];
     }
-    openWithMyPriority(kTagEquipSelectionUi);
+    UiMger::getInstance().openui(kTagEquipSelectionUi);
     EquipSelectionUi::setCuerEquip(static_cast<int>(roleId_), current);
     EquipSelectionUi::setData(row.position, career);
+    // After the rows are built, so that their wear buttons stand before the dialog too.
+    setUITouchPriority<EquipSelectionUiLayer>(kTagEquipSelectionUi, touchPriority(), true);
     onCloseBtn();
 }
 

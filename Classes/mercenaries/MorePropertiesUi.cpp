@@ -48,13 +48,14 @@ std::string lineHead(int labelId) { return piece(FormatStr("%s%s ", text(labelId
 
 // "[ first +u second +v (main attribute's two) ]"
 std::string bonusTail(int first, long long u, int second, long long v, bool main, int a) {
-    std::string tail = piece(FormatStr("[ %s", text(first)), kGrey) + number(FormatStr("+%d ", u)) +
-                       piece(FormatStr("%s", text(second)), kGrey) + number(FormatStr("+%d ", v));
+    // A blank after each caption, so that the figures do not run into the words.
+    std::string tail = piece(FormatStr("[ %s ", text(first)), kGrey) + number(FormatStr("+%d ", u)) +
+                       piece(FormatStr("%s ", text(second)), kGrey) + number(FormatStr("+%d ", v));
     if (main) {
         const auto damage = static_cast<long long>(static_cast<double>(static_cast<float>(a)) * 0.5 + 5.0);
         const auto life = static_cast<long long>(static_cast<float>(a) + 10.0f);
-        tail += piece(FormatStr("%s", text(kTextMainDamage)), kGrey) + number(FormatStr("+%d ", damage)) +
-                piece(FormatStr("%s", text(kTextMainLife)), kGrey) + number(FormatStr("+%d ", life));
+        tail += piece(FormatStr("%s ", text(kTextMainDamage)), kGrey) + number(FormatStr("+%d ", damage)) +
+                piece(FormatStr("%s ", text(kTextMainLife)), kGrey) + number(FormatStr("+%d ", life));
     }
     return tail + piece("]", kGrey);
 }

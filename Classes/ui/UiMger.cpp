@@ -51,8 +51,12 @@
 #include "social/friends/FindFriendUi.h"
 #include "social/friends/FriendUi.h"
 #include "social/mail/MailUi.h"
+#include "social/guild/FlagSetUi.h"
+#include "social/guild/GongHuiJianSheUi.h"
+#include "social/guild/GuildExchangeUi.h"
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
+#include "social/guild/GuildRankUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -144,6 +148,13 @@ void UiMger::init() {
     addUi(kTagGuildMemberUi, std::make_unique<guildMemberUi>());
     addUi(kTagMemberOperationsUi, std::make_unique<MemberOperationsUi>());
     addUi(kTagGuildMgerUi, std::make_unique<guildMgerUi>());
+    addUi(kTagFlagSetUi, std::make_unique<FlagSetUi>());
+    addUi(kTagGongHuiJianSheUi, std::make_unique<GongHuiJianSheUi>());
+    addUi(kTagDonationUi, std::make_unique<DonationUi>());
+    addUi(kTagContributionRankUi, std::make_unique<ContributionRankUi>());
+    addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
+    addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
+    addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
     RefreshUi::install();
 }
 

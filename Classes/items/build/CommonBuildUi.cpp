@@ -2,6 +2,7 @@
 
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/CountMgr.h"
 #include "items/EquipText.h"
 #include "items/RoleMger.h"
 #include "items/build/BuildRules.h"
@@ -78,6 +79,8 @@ void CommonBuildUiLayer::onLoaded() {
     onSelector("onCloseBtn", &CommonBuildUiLayer::onCloseBtn);
     onSelector("onRefreshBtn", &CommonBuildUiLayer::onRefreshBtn);
     onSelector("onBuildBtn", &CommonBuildUiLayer::onBuildBtn);
+    // What the smelting screen sets when it opens the forge, so that the line is right from any opener.
+    setTodayValue(CommonBuildUi::freeRefreshesLeft(CountMgr::getInstance()->getSpeCount(kCountBuildRefreshes)));
 }
 
 void CommonBuildUiLayer::onEnter() {

@@ -78,7 +78,17 @@ void CardMger2::init() {
     roleMger::getInstance()->news.ownDetailRead.connect(this, &CardMger2::onOwnDetail);
 }
 
-void CardMger2::destroy() { ClientCfg::getInstance().setInt(kSection, settingsKey(), titleId); }
+void CardMger2::destroy() {
+    ClientCfg::getInstance().setInt(kSection, settingsKey(), titleId);
+    if (!connected_) return;
+    connected_ = false;
+    CardNews& news = CardMgr::getInstance()->news;
+    news.ownTitleRead.disconnect(this, &CardMger2::onOwnTitle);
+    news.ownCardsRead.disconnect(this, &CardMger2::onOwnCards);
+    news.titleActivating.disconnect(this, &CardMger2::onActivating);
+    news.titleActivated.disconnect(this, &CardMger2::onActivated);
+    roleMger::getInstance()->news.ownDetailRead.disconnect(this, &CardMger2::onOwnDetail);
+}
 
 void CardMger2::setTitleId(int title) {
     titleId = title;

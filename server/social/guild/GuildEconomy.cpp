@@ -55,12 +55,20 @@ constexpr std::array<Offer, 8> kOffers{{
 constexpr int kOffersAlways = 3;
 constexpr int kOffersShown = 6;
 
+// Each shop level makes the goods 5 % cheaper, from 5 % at level 0, as the buildings screen tells.
+constexpr int kShopDiscountPerLevel = 5;
+constexpr int kShopDiscountMax = 50;
+
 std::vector<Offer> offersOf(const GuildRow& g) {
     const int n = std::clamp(kOffersAlways + g.shop, 0, kOffersShown);
+    const int discount = std::min(kShopDiscountMax, kShopDiscountPerLevel * (g.shop + 1));
     std::vector<Offer> out;
-    for (int i = 0; i < n; ++i)
-        if (items::itemType(kOffers[static_cast<std::size_t>(i)].itemId))
-            out.push_back(kOffers[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i) {
+        Offer o = kOffers[static_cast<std::size_t>(i)];
+        if (!items::itemType(o.itemId)) continue;
+        o.price = o.price * (100 - discount) / 100;
+        out.push_back(o);
+    }
     return out;
 }
 
