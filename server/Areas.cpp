@@ -31,6 +31,7 @@ void registerAreas(ServerSetup& setup) {
     battle::registerBattleArea(setup);
     battle::registerMapCommands(setup);
     battle::registerMapScreenCommands(setup);
+    battle::registerDungeonCommands(setup);
 }
 
 }  // namespace server

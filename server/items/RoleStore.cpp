@@ -546,6 +546,20 @@ bool takeItem(Database& db, std::int64_t uid, std::int64_t id, int count) {
     return true;
 }
 
+void saveArtifacts(Database& db, std::int64_t uid, const ItemRow& item) {
+    if (!findItem(db, uid, item.id)) return;
+    db.prepare("DELETE FROM item_artifacts WHERE item = ?").bind(1, item.id).run();
+    int slot = 0;
+    for (const ArtifactRow& entry : item.artifacts)
+        db.prepare("INSERT INTO item_artifacts (item, slot, kind, exp, level) VALUES (?, ?, ?, ?, ?)")
+            .bind(1, item.id)
+            .bind(2, slot++)
+            .bind(3, entry.kind)
+            .bind(4, entry.exp)
+            .bind(5, entry.level)
+            .run();
+}
+
 void setWearer(Database& db, std::int64_t uid, std::int64_t id, int wearer) {
     db.prepare("UPDATE items SET wearer = ? WHERE uid = ? AND id = ?").bind(1, wearer).bind(2, uid).bind(3, id).run();
 }

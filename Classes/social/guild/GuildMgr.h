@@ -5,6 +5,7 @@
 // the manager.
 #include "foundation/Signal.h"
 #include "social/guild/GuildRecords.h"
+#include "social/honour/HonorRecords.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +21,14 @@ struct GuildNews {
     c_signal<void, const std::vector<_guildMemInfo>&> membersRead;  // 6002, in reply order: members and donations
     // 6002: the damage ranking, highest first, and the player's own damage and rank (0 when not in it).
     c_signal<void, const std::vector<_ContributionRankInfo>&, int, int> damageRankRead;
+    c_signal<void, bool, bool> bossStateChanged;  // active, joined: 6005, 6101, 6103
+    c_signal<void, const _GuildFlag&> flagChanged;  // a saved flag, or the server's after a refusal
+    // 6011: the offers, then the spendable and the total contribution.
+    c_signal<void, const std::vector<HonorStInfo>&, int, int> mallRead;
+    c_signal<void> buildingsChanged;  // 6202, 6204: funds, academy and shop levels
+    c_signal<void> skillUpgraded;     // 6205
+    c_signal<void, int, int> warCheered;  // 6401: the two guild-war values
+    c_signal<void, const _WorldCupData&> worldCupRead;  // 6403
 };
 
 class GuildMgr {
@@ -46,6 +55,11 @@ public:
     int getShopLevel() const { return shopLevel; }
     int getWarValue1() const { return warValue1; }
     int getWarValue2() const { return warValue2; }
+    int getFunds() const { return guildData.funds; }
+    int getPosition() const { return guildData.position; }
+    // The flag of the stored numbers; the default flag while they are not a flag's.
+    _GuildFlag getFlag() const;
+    const _WorldCupData& getWorldCup() const { return worldCup; }
 
     // The per-frame tick of the boss countdown; refreshes the guild while a boss fight runs.
     void update();
@@ -60,6 +74,39 @@ public:
     void sendMyGuildinfo();  // nothing without a guild
     void sendGuildMember();  // also without a guild: the server answers with no rows
 
+    // Membership: create (level 18 and 300 diamonds), join, leave, the daily sign-in, and the leader's setup of the
+    // join power, the announcement and the flag. The guards show their toast and send nothing.
+    void createGuild(const std::string& name);
+    void joinGuild(const std::string& guildId);
+    void leaveGuild();
+    void sendSign();
+    void modifyBattle(int power);
+    void modifyBoard(const std::string& text);
+    // The leader saves the flag; anybody else is told no and nothing changes.
+    void saveFlag(const _GuildFlag& flag);
+    // The leader hands over, appoints or lowers; leader and second rank expel.
+    void turnGuild(const std::string& memberId);
+    void commandSb(const std::string& memberId);
+    void fireSb(const std::string& memberId);
+
+    // The guild boss: open (leader and second rank), join, cheer (25 diamonds).
+    void sendOpenBoss();
+    void sendJoinBoss();
+    void sendGuwu();
+
+    // Economy: the exchange (paid with contribution), donations (ops 0-3), the two buildings (0 academy, 1 shop).
+    void getMallItems();
+    void buyGood(int index);
+    void sendJuanxian(int ops);
+    void sendUpLvl(int type);
+    // The price in funds of raising a building from its level; -1 beyond the table.
+    static int academyPrice(int level);
+    static int shopPrice(int level);
+
+    // Guild war and world cup.
+    void sendGUWU();
+    void sendWorldCup();
+
     // Skills.
     void sendGuildSkillList();
     void loadData();
@@ -67,12 +114,32 @@ public:
     _GuildSkill getSkill(int id) const;
     const std::vector<int>& getSkillValues() const { return skillValues; }
     std::string getGoldSkill(GSGold kind) const;
+    // The table row of the next level is asked for; guards: academy level, coins, contribution.
+    void sendUpSkill(int rowId);
 
     int onGuildList(CMemoryStream* stream);
     int onSearchGuild(CMemoryStream* stream);
     int onGetMyGuild(CMemoryStream* stream);
     int onMember(CMemoryStream* stream);
     int onGuildSkillList(CMemoryStream* stream);
+    int onCreateGuild(CMemoryStream* stream);
+    int onJoin(CMemoryStream* stream);
+    int onLeave(CMemoryStream* stream);
+    int onSign(CMemoryStream* stream);
+    int onConfig(CMemoryStream* stream);
+    int onTurn(CMemoryStream* stream);
+    int onCommand(CMemoryStream* stream);
+    int onFire(CMemoryStream* stream);
+    int onOpenBoss(CMemoryStream* stream);
+    int onJoinBoss(CMemoryStream* stream);
+    int onGuwu(CMemoryStream* stream);
+    int onGetMall(CMemoryStream* stream);
+    int onBuyItem(CMemoryStream* stream);
+    int onJuanxian(CMemoryStream* stream);
+    int onUpLvl(CMemoryStream* stream);
+    int onUpSkill(CMemoryStream* stream);
+    int onGUWU(CMemoryStream* stream);
+    int onWorldCup(CMemoryStream* stream);
 
     GuildNews news;
 
@@ -81,6 +148,8 @@ private:
     void setSkillValue(int slot, long long value);
     std::string lastOnlineText(int kind, const std::string& date) const;
     long long now() const;
+    void sendConfig(int power, const std::string& announcement, int flag1, int flag2);
+    void afterLeadership(int tipText);
 
     bool registered = false;
     bool countdownSet = false;  // the digits come from a start time, not only from zeros
@@ -94,10 +163,13 @@ private:
     long long lastRefresh = 0;
     int QiZhi1 = 0;  // the flag's two numbers
     int QiZhi2 = 0;
+    int serverQiZhi1 = 0;  // the numbers of the last 6005, for a refused save
+    int serverQiZhi2 = 0;
     int academyLevel = 0;
     int shopLevel = 0;
     int warValue1 = 0;
     int warValue2 = 0;
     std::vector<_GuildSkill> skillTable;
     std::vector<int> skillValues;
+    _WorldCupData worldCup;
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The boss panel: level, the contribution figure of that level, the time left as six digits (h h m m s s),
 // the cheers bought and the hit points.
@@ -117,3 +118,29 @@ struct _GuildSkill {
 
 // The bonus texts that other features show for a guild skill.
 enum GSGold { kGoldCoinPurchase = 0, kGoldRuneInherit = 1, kGoldGemUpgrade = 2, kGoldRefine = 3 };
+
+// A guild flag: the colours of its nine parts (1-6), then the two numbers of its background picture (1-9, 1-6).
+struct _GuildFlag {
+    std::array<int, 11> cells{1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4};
+    bool operator==(const _GuildFlag&) const = default;
+};
+enum FlagCell { kFlagPartFirst = 0, kFlagPartLast = 8, kFlagPicture = 9, kFlagPictureVariant = 10 };
+
+// A guild of the world-cup bracket: its key (blank entries have none), the round it reached (1-5), the caption shown
+// when it is touched, and its flag.
+struct _WorldCupR {
+    std::string key;
+    int tier = 0;
+    std::string caption;
+    _GuildFlag flag;
+};
+
+// The world cup as the last 6403 reply told it: the bracket, the state of the head, and the champion's look.
+struct _WorldCupData {
+    std::vector<_WorldCupR> entries;
+    int state = -1;
+    int roleType = 0;
+    int career = 0;
+    int sex = 0;
+    std::string championName;
+};
