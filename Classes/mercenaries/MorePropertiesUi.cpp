@@ -127,8 +127,9 @@ std::string MorePropertiesUi::sheetMarkup(const roleData& role, const std::vecto
     s += lineHead(100504) + number(resistance) + percentTail(blockShare(resistance, level), 100515) + "<br/>";
     const std::int64_t d = 3 * l * (l + 1) + critical + 50;
     s += lineHead(100502) + number(critical) + piece(FormatStr(" [ %s ", text(kTextCritical)), kGrey) +
-         number(quotient(100LL * critical, d)) + number("%") + piece(FormatStr("/%s", text(kTextAgainstEquals)), kGrey) +
-         number(quotient(50LL * critical, d)) + number("% ") + piece(text(kTextCriticalHits), kGrey) + number("180%") +
+         number(quotient(100LL * critical, d)) + number("%") +
+         piece(FormatStr("/%s", text(kTextAgainstEquals)), kGrey) + number(quotient(50LL * critical, d)) +
+         number("% ") + piece(text(kTextCriticalHits), kGrey) + number("180%") +
          piece(" " + text(kTextCriticalDamage), kGrey) + " ]<br/>";
     s += lineHead(100501) + number(static_cast<unsigned>(at[28])) + piece(text(100347), kGrey) + "<br/>";
     s += lineHead(100503) + number(static_cast<unsigned>(at[29])) + piece(text(100348), kGrey) + "<br/>";

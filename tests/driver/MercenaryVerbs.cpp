@@ -52,17 +52,17 @@ std::string setHeroLevel(server::StandInServer* server, int level) {
 }  // namespace
 
 void addMercenaryVerbs(Verbs& verbs, server::StandInServer* server) {
-    verbs.add("hero-level",
-              {"hero-level N",
-               [](const Step& s) -> std::string {
-                   if (s.args.size() != 1) return "hero-level takes 1 word after it";
-                   const std::string& word = s.args[0];
-                   if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos ||
-                       std::stoi(word) < 1 || std::stoi(word) > kHighestLevel)
-                       return fmt::format("{} is not a level from 1 to {}", word, kHighestLevel);
-                   return {};
-               },
-               [server](Session&, const Step& s) { return setHeroLevel(server, std::stoi(s.args[0])); }});
+    verbs.add("hero-level", {"hero-level N",
+                             [](const Step& s) -> std::string {
+                                 if (s.args.size() != 1) return "hero-level takes 1 word after it";
+                                 const std::string& word = s.args[0];
+                                 if (word.empty() || word.size() > 3 ||
+                                     word.find_first_not_of("0123456789") != std::string::npos || std::stoi(word) < 1 ||
+                                     std::stoi(word) > kHighestLevel)
+                                     return fmt::format("{} is not a level from 1 to {}", word, kHighestLevel);
+                                 return {};
+                             },
+                             [server](Session&, const Step& s) { return setHeroLevel(server, std::stoi(s.args[0])); }});
 }
 
 }  // namespace drive

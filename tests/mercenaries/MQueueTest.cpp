@@ -61,8 +61,7 @@ TEST_F(Deployment, NothingIsSentBeforeTheFirstSummaryOrForAnotherId) {
 TEST_F(Deployment, DeployingWhileFullWithdrawsTheOldestThenDeploys) {
     enter(20, 0, {kFirst});
     ASSERT_TRUE(replied(1902, 2, [&] { oper(kSecond, true); }));
-    EXPECT_EQ(sent(1902),
-              (std::vector<std::string>{"1902 GeneralID=30001 Ops=0", "1902 GeneralID=30002 Ops=1"}));
+    EXPECT_EQ(sent(1902), (std::vector<std::string>{"1902 GeneralID=30001 Ops=0", "1902 GeneralID=30002 Ops=1"}));
     EXPECT_EQ(deployed(), std::vector<int>{kSecond});
     EXPECT_TRUE(queue()->waiting().empty());
 

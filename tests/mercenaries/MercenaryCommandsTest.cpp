@@ -1,7 +1,7 @@
 // The stand-in server's mercenary commands, as the game sends them: training rolls and keeps, special training with
 // locked rows, the skill refresh's price and draw, and what a deployed, trained mercenary brings to a battle.
-#include "mercenaries/MercenaryWorld.h"
 #include "mercenaries/MercenaryWire.h"
+#include "mercenaries/MercenaryWorld.h"
 #include "server/battle/BattleArea.h"
 #include "server/mercenaries/MercenaryArea.h"
 
@@ -13,8 +13,8 @@
 
 namespace {
 
-using mercenaries_test::MercenaryWorld;
 using mercenaries_test::kPlayer;
+using mercenaries_test::MercenaryWorld;
 
 constexpr int kFirst = 30001;
 
@@ -108,19 +108,20 @@ TEST_F(MercenaryCommands, SpecialTrainingKeepsLockedRowsAndChargesForThem) {
     EXPECT_EQ(rolled.ints[2], role.diamonds - 40);
     EXPECT_EQ(rolled.ints[4], before.special[1]);
     EXPECT_EQ(rolled.ints[6], before.special[3]);
-    for (int i : {3, 5, 7}) EXPECT_LE(rolled.ints[static_cast<std::size_t>(i)], ::mercenaries::specialCapHundredths(30));
+    for (int i : {3, 5, 7})
+        EXPECT_LE(rolled.ints[static_cast<std::size_t>(i)], ::mercenaries::specialCapHundredths(30));
     EXPECT_EQ(training(kFirst).special, before.special);
 
     call(1218, {{"Ops", 2}, {"GeneralID", kFirst}}, 1);
     const auto kept = training(kFirst);
     for (std::size_t r = 0; r < 5; ++r) EXPECT_EQ(kept.special[r], rolled.ints[3 + r]) << r;
     EXPECT_EQ(call(1218, {{"Ops", 2}, {"GeneralID", kFirst}}, 0).error, "There is no training result to keep.");
-    EXPECT_EQ(call(1218,
-                   {{"Ops", 1}, {"GeneralID", kFirst}, {"Lock1", 1}, {"Lock2", 1}, {"Lock3", 1}, {"Lock4", 1},
-                    {"Lock5", 1}},
-                   0)
-                  .error,
-              "Every slot is locked: nothing would change.");
+    EXPECT_EQ(
+        call(1218,
+             {{"Ops", 1}, {"GeneralID", kFirst}, {"Lock1", 1}, {"Lock2", 1}, {"Lock3", 1}, {"Lock4", 1}, {"Lock5", 1}},
+             0)
+            .error,
+        "Every slot is locked: nothing would change.");
 }
 
 TEST_F(MercenaryCommands, SkillRefreshIsFreeTwiceThenPricedByLocks) {

@@ -1,8 +1,8 @@
 #pragma once
 // The world of the mercenary tests: the items tests' world with the mercenary commands recorded as the server
 // receives them, a veteran brought to a chosen level and VIP level, and a way to hand a reply to the dispatch.
-#include "items/WorldFixture.h"
 #include "items/ItemWire.h"
+#include "items/WorldFixture.h"
 #include "mercenaries/MQueue.h"
 
 #include <string>
@@ -49,7 +49,10 @@ protected:
             role.level = level;
             role.vip = vip;
             server::items::saveRole(db, role);
-            db.prepare("UPDATE mercenaries SET level = ?, deployed = 0 WHERE uid = ?").bind(1, level).bind(2, kPlayer).run();
+            db.prepare("UPDATE mercenaries SET level = ?, deployed = 0 WHERE uid = ?")
+                .bind(1, level)
+                .bind(2, kPlayer)
+                .run();
             for (int id : deployed)
                 db.prepare("UPDATE mercenaries SET deployed = 1 WHERE uid = ? AND general = ?")
                     .bind(1, kPlayer)

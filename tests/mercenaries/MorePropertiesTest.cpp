@@ -64,7 +64,8 @@ TEST_F(Sheet, ThePrimaryAttributesFeedTheirBonusesAndTheMainOneTwoMore) {
     }
     // Which line is extended: the warrior's strength, the archer's agility, the mage's intellect.
     const auto lineOf = [](const std::string& text, const std::string& what) {
-        return count(text.substr(0, text.find(green("+55 "))), "<br/>") == count(text.substr(0, text.find(what)), "<br/>");
+        return count(text.substr(0, text.find(green("+55 "))), "<br/>") ==
+               count(text.substr(0, text.find(what)), "<br/>");
     };
     EXPECT_TRUE(lineOf(sheet(role(10, 101, 1)), "Strength"));
     EXPECT_TRUE(lineOf(sheet(role(10, 101, 3)), "Agility"));
