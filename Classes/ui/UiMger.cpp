@@ -30,6 +30,7 @@
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
 #include "social/guild/GuildRankUi.h"
+#include "social/guild/GuildSkillUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -99,6 +100,7 @@ void UiMger::init() {
     addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
     addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
     addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
+    addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
     RefreshUi::install();
 }
 
