@@ -31,6 +31,7 @@
 #include "social/guild/GuildMemberUi.h"
 #include "social/guild/GuildRankUi.h"
 #include "social/guild/GuildSkillUi.h"
+#include "social/guild/GuildWarUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -101,6 +102,8 @@ void UiMger::init() {
     addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
     addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
     addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
+    addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
+    addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     RefreshUi::install();
 }
 
