@@ -12,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/RichLabel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +66,7 @@ constexpr const char* kEmptySlot = "guildNewUi_s_504";
 constexpr float kSlotFlagScale = 0.18f;
 constexpr float kTapSlop = 10;
 constexpr const char* kRoleFolder = "RoleSprit";
+constexpr float kTooltipMargin = 8;
 
 GuildStarCraftUiLayer* war() { return UiMger::getInstance().getUiNode<GuildStarCraftUiLayer>(kTagGuildStarCraftUi); }
 WorldCupUiLayer* cup() { return UiMger::getInstance().getUiNode<WorldCupUiLayer>(kTagWorldCupUi); }
@@ -323,7 +325,10 @@ void WorldCupUiLayer::touchEnded(engine::Touch& touch) {
         engine::Node* tooltip = getChildByTag(kTooltip);
         if (!tooltip) return;
         UiTools::setLableStr(tooltip, slot->getData().caption);
-        tooltip->setPosition(slot->position().x, slot->position().y + slot->contentSize().height / 2);
+        // Raised over the slot, and kept inside the window for the slots at its edges.
+        const float half = tooltip->contentSize().width / 2 + kTooltipMargin;
+        const float x = std::clamp(slot->position().x, half, std::max(half, contentSize().width - half));
+        tooltip->setPosition(x, slot->position().y + slot->contentSize().height / 2);
         tooltip->setVisible(true);
         return;
     }
