@@ -57,6 +57,8 @@
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
 #include "social/guild/GuildRankUi.h"
+#include "social/guild/GuildSkillUi.h"
+#include "social/guild/GuildWarUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -155,6 +157,9 @@ void UiMger::init() {
     addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
     addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
     addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
+    addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
+    addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
+    addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     RefreshUi::install();
 }
 
