@@ -246,3 +246,28 @@ TEST_F(SocialScreens, MailRowsShowLettersAsTextAndRepliesGoOnlyToFriends) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SocialScreens, ATapSelectsAMailAndDeletingItClearsTheSelection) {
+    auto* box = open<MailUiLayer>(kTagMailUi);
+    ASSERT_NE(box, nullptr);
+    MailUi::addItem(mailNode{7, 3, "Welcome", "Hello", "0", ""}, false);
+    MailUi::addItem(mailNode{9, 2, "Hi", "From a friend", "2000001000", "Mira Dawnfield"}, true);
+    GameFixture::frames(1);
+    MailItemUi* newest = box->getMailItem(9);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(newest->isRead());
+    // The caption, inside the row's paper and clear of its buttons.
+    const engine::Vec2 at = newest->convertToWorldSpace({120, -24});
+    GameFixture::tap(at.x, at.y);
+    EXPECT_EQ(box->selectedId(), 9u);
+    const engine::Vec2 older = box->getMailItem(7)->convertToWorldSpace({120, -24});
+    GameFixture::tap(older.x, older.y);
+    EXPECT_EQ(box->selectedId(), 7u);
+    MailUi::popItem(7);
+    EXPECT_EQ(box->selectedId(), mail::kNoMail);
+    EXPECT_EQ(box->rows().size(), 1u);
+}
+
+}  // namespace
