@@ -10,6 +10,7 @@
 #include "items/RoleMger.h"
 #include "items/dianfengUi.h"
 #include "mercenaries/CardMgr.h"
+#include "mercenaries/MorePropertiesUi.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
@@ -556,7 +557,12 @@ void RoleEquipUiLayer::onTitleBtn() {
 }
 
 // The attribute sheet fills itself with the hero's record and pieces once its owner has built it.
-void RoleEquipUiLayer::onLookBtn(engine::Node*) { UiMger::getInstance().openui(kTagMorePropertiesUi); }
+void RoleEquipUiLayer::onLookBtn(engine::Node*) {
+    UiMger::getInstance().openui(kTagMorePropertiesUi);
+    std::vector<equipItem> worn;
+    roleMger::getInstance()->getLpEquipArr(worn);
+    MorePropertiesUi::setData(roleMger::getInstance()->getLpData(), worn);
+}
 
 void RoleEquipUiLayer::onRenamedBtn(engine::Node*) {
     UiMger::getInstance().openui(kTagInputUi);
