@@ -20,14 +20,14 @@
 #include "items/bag/BulkSaleUi.h"
 #include "items/build/CommonBuildUi.h"
 #include "items/build/SpecialBuildUi.h"
-#include "items/gems/GemFilterUi.h"
-#include "items/gems/GemUpUi.h"
-#include "items/gems/PreciousStonesUi.h"
 #include "items/dianfengUi.h"
 #include "items/forge/MeltingSelectionUi.h"
 #include "items/forge/MeltingUi.h"
 #include "items/forge/RuneInheritUi.h"
 #include "items/forge/RuneSwallowUi.h"
+#include "items/gems/GemFilterUi.h"
+#include "items/gems/GemUpUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/roleLookUi.h"
 #include "mercenaries/cards/CardUi.h"
 #include "mercenaries/cards/SmokeCardUi.h"
@@ -57,6 +57,8 @@
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
 #include "social/guild/GuildRankUi.h"
+#include "social/guild/GuildSkillUi.h"
+#include "social/guild/GuildWarUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -155,6 +157,9 @@ void UiMger::init() {
     addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
     addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
     addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
+    addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
+    addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
+    addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     RefreshUi::install();
 }
 

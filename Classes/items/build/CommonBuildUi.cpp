@@ -26,7 +26,7 @@ constexpr int kTextSize = 14;
 constexpr int kCostDiamonds = 2;  // the cost check's type of diamonds
 constexpr int kArtifactKind = 1;  // the god attribute of a special offer
 
-constexpr int kTextNote = 1053;         // uitext
+constexpr int kTextNote = 1053;           // uitext
 constexpr int kTextFreeRefreshes = 1055;  // uitext, one %d
 constexpr int kTextWantAndOwn = 1056;     // uitext, %d wanted, %d owned
 constexpr int kTextSpecialOffer = 100163;

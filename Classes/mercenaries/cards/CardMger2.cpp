@@ -1,6 +1,7 @@
 #include "mercenaries/cards/CardMger2.h"
 
 #include "foundation/ClientCfg.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardWire.h"
 #include "shell/Login.h"
@@ -175,4 +176,7 @@ void CardMger2::onActivating() {
     live = copy;
 }
 
-void CardMger2::onActivated(int value) { setTitleId(value - cards::kTitleOffset); }
+void CardMger2::onActivated(int value) {
+    setTitleId(value - cards::kTitleOffset);
+    RoleEquipUi::showTitle(value - cards::kTitleOffset);
+}
