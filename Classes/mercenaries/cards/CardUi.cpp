@@ -72,6 +72,20 @@ std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
 // ---- facade
 
+CardUi::CardUi() { CardMgr::getInstance()->news.prizePicked.connect(this, &CardUi::onPrize); }
+
+void CardUi::onPrize(const _cardNode& prize) {
+    const int step = NewPlayerGuide::getInstance()->getType();
+    const bool shows = step == kGuideCards || step == kGuideNone || step == kGuideSilent42 || step == kGuideNoScreen52;
+    UiMger& screens = UiMger::getInstance();
+    // While the pick is open a second prize is held but not shown.
+    if (!shows || screens.isopenui(kTagCardUi)) return;
+    screens.openui(kTagCardUi);
+    setCard(prize);
+    RunState(true);
+    if (step == kGuideCards) showGuide();
+}
+
 engine::Ref<engine::Node> CardUi::openUi() {
     return UiMger::getInstance().readUiFromCCBI("CardUi",
                                                 {{"CardUi", zunoLoader<CardUiLayer>::loader()},
