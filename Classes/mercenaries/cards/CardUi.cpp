@@ -197,9 +197,9 @@ void CardUiLayer::setXunZhang(bool first, bool second, bool third, bool fourth) 
     }
     if (engine::Node* medals = getChildByTag(kMedalRow)) medals->setPosition(medals->position().x, kMedalRowShown);
     const float middle = engine::Director::instance().winSize().width / 2;
-    const float first_x = middle - kMedalSpacing * static_cast<float>(row.size() - 1) / 2;
+    const float firstX = middle - kMedalSpacing * static_cast<float>(row.size() - 1) / 2;
     for (std::size_t i = 0; i < row.size(); ++i)
-        row[i]->setPosition(first_x + kMedalSpacing * static_cast<float>(i), row[i]->position().y);
+        row[i]->setPosition(firstX + kMedalSpacing * static_cast<float>(i), row[i]->position().y);
 }
 
 void CardUiLayer::hideXunZhang() {
