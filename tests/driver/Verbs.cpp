@@ -255,7 +255,8 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                    }
                    return fmt::format("the game is in state {}", int(now));
                }});
-    verbs.add("hero", {"hero level=N|dungeon=N ...   (the hero changed on the server, then its role data read)",
+    verbs.add("hero", {"hero level=N|dungeon=N|diamonds=N|coins=N|vip=N ...   (the hero changed on the server, then "
+                       "its role data read)",
                        [](const Step& s) -> std::string {
                            if (s.args.empty()) return "FIELD=VALUE expected";
                            for (const std::string& arg : s.args) {
@@ -303,7 +304,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
     addFoundationVerbs(verbs, server);
     addItemVerbs(verbs);
-    addGuildVerbs(verbs, server);
+    addMercenaryVerbs(verbs, server);
 }
 
 // ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel

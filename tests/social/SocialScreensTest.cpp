@@ -1,6 +1,8 @@
 // The chat, friend and mail screens over the stand-in server: what another player's name, line or letter becomes
 // on the screen, what is sent and what is not, and how the lists lay their rows out.
 #include "SocialWorld.h"
+#include "net/HttpUrl.h"
+#include "net/NetWriter.h"
 #include "server/core/Database.h"
 #include "server/social/SocialArea.h"
 #include "server/social/Townsfolk.h"
@@ -243,6 +245,73 @@ TEST_F(SocialScreens, MailRowsShowLettersAsTextAndRepliesGoOnlyToFriends) {
     EXPECT_EQ(toast(), "You can only write to your friends.");
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagRaplyUi));
     EXPECT_EQ(sentExtra().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SocialScreens, ATapSelectsAMailAndDeletingItClearsTheSelection) {
+    auto* box = open<MailUiLayer>(kTagMailUi);
+    ASSERT_NE(box, nullptr);
+    MailUi::addItem(mailNode{7, 3, "Welcome", "Hello", "0", ""}, false);
+    MailUi::addItem(mailNode{9, 2, "Hi", "From a friend", "2000001000", "Mira Dawnfield"}, true);
+    GameFixture::frames(1);
+    MailItemUi* newest = box->getMailItem(9);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(newest->isRead());
+    // The caption, inside the row's paper and clear of its buttons.
+    const engine::Vec2 at = newest->convertToWorldSpace({120, -24});
+    GameFixture::tap(at.x, at.y);
+    EXPECT_EQ(box->selectedId(), 9u);
+    const engine::Vec2 older = box->getMailItem(7)->convertToWorldSpace({120, -24});
+    GameFixture::tap(older.x, older.y);
+    EXPECT_EQ(box->selectedId(), 7u);
+    MailUi::popItem(7);
+    EXPECT_EQ(box->selectedId(), mail::kNoMail);
+    EXPECT_EQ(box->rows().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+struct Results : Trackable {
+    int on(CMemoryStream* stream) {
+        CNetReader* reader = CNetReader::getInstance();
+        codes.push_back(reader->pushNetStreamEx(stream) ? reader->getResult() : -1);
+        return 0;
+    }
+    std::vector<int> codes;
+};
+
+TEST_F(SocialScreens, TheServerTakesLettersOnlyBetweenFriends) {
+    Results results;
+    NetClient::getInstance()->register_net_cmd(9301, &results, &Results::on);
+    std::vector<std::int64_t> folk;
+    inDb([&](server::Database& db) { folk = server::social::townsfolk(db, 1); });
+    const auto send = [](std::int64_t to, const std::string& text) {
+        CNetWriter::resetDataNoRefCount();
+        CNetWriter::writeInt32("ToUserID", static_cast<int>(to));
+        CNetWriter::writeString("ToUserName", "anyone");
+        CNetWriter::writeString("Content", text.c_str());
+        HttpUrl::getInstance()->sendMesg(9301, 15);
+    };
+    send(folk[1], "not a friend");
+    send(folk[0], std::string(121, 'a'));
+    send(folk[0], "   ");
+    send(folk[0], "<b>hi</b>");
+    ASSERT_TRUE(frames([&] { return results.codes.size() == 4; }));
+    EXPECT_EQ(results.codes, (std::vector<int>{2, 2, 2, 0}));
+    std::vector<std::string> letters;
+    inDb([&](server::Database& db) {
+        server::Statement mails = db.prepare("SELECT uid, sender_name, body FROM mails WHERE uid = ?");
+        mails.bind(1, folk[0]);
+        while (mails.step())
+            letters.push_back(std::to_string(mails.int64(0)) + " " + mails.text(1) + " " + mails.text(2));
+    });
+    EXPECT_EQ(letters, (std::vector<std::string>{std::to_string(folk[0]) + " Aldric <b>hi</b>"}));
+    NetClient::getInstance()->unregister_all(&results);
 }
 
 }  // namespace

@@ -29,6 +29,14 @@ constexpr int kPanelPriority = -2;
 constexpr int kEndPriority = -2;
 constexpr float kTapSlop = 10;
 
+// Nothing puts a found player into the dialog: its row shows a level-1 warrior without a name.
+friendInfo placeholderRecord() {
+    friendInfo record;
+    record.roleType = 1;
+    record.level = 1;
+    return record;
+}
+
 }  // namespace
 
 namespace find_friend {
@@ -143,7 +151,7 @@ void FindFriendEndUiLayer::onLoaded() {
     onSelector("onCloseBtn", &FindFriendEndUiLayer::onCloseBtn);
     UiTools::setAllChildernPriority<engine::Menu>(this, kEndPriority - 1);
     if (auto* row = dynamic_cast<FriendItemUi*>(ui::findByTag(this, kRow)))
-        row->setData(FriendItemUi::kRowFound, friendInfo{});
+        row->setData(FriendItemUi::kRowFound, placeholderRecord());
 }
 
 void FindFriendEndUiLayer::onEnter() {
