@@ -820,6 +820,8 @@ int GuildMgr::onGuwu(CMemoryStream* stream) {
     spendDiamonds(reply->getInt(), kPurchaseBossCheer);
     refreshBar();
     bossAttack.cheers = reply->getInt();
+    // Shown now rather than at the countdown's next second, which a stepped clock may never reach.
+    news.bossAttackChanged.emit(bossAttack);
     return 0;
 }
 
