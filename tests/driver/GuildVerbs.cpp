@@ -42,45 +42,44 @@ std::string parseSettings(const Step& s, std::map<std::string, int>& out) {
 }  // namespace
 
 void addGuildVerbs(Verbs& verbs, server::StandInServer* server) {
-    verbs.add("hero", {"hero [level=N] [diamonds=N] [coins=N] [vip=N]   (the hero on the server; the game reads it again)",
-                       [](const Step& s) {
-                           std::map<std::string, int> settings;
-                           if (s.args.empty()) return std::string("at least one name=value");
-                           return parseSettings(s, settings);
-                       },
-                       [server](Session& session, const Step& s) -> std::string {
-                           if (!server) return "hero needs the stand-in server";
-                           std::map<std::string, int> settings;
-                           parseSettings(s, settings);
-                           const int serial = SeverList::getInstance()->getCurSer().serverId;
-                           const _PlatformLogin& platform = login::getInstance()->platformLogin();
-                           std::string error;
-                           server->transact([&](server::Database& db) {
-                               const auto account =
-                                   server::shell::checkTicket(db, platform.RetailUser, platform.Token);
-                               if (!account) {
-                                   error = "no account is signed in";
-                                   return;
-                               }
-                               const std::int64_t uid =
-                                   server::shell::enterServer(db, *account, serial, server->clock().now());
-                               auto role = server::items::loadRole(db, uid);
-                               if (!role) {
-                                   error = "the account has no role";
-                                   return;
-                               }
-                               if (settings.count("level")) role->level = settings["level"];
-                               if (settings.count("diamonds")) role->diamonds = settings["diamonds"];
-                               if (settings.count("coins")) role->coins = settings["coins"];
-                               if (settings.count("vip")) role->vip = settings["vip"];
-                               server::items::saveRole(db, *role);
-                           });
-                           if (!error.empty()) return error;
-                           CNetWriter::resetDataNoRefCount();
-                           HttpUrl::getInstance()->sendMesg(items::kCmdRoleSummary, kWaitSeconds);
-                           session.frames(1);
-                           return {};
-                       }});
+    verbs.add("hero",
+              {"hero [level=N] [diamonds=N] [coins=N] [vip=N]   (the hero on the server; the game reads it again)",
+               [](const Step& s) {
+                   std::map<std::string, int> settings;
+                   if (s.args.empty()) return std::string("at least one name=value");
+                   return parseSettings(s, settings);
+               },
+               [server](Session& session, const Step& s) -> std::string {
+                   if (!server) return "hero needs the stand-in server";
+                   std::map<std::string, int> settings;
+                   parseSettings(s, settings);
+                   const int serial = SeverList::getInstance()->getCurSer().serverId;
+                   const _PlatformLogin& platform = login::getInstance()->platformLogin();
+                   std::string error;
+                   server->transact([&](server::Database& db) {
+                       const auto account = server::shell::checkTicket(db, platform.RetailUser, platform.Token);
+                       if (!account) {
+                           error = "no account is signed in";
+                           return;
+                       }
+                       const std::int64_t uid = server::shell::enterServer(db, *account, serial, server->clock().now());
+                       auto role = server::items::loadRole(db, uid);
+                       if (!role) {
+                           error = "the account has no role";
+                           return;
+                       }
+                       if (settings.count("level")) role->level = settings["level"];
+                       if (settings.count("diamonds")) role->diamonds = settings["diamonds"];
+                       if (settings.count("coins")) role->coins = settings["coins"];
+                       if (settings.count("vip")) role->vip = settings["vip"];
+                       server::items::saveRole(db, *role);
+                   });
+                   if (!error.empty()) return error;
+                   CNetWriter::resetDataNoRefCount();
+                   HttpUrl::getInstance()->sendMesg(items::kCmdRoleSummary, kWaitSeconds);
+                   session.frames(1);
+                   return {};
+               }});
 }
 
 }  // namespace drive

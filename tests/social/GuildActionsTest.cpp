@@ -22,8 +22,8 @@ TEST(GuildFlags, TheNumbersAndTheDefaultFlag) {
         Cells cells;
     };
     const Case cases[] = {
-        {0, 0, defaults},                                   // never saved
-        {111111111, 10, defaults},                          // the picture's number must pass 10
+        {0, 0, defaults},           // never saved
+        {111111111, 10, defaults},  // the picture's number must pass 10
         {111111111, 11, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {123456789, 35, {1, 2, 3, 4, 5, 6, 7, 8, 9, 3, 5}},
         {111111111, 124, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 4}},  // three digits: the last two count
@@ -256,8 +256,8 @@ TEST_F(GuildActions, TheWorldCupBracketFollowsTheGuildsStrength) {
     EXPECT_EQ(heard.entries[0].tier, 5);
     EXPECT_EQ(heard.championName, "Aldric");
     EXPECT_EQ(heard.state, 5);
-    EXPECT_EQ(heard.entries[1].tier, 1);  // beaten in the first round by its neighbour
-    EXPECT_EQ(heard.entries[6].tier, 2);  // no rival: goes on by itself
+    EXPECT_EQ(heard.entries[1].tier, 1);             // beaten in the first round by its neighbour
+    EXPECT_EQ(heard.entries[6].tier, 2);             // no rival: goes on by itself
     EXPECT_NE(heard.entries[1].flag, _GuildFlag{});  // a made-up guild's own flag
 }
 
