@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 namespace pack {
 
@@ -733,6 +734,24 @@ void writeNode(tinyxml2::XMLPrinter& printer, const Node& node) {
 
 }  // namespace
 
+// Art/UI/<Name>.ccbi, or <folder>/<Name>.ccbi for a scene whose root says folder="Art/<folder>" (the emoticons live
+// in the face folder, where the chat looks for them).
+static std::string scenePath(const SourceFile& file, Diagnostics& diag) {
+    std::string folder(kSceneFolder);
+    tinyxml2::XMLDocument document;
+    if (document.Parse(file.text.data(), file.text.size()) == tinyxml2::XML_SUCCESS && document.RootElement()) {
+        if (const char* named = document.RootElement()->Attribute("folder")) {
+            const std::string_view value(named);
+            if (!value.starts_with("Art/") || value.find("..") != std::string_view::npos || value.ends_with("/"))
+                diag.error({file.display, document.RootElement()->GetLineNum()}, "folder=\"{}\" is not Art/<folder>",
+                           value);
+            else
+                folder = std::string(value) + "/";
+        }
+    }
+    return folder + fs::path(file.rel).stem().string() + ".ccbi";
+}
+
 void planScenes(const fs::path& assets, Catalogue& catalogue, Package& package, Diagnostics& diag) {
     std::vector<SourceFile> files = readSources(assets, "scenes", ".xml", diag);
     Library library;
@@ -746,8 +765,10 @@ void planScenes(const fs::path& assets, Catalogue& catalogue, Package& package, 
 
     // Names first: a scene may embed another.
     std::set<std::string> scenes;
+    std::map<std::string, std::string> paths;  // by source
     for (const SourceFile& file : files) {
-        const std::string path = std::string(kSceneFolder) + fs::path(file.rel).stem().string() + ".ccbi";
+        const std::string path = scenePath(file, diag);
+        paths[file.display] = path;
         if (catalogue.addFile(path, {file.display, 0}, diag)) scenes.insert(path);
     }
 
@@ -800,7 +821,7 @@ void planScenes(const fs::path& assets, Catalogue& catalogue, Package& package, 
         writeNode(printer, nodes.front());
         printer.CloseElement();
         std::string bytes = printer.CStr();
-        const std::string path = std::string(kSceneFolder) + fs::path(file.rel).stem().string() + ".ccbi";
+        const std::string path = paths[file.display];
         package.add({"scenes", {file.display, 0}, {path}, Hasher().add(bytes).value(), [path, bytes](Diagnostics&) {
                          return std::vector<Output>{{path, bytes}};
                      }});

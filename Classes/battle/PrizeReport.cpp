@@ -8,9 +8,12 @@
 #include "items/BackpackMager.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardMgr.h"
+#include "mercenaries/cards/CardUi.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
 #include "shell/SystemUi.h"
+#include "ui/UiMger.h"
+#include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
 #include <array>
@@ -152,8 +155,18 @@ void showPrizeReport(const _BattleData& record) {
     }
     if (record.rewardKindA != 0) fights->addDoc(extraReward(record));
     if (record.cardKind != -1) {
-        if (const int card = cardOfReward(record.cardKind, record.cardValue); card != 0)
+        if (const int card = cardOfReward(record.cardKind, record.cardValue); card != 0) {
             CardMgr::getInstance()->pickOneCard(card);
+            if (UiMger::getInstance().isopenui(kTagCardUi)) {
+                if (record.mapId > 0 && !arena) {
+                    bool a = false, b = false, c = false, d = false;
+                    fights->getXunzhang(record.mapId - 1, a, b, c, d);
+                    CardUi::setXunZhang(a, b, c, d);
+                } else {
+                    CardUi::hideXunZhang();
+                }
+            }
+        }
     }
     fights->upDoc();
     systemUi::showBagEff(record.bagFlag);

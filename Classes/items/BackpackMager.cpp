@@ -1,4 +1,5 @@
 #include "items/BackpackMager.h"
+#include "items/RoleEquipUi.h"
 
 #include "engine/base/Log.h"
 #include "foundation/Database.h"
@@ -8,6 +9,7 @@
 #include "items/ItemWire.h"
 #include "items/ReplyLists.h"
 #include "items/RoleMger.h"
+#include "items/forge/MeltingUi.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -96,6 +98,15 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdInheritArtifact, this, &BackpackMager::onEquipInherit);
     net->register_net_cmd(items::kCmdSell, this, &BackpackMager::onSellItem);
     net->register_net_cmd(items::kCmdLock, this, &BackpackMager::onEquipLock);
+    net->register_net_cmd(items::kCmdBuildOffer, this, &BackpackMager::onGetCommonBuild);
+    net->register_net_cmd(items::kCmdBuildRefresh, this, &BackpackMager::onRefreshBuild);
+    net->register_net_cmd(items::kCmdCommonBuild, this, &BackpackMager::onCommonBuild);
+    net->register_net_cmd(items::kCmdSpecialBuild, this, &BackpackMager::onSpecialBuild);
+    net->register_net_cmd(items::kCmdMallList, this, &BackpackMager::onGetMallArr);
+    net->register_net_cmd(items::kCmdMallBuy, this, &BackpackMager::onBuyMail);
+    net->register_net_cmd(items::kCmdMallRefresh, this, &BackpackMager::onRefeshMall);
+    mallRefresh = MallRefresh::kNone;
+    purchasePending = false;
     // A sale whose reply never came (the world closed first) must not keep the bulk sale shut.
     sellAllowed = true;
 }
@@ -293,28 +304,40 @@ void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
         equipItem* worn = reachable && forHero ? role->getLPPosEq(row.position) : nullptr;
         if (reachable && forHero && (!worn || getEquipScore(piece->data.info) > getEquipScore(worn->data.info))) {
             roleUi::showEquipReminder(kHeroReminderSlot, true);
+            if (RoleEquipUi* page = RoleEquipUi::facade()) page->showEquipReminder(row.position, true);
             recommendIds[static_cast<std::size_t>(position)] = piece->UserItemID;
         }
         for (int m = 0; m < items::kMercenaryCount; ++m)
             showMerEquipRemider(piece, static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
+        RoleEquipUi::setGHBtnVisible(isShowHzBtn());
     }
+    // The smelting screen proposes the recommended pieces one after the other.
+    std::vector<std::string> recommended;
+    for (std::size_t position = kPositionFirst; position <= kPositionLast; ++position)
+        if (!recommendIds[position].empty()) recommended.push_back(recommendIds[position]);
+    MeltingUi::setEqupOp(recommended);
 }
 
 void BackpackMager::HideTiShi() {
     roleMger* role = roleMger::getInstance();
     const int career = role->getAtrr(kAttrProfession);
+    RoleEquipUi* page = RoleEquipUi::facade();
+    bool anySlot = false;
     for (int position = kPositionFirst; position <= kPositionLast; ++position) {
         s_item* king = getPosEquipKing(position, career);
         equipItem* worn = role->getLPPosEq(position);
         if (!king) {
+            if (page) page->showEquipReminder(position, false);
             recommendIds[static_cast<std::size_t>(position)].clear();
         } else if (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info) &&
                    isEquipPosition(worn->data.info.position)) {
+            if (page) page->showEquipReminder(position, false);
             recommendIds[static_cast<std::size_t>(worn->data.info.position)].clear();
         }
+        anySlot = anySlot || (page && page->isEquipReminder(position));
     }
-    // The hero's slot marks are the recommendations.
-    roleUi::showEquipReminder(kHeroReminderSlot, isShowHzBtn());
+    roleUi::showEquipReminder(kHeroReminderSlot, anySlot);
+    RoleEquipUi::setGHBtnVisible(isShowHzBtn());
     for (int m = 0; m < items::kMercenaryCount; ++m)
         hideMerEquipRemider(static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
 }

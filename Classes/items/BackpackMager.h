@@ -41,6 +41,11 @@ struct BagNews {
     // A gem was used for its upgrade: (new gem type or 0 when the try failed, the gem's item id).
     c_signal<void, unsigned, const std::string&> gemUpgraded;
     c_signal<void, unsigned, int, bool> merReminderChanged;  // (mercenary, position 1-4, on): its window's marks
+    c_signal<void, bool> bulkSaleDone;  // a bulk sale was answered: true when it sold (the line of that quality is 0)
+
+    // The mall's offers: the listed ones after every 7002, the free-order banner after a purchase.
+    c_signal<void, const std::vector<mallInfo>&> mallListed;
+    c_signal<void> mallFreeOrder;
 };
 
 // The buttons of the equipment tip after its piece was locked or unlocked, in the tip's order.
@@ -157,6 +162,26 @@ public:
     bool getisSellItem() const { return sellAllowed; }
     void setisSellItem(bool allowed) { sellAllowed = allowed; }
 
+    // Forging. The common build shows one offer (1210), refreshes it (1211, free twice a day, then for diamonds) and
+    // builds it for build value (1212); the special build forges an artifact for build value and prestige (1213,
+    // number 1 normal, 2 advanced). Any other argument of sendGetCommonBuild sends nothing.
+    void sendGetCommonBuild(int refresh);
+    void sendCommonBuild();
+    void sendSpecialBuild(int itemid, int number);
+    int onGetCommonBuild(CMemoryStream* stream);
+    int onRefreshBuild(CMemoryStream* stream);
+    int onCommonBuild(CMemoryStream* stream);
+    int onSpecialBuild(CMemoryStream* stream);
+
+    // The mall: its offers (7002, kept in mallArr), a purchase of one (7005; the offer is remembered for the
+    // report) and a paid refresh (7007). A list without an offer asks for one refresh, never two at a time.
+    void sendGetMallArr();
+    void sendBuyMall(const mallInfo& offer);
+    void sendRefeshMall();
+    int onGetMallArr(CMemoryStream* stream);
+    int onBuyMail(CMemoryStream* stream);
+    int onRefeshMall(CMemoryStream* stream);
+
     // The mercenaries' halves of the reminders: slot 2-5 of the hub for mercenaries 30001-30004.
     void showMerEquipRemider(equipItem* piece, unsigned mercId, int slot);
     void hideMerEquipRemider(unsigned mercId, int slot);
@@ -195,6 +220,11 @@ private:
     std::array<bool, 2> packPending{};
     bool sellAllowed = true;
     std::map<unsigned, std::array<bool, 5>> merReminders;  // positions 1-4 by mercenary id
+    // The mall's automatic refresh: none, its 7007 sent, or its 7007 answered and the list after it asked for.
+    enum class MallRefresh { kNone, kSent, kListing };
+    MallRefresh mallRefresh = MallRefresh::kNone;
+    bool purchasePending = false;
+    mallInfo purchase;  // the offer of the last 7005, for its report
 };
 
 // Asks again for whatever holds a piece that changed on the server: the bag list, or the detail of its wearer.

@@ -1,5 +1,7 @@
 #include "items/Backpackui.h"
 
+#include "items/EquipTipUi.h"
+
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/widgets/ControlButton.h"
@@ -7,8 +9,13 @@
 #include "foundation/StringMgr.h"
 #include "items/ItemWire.h"
 #include "items/RoleMger.h"
+#include "items/bag/BackpackFilterUi.h"
+#include "items/gems/GemUpUi.h"
+#include "mercenaries/CardMgr.h"
+#include "mercenaries/cards/CardMger2.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
+#include "shell/Login.h"
 #include "ui/HtmlLabel.h"
 #include "ui/ItemTipUi.h"
 #include "ui/MsgBoxUi.h"
@@ -23,7 +30,7 @@
 namespace {
 
 enum Child { kEquipPage = 0, kArticlePage = 1, kTabMenu = 2, kCardPage = 3, kCardPopup = 4, kTouchArea = 5 };
-enum PageChild { kEquipView = 0, kCountLabel = 1, kArticleView = 1, kCardView = 0 };
+enum PageChild { kEquipView = 0, kCountLabel = 1, kArticleView = 1, kCardView = 0, kFragmentLabel = 1 };
 enum PopupChild { kPopupView = 0 };
 
 constexpr float kParkedX = 960;
@@ -49,6 +56,11 @@ constexpr int kTextDecompose = 100560, kTextUpgrade = 100561;
 constexpr int kTextBagAtMost = 100135, kTextEnlargeTitle = 100136, kTextEnlargeAsk = 30003;
 constexpr int kTextConfirm = 100408, kTextDecomposeAsk = 100562;
 constexpr int kTextNoDiamonds = 100006;
+constexpr int kTextFragments = 100542;  // one integer
+
+constexpr float kTileHeight = 220;
+constexpr int kTileColumns = 3;
+constexpr const char* kBuiltInGroup = "p";
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
@@ -68,7 +80,17 @@ bool insideContent(const engine::Node* node, const engine::Touch& touch) {
 
 engine::Ref<engine::Node> Backpackui::openUi() {
     return UiMger::getInstance().readUiFromCCBI("Backpackui",
-                                                {{"BackpackuiLayer", zunoLoader<BackpackuiLayer>::loader()}}, sheets());
+                                                {{"BackpackuiLayer", zunoLoader<BackpackuiLayer>::loader()},
+                                                 {"cardArrNode", zunoLoader<cardArrNode>::loader()}},
+                                                sheets());
+}
+
+void Backpackui::setMoKaSuiPian(int fragments) {
+    if (BackpackuiLayer* layer = openLayer()) layer->setMoKaSuiPian(fragments);
+}
+
+void Backpackui::runCardAction(const _cardNode& card) {
+    if (BackpackuiLayer* layer = openLayer()) layer->runCardAction(card);
 }
 
 void Backpackui::updataEquipData(equipFilterType filter) {
@@ -81,11 +103,6 @@ void Backpackui::updataArticleData() {
 
 void Backpackui::setItemData(bagType page, const std::string& UserItemID) {
     if (BackpackuiLayer* layer = openLayer()) layer->setItemData(page, UserItemID);
-}
-
-std::function<void(equipItem*, const TipButtons&, bool)>& Backpackui::showEquipTip() {
-    static std::function<void(equipItem*, const TipButtons&, bool)> installed;
-    return installed;
 }
 
 TipButtons bagTipButtons(bool locked, bool wornHere, bool careerOk, bool refineOk, bool artifact) {
@@ -141,6 +158,7 @@ void BackpackuiLayer::onLoaded() {
             view->setTouchPriority(kPopupPriority);
         }
     }
+    setMoKaSuiPian(CardMgr::getInstance()->fragments);
 
     BagNews& news = BackpackMager::getInstance()->news;
     news.equipBagChanged.connect(this, &BackpackuiLayer::onEquipBagChanged);
@@ -181,6 +199,67 @@ void BackpackuiLayer::setSelectView(int page) {
     if (page == kPageEquip || page == kPageArticle)
         BackpackMager::getInstance()->sendPackEquip(static_cast<bagType>(page), page == kPageEquip);
     setTabEnabled(page, false);
+    if (page == kPageCards) {
+        std::set<std::string> groups = CardMgr::getInstance()->getGroups();
+        groups.insert(kBuiltInGroup);
+        setCard(groups);
+        CardMgr::getInstance()->sendGetCards(login::getInstance()->info().userId, true);
+    }
+}
+
+// ---- the card page
+
+void BackpackuiLayer::setCard(const std::set<std::string>& groups) {
+    engine::ScrollView* view = pageViews_[kPageCards];
+    if (!view) return;
+    const std::vector<std::string> keys = card_page::sortedGroups(groups);
+    const int rows = (static_cast<int>(keys.size()) + kTileColumns - 1) / kTileColumns;
+    const float height = kTileHeight * static_cast<float>(rows);
+    engine::Node* container = view->container();
+    container->removeAllChildren();
+    container->setContentSize({view->viewSize().width, height});
+    view->setContentOffset({0, view->minContainerOffset().y});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto tile = pCardItem::create();
+        tile->setAnchorPoint({0, 1});
+        tile->setBelong(keys[i]);
+        const auto column = static_cast<float>(i % kTileColumns), row = static_cast<float>(i / kTileColumns);
+        tile->setPosition(column * tile->contentSize().width, height - kTileHeight * row);
+        container->addChild(tile);
+    }
+}
+
+void BackpackuiLayer::setMoKaSuiPian(int fragments) {
+    engine::Node* page = pageNodes_[kPageCards];
+    if (auto* label = page ? dynamic_cast<HtmlLabel*>(page->getChildByTag(kFragmentLabel)) : nullptr)
+        label->setString(FormatStr(text(kTextFragments), fragments));
+}
+
+cardArrNode* BackpackuiLayer::cardStrip() const { return dynamic_cast<cardArrNode*>(getChildByTag(kCardPopup)); }
+
+void BackpackuiLayer::runCardAction(const _cardNode& card) {
+    if (cardArrNode* strip = cardStrip()) strip->runCardAction(card);
+}
+
+void BackpackuiLayer::openCardStrip(const engine::Touch& touch) {
+    engine::ScrollView* view = pageViews_[kPageCards];
+    cardArrNode* strip = cardStrip();
+    if (!view || !strip || !insideContent(view, touch)) return;
+    pCardItem* tapped = nullptr;
+    for (const auto& child : view->container()->children()) {
+        auto* tile = dynamic_cast<pCardItem*>(child.get());
+        if (!tile) break;
+        if (insideContent(tile, touch)) {
+            tapped = tile;
+            break;
+        }
+    }
+    if (!tapped) return;
+    strip->setVisible(true);
+    strip->setPosition(0, convertToNodeSpace(touch.location).y);
+    const std::string& key = tapped->getBelong();
+    strip->setCards(key == kBuiltInGroup ? CardMger2::getInstance()->getCards()
+                                         : CardMgr::getInstance()->getCards(key));
 }
 
 const std::vector<ItemNode*>& BackpackuiLayer::icons(int page) const {
@@ -282,6 +361,10 @@ void BackpackuiLayer::touchEnded(engine::Touch& touch) {
         }
         return;
     }
+    if (curPage_ == kPageCards) {
+        openCardStrip(touch);
+        return;
+    }
     if (curPage_ != kPageEquip && curPage_ != kPageArticle) return;
     // Taken by value: opening a tip may refresh the page under it.
     for (ItemNode* icon : iconLists_[static_cast<std::size_t>(curPage_)]) {
@@ -309,8 +392,11 @@ void BackpackuiLayer::openEquipTip(const std::string& UserItemID) {
     const bool wornHere = role->getLPPosEq(row.position) != nullptr;
     const TipButtons buttons = bagTipButtons(piece->isLock(), wornHere, careerOk, refineOk, piece->isArtifact());
     UiMger::getInstance().openui(kTagEquipTipUi);
-    auto& show = Backpackui::showEquipTip();
-    if (UiMger::getInstance().isopenui(kTagEquipTipUi) && show) show(piece, buttons, row.level > kAppraisableAbove);
+    EquipTipUi::setRoleId(static_cast<unsigned>(role->getAtrr(kAttrGeneralId)));
+    EquipTipUi::setData(piece);
+    EquipTipUi::setBtnStatus3(row.level > kAppraisableAbove);
+    EquipTipUi::setLock(piece->isLock());
+    EquipTipUi::applyButtons(buttons);
 }
 
 // The tooltip's buttons by the article: a caption and an action for each, the left one possibly hidden.
@@ -383,11 +469,7 @@ void BackpackuiLayer::onOpenGemBagTen(unsigned itemTypeId) {
     for (int n = article->getNum(); n > 0; --n) BackpackMager::getInstance()->sendUseItem(id, items::kUseOptUse);
 }
 
-void BackpackuiLayer::onBaoShiShengJi(unsigned itemTypeId) {
-    if (!BackpackMager::getInstance()->getItem(itemTypeId, kBagArticle)) return;
-    // The gem upgrade screen takes the gem from here once it stands.
-    UiMger::getInstance().openui(kTagGemUpUi);
-}
+void BackpackuiLayer::onBaoShiShengJi(unsigned itemTypeId) { GemUpUi::openFor(itemTypeId); }
 
 void BackpackuiLayer::onFenJie(unsigned itemTypeId) {
     ArticleItem* article = firstArticle(itemTypeId);
@@ -418,7 +500,10 @@ void BackpackuiLayer::onFenJie2(int itemTypeId) {
 
 void BackpackuiLayer::onBatchBtn(engine::Node*) { UiMger::getInstance().openui(kTagBulkSaleUi); }
 
-void BackpackuiLayer::onFilterBtn(engine::Node*) { UiMger::getInstance().openui(kTagBackpackFilterUi); }
+void BackpackuiLayer::onFilterBtn(engine::Node*) {
+    UiMger::getInstance().openui(kTagBackpackFilterUi);
+    BackpackFilterUi::UpdataEquipNumer();
+}
 
 void BackpackuiLayer::onMeltingBtn(engine::Node*) { UiMger::getInstance().OpenUiToMianUi(kTagMeltingUi); }
 

@@ -3,6 +3,7 @@
 // icon opens the equipment tip or the item tooltip with the buttons that suit the item; the equipment page also
 // opens the filter, bulk sale and smelting and enlarges the bag. The bag manager's news keep the pages current.
 #include "items/BackpackMager.h"
+#include "items/CardPage.h"
 #include "items/ItemRecords.h"
 #include "ui/ItemNode.h"
 #include "ui/Screen.h"
@@ -23,6 +24,9 @@ public:
     static void updataEquipData(equipFilterType filter);
     static void updataArticleData();
     static void setItemData(bagType page, const std::string& UserItemID);
+    // The card page: the fragment count, and the turn of the card just made from fragments.
+    static void setMoKaSuiPian(int fragments);
+    static void runCardAction(const _cardNode& card);
 
     // The equipment tip fills itself for a piece of the bag: the piece, its buttons and whether it may be appraised.
     // Installed by the tip; the bag opens tag 31 first.
@@ -44,6 +48,11 @@ public:
     void setItemData(bagType page, const std::string& UserItemID);
     void updataData(int page, const std::vector<s_item*>& items);
     void updataPos(int page);
+    // The card page's grid of group tiles, its fragment line and the strip's turn.
+    void setCard(const std::set<std::string>& groups);
+    void setMoKaSuiPian(int fragments);
+    void runCardAction(const _cardNode& card);
+    cardArrNode* cardStrip() const;
 
     int curPage() const { return curPage_; }
     const std::vector<ItemNode*>& icons(int page) const;
@@ -83,6 +92,7 @@ private:
     void onEquipBagChanged() { updataEquipData(kFilterAll); }
     void onPieceChanged(const std::string& UserItemID) { setItemData(kBagEquip, UserItemID); }
     void setTabEnabled(int page, bool enabled);
+    void openCardStrip(const engine::Touch& touch);
 
     engine::Vec2 touchStart_;
     int curPage_ = kPageNone;

@@ -148,21 +148,27 @@ float calcEquipProperty(int position, int quality, int itemLevel, int strengthen
 
 void getGodItem(int position, int kind, std::string& name, std::string& description1, std::string& description2,
                 bool fill, int multiplier) {
+    // Kinds 1 and 2 describe one effect; only a piece with several entries has the second description.
+    constexpr int kOneEffectKindFirst = 1, kOneEffectKindLast = 2;
+    const bool withSecond = kind < kOneEffectKindFirst || kind > kOneEffectKindLast;
+    const auto filled = [fill, multiplier](const std::string& text, double base) {
+        if (!fill) return text;
+        const float value = static_cast<float>(multiplier) * static_cast<float>(base);
+        return UiTools::replaceStr(text, "*", fmt::format("{:g}", static_cast<double>(value)));
+    };
     c_db_manager& db = c_db_manager::getSingleton();
     c_sql_command* command = db.begin_operation("SELECT * FROM fuwen WHERE pos = ?1 and type = ?2");
     command->set_integer32(1, position);
     command->set_integer32(2, kind);
     c_sql_table* table = db.create_table();
-    if (table->retrieve_row()) {
+    // Every row found overwrites the texts: with several, the last one counts.
+    while (table->retrieve_row()) {
         name = table->get_text(table->get_index("name"));
-        description1 = table->get_text(table->get_index("desc1"));
-        description2 = table->get_text(table->get_index("desc2"));
-        if (fill) {
-            const double value1 = table->get_double(table->get_index("defaultv1")) * multiplier;
-            const double value2 = table->get_double(table->get_index("defaultv2")) * multiplier;
-            description1 = UiTools::replaceStr(description1, "*", fmt::format("{:g}", value1));
-            description2 = UiTools::replaceStr(description2, "*", fmt::format("{:g}", value2));
-        }
+        description1 =
+            filled(table->get_text(table->get_index("desc1")), table->get_double(table->get_index("defaultv1")));
+        if (withSecond)
+            description2 =
+                filled(table->get_text(table->get_index("desc2")), table->get_double(table->get_index("defaultv2")));
     }
     db.destroy_table(table);
     db.end_operation(command);

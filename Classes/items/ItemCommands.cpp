@@ -314,10 +314,12 @@ bool BackpackMager::sendSellItem(const std::string& UserItemID, int quality) {
 
 int BackpackMager::onSellItem(CMemoryStream* stream) {
     // Whatever the answer, the bulk sale may sell again.
+    const bool bulk = !sellAllowed;
     sellAllowed = true;
     CNetReader* reply = accepted(stream);
     if (!reply) {
         news.saleDone.emit();
+        if (bulk) news.bulkSaleDone.emit(false);
         return 0;
     }
     const int coins = reply->getInt();
@@ -330,6 +332,7 @@ int BackpackMager::onSellItem(CMemoryStream* stream) {
     news.roleChanged.emit();
     sendPackEquip(kBagEquip, true);
     news.saleDone.emit();
+    if (bulk) news.bulkSaleDone.emit(true);
     news.bagFullChanged.emit(false);
     return 0;
 }

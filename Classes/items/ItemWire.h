@@ -16,10 +16,19 @@ inline constexpr int kCmdStrengthen = 1204;
 inline constexpr int kCmdPunch = 1206;
 inline constexpr int kCmdGems = 1207;
 inline constexpr int kCmdRefine = 1208;
+inline constexpr int kCmdSmelt = 1209;
 inline constexpr int kCmdFeedArtifact = 1214;
 inline constexpr int kCmdInheritArtifact = 1215;
 inline constexpr int kCmdSell = 7006;
 inline constexpr int kCmdLock = 7008;
+// Forging and the mall.
+inline constexpr int kCmdBuildOffer = 1210;
+inline constexpr int kCmdBuildRefresh = 1211;
+inline constexpr int kCmdCommonBuild = 1212;
+inline constexpr int kCmdSpecialBuild = 1213;
+inline constexpr int kCmdMallList = 7002;
+inline constexpr int kCmdMallBuy = 7005;
+inline constexpr int kCmdMallRefresh = 7007;
 
 // Request fields.
 inline constexpr const char* kFieldPackType = "packType";
@@ -36,6 +45,14 @@ inline constexpr int kFeedMaterials = 6;
 inline constexpr const char* kFieldInheritKeep = "userItemID";
 inline constexpr const char* kFieldInheritGive = "userItemID2";
 inline constexpr const char* kFieldQuality = "Quality";
+inline constexpr const char* kFieldSpecialItem = "itemid";
+inline constexpr const char* kFieldSpecialNumber = "Number";
+inline constexpr const char* kFieldMallIndex = "ItemIndex";
+
+// Smelting sends six pieces under "UserItemID1" to "UserItemID6"; a slot left empty goes out as this filler, which
+// the server skips.
+inline constexpr int kSmeltSlots = 6;
+inline constexpr const char* kSmeltEmptySlot = "fuck";
 
 // Wearing: 0 puts a piece on, 1 takes it off. The one refusal that the client explains.
 inline constexpr int kWearOn = 0;

@@ -17,6 +17,7 @@
 #include "skills/SkillUi.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
+#include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
 #include <fmt/format.h>
@@ -447,6 +448,9 @@ void roleMger::refNewGuide() {
     skillMger* skills = skillMger::getInstance();
     for (int slot = 0; slot < kSkillOrderSlots; ++slot)
         if (skills->getSkillQuence(::skills::kOrderFarming, slot) != 0) return;
-    // With the skill panel open the step points at its order button, which comes with the panel.
-    guide->show(systemUi::getSkllBtnWinPos(), kGuideSkillBtn2);
+    // With the skill panel already open the step points straight at its farming order button.
+    if (UiMger::getInstance().isopenui(kTagSkillUi))
+        guide->show(skillui::getBrushBtnRect(), kGuideSkillBrush);
+    else
+        guide->show(systemUi::getSkllBtnWinPos(), kGuideSkillBtn2);
 }

@@ -74,6 +74,7 @@ public:
     void sendActiveCard(int value);
     void sendSmokeCards(int opt);
     void sendCoverCard(int value);  // once until its reply
+    bool isCoverBusy() const { return coverBusy; }
 
     // The battle tells whether a card prize is waiting to be taken.
     void setPrizePending(std::function<bool()> pending) { prizePending = std::move(pending); }

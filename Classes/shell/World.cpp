@@ -9,6 +9,8 @@
 #include "items/DFLevel.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardMgr.h"
+#include "mercenaries/cards/CardMger2.h"
+#include "mercenaries/MQueue.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -25,6 +27,7 @@
 #include "shop/events/HuoDongMgr.h"
 #include "skills/SkillMger.h"
 #include "social/FriendMger.h"
+#include "social/chat/ChatUi.h"
 #include "social/guild/GuildMgr.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
@@ -98,6 +101,8 @@ void world::open() {
 
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
+    // Before the mercenaries' details: no deployment of another account or server is carried in.
+    MQueue::getInstance()->reset();
     roleMger::getInstance()->init();
     friendMger::getInstance()->init();
     GiftMgr::getInstance()->sendGetAllGift();
@@ -119,8 +124,10 @@ void world::open() {
     GuildMgr::getInstance()->init();
     HuoDongMgr::getInstance()->init();
     HuoDongMgr::getInstance()->loadData();
+    CardMgr::getInstance()->setPrizePending([] { return FightingMger::getInstance()->sweepCardKind != -1; });
     CardMgr::getInstance()->init();
     CardMgr::getInstance()->sendGetCards(login::getInstance()->info().userId, true);
+    CardMger2::getInstance()->init();
     CowBoy::getInstance()->init();
     if (GuildMgr::getInstance()->hasGuild()) GuildMgr::getInstance()->sendGuildSkillList();
 
@@ -156,6 +163,7 @@ void world::close() {
     GiftMgr::getInstance()->close();
     skillMger::getInstance()->close();
     HuoDongMgr::getInstance()->shutdown();
+    CardMger2::getInstance()->destroy();
     CardMgr::getInstance()->shutdown();
     CowBoy::getInstance()->shutdown();
     GuildMgr::getInstance()->shutdown();
@@ -229,9 +237,15 @@ int world::onChatMsg(CMemoryStream* stream) {
     line.careerType = roleCareer2ToType(attr(kAttrClass));
     if (line.channel == kNoChannel) return 0;
 
-    std::vector<ChatInfo>& lines = channelList(line.channel);
+    const int channel = line.channel;
+    std::vector<ChatInfo>& lines = channelList(channel);
     lines.push_back(std::move(line));
-    if (static_cast<int>(lines.size()) > kMaxOwnLines) lines.erase(lines.begin());
+    if (static_cast<int>(lines.size()) > kMaxOwnLines) {
+        ChatUi::popItem(channel, lines.front().serial);
+        lines.erase(lines.begin());
+    }
+    ChatUi::setMsgList(channel, lines);
+    ChatUi::clearContext();
     return 0;
 }
 
@@ -243,6 +257,8 @@ int world::onChatList(CMemoryStream* stream) {
     if (stamp == stamp_) return 0;
     stamp_ = std::move(stamp);
     for (auto& [channel, lines] : chat_) lines.clear();
+    ChatUi::clearItem(kWorldChannel);
+    ChatUi::clearItem(kGuildChannel);
 
     const int count = reader->getListCount();
     // A count that the data does not hold ends with the data.
@@ -261,6 +277,8 @@ int world::onChatList(CMemoryStream* stream) {
         line.kind = kListLineKind;
         if (line.channel != kNoChannel) channelList(line.channel).push_back(std::move(line));
     }
+    for (int channel : {kWorldChannel, kGuildChannel})
+        if (const std::vector<ChatInfo>* lines = getChitMsg(channel)) ChatUi::setMsgList(channel, *lines);
     return 0;
 }
 

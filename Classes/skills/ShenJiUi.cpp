@@ -33,13 +33,6 @@ bool isDemon(int id) { return static_cast<unsigned>(id - skills::kDemonFirst) < 
 
 ShenJiUiLayer* shown() { return UiMger::getInstance().getUiNode<ShenJiUiLayer>(kTagShenJiUi); }
 
-// Error texts from the server are shown as markup: a "<" of theirs must not open an element.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '<' ? std::string("&lt;") : std::string(1, c);
-    return out;
-}
-
 }  // namespace
 
 std::array<std::string, 5> getShenJiValues(unsigned level, int kind) {
@@ -160,7 +153,9 @@ int ShenJiUiLayer::onShengJi(CMemoryStream* stream) {
     CNetReader* reply = CNetReader::getInstance();
     if (!reply->pushNetStreamEx(stream)) return 0;
     if (reply->getResult() != 0) {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(escaped(reply->getErrMsg()), kTipSize, "ffffff"));
+        // The server's text goes into markup: a "<" of its own must not open an element.
+        DisplayTipsUi::getInstance()->push(
+            UiTools::getHLStr(HtmlLabel::convertLessSign(reply->getErrMsg()), kTipSize, "ffffff"));
     } else {
         skillMger::getInstance()->setTianShenlv(reply->getInt());
         skillMger::getInstance()->setEMolv(reply->getInt());

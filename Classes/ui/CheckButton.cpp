@@ -63,7 +63,8 @@ bool CheckButton::onProperty(const std::string& name, const engine::ScenePropert
 }
 
 bool CheckButton::began(engine::Touch& touch) {
-    if (!isVisible() || !UiTools::isTouchOnNodeContent(this, touch, false)) return false;
+    // A box scrolled out of its list's view takes no touch.
+    if (!isVisible() || !UiTools::isTouchOnNodeContent(this, touch, false) || isClippedAt(touch.location)) return false;
     start_ = convertToNodeSpace(touch.location);
     return true;
 }

@@ -4,15 +4,38 @@
 #include "battle/CombatSetUi.h"
 #include "battle/CowBoyUi.h"
 #include "battle/FightingUi.h"
+#include "battle/FuBenFriendUi.h"
+#include "battle/FuBenUi.h"
 #include "battle/MapUi.h"
 #include "battle/StatisticsUi.h"
 #include "foundation/CFGReader.h"
 #include "foundation/ServerTime.h"
 #include "items/Backpackui.h"
 #include "items/EquipSelectionUi.h"
+#include "items/EquipTipUi.h"
+#include "items/JianDingUi.h"
+#include "items/RoleEquipUi.h"
 #include "items/SuccinctUi.h"
+#include "items/bag/BackpackFilterUi.h"
+#include "items/bag/BulkSaleUi.h"
+#include "items/build/CommonBuildUi.h"
+#include "items/build/SpecialBuildUi.h"
 #include "items/dianfengUi.h"
+#include "items/forge/MeltingSelectionUi.h"
+#include "items/forge/MeltingUi.h"
+#include "items/forge/RuneInheritUi.h"
+#include "items/forge/RuneSwallowUi.h"
+#include "items/gems/GemFilterUi.h"
+#include "items/gems/GemUpUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/roleLookUi.h"
+#include "mercenaries/cards/CardUi.h"
+#include "mercenaries/cards/SmokeCardUi.h"
+#include "mercenaries/cards/card10Ui.h"
+#include "mercenaries/cards/cardGuide.h"
+#include "mercenaries/MercenaryTrainingUi.h"
+#include "mercenaries/MercenaryUi.h"
+#include "mercenaries/MorePropertiesUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -24,6 +47,10 @@
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
+#include "social/chat/ChatUi.h"
+#include "social/friends/FindFriendUi.h"
+#include "social/friends/FriendUi.h"
+#include "social/mail/MailUi.h"
 #include "social/guild/FlagSetUi.h"
 #include "social/guild/GongHuiJianSheUi.h"
 #include "social/guild/GuildExchangeUi.h"
@@ -84,11 +111,40 @@ void UiMger::init() {
     addUi(kTagFightingMsgBoxUi, std::make_unique<FightingMsgBoxUi>());
     addUi(kTagCombatSetUi, std::make_unique<CombatSetUi>());
     addUi(kTagCowBoyUi, std::make_unique<cowBoyUi>());
+    addUi(kTagFuBenUi, std::make_unique<FuBenUi>());
+    addUi(kTagFuBenFriendUi, std::make_unique<FuBenFriendUi>());
     addUi(kTagSkillUi, std::make_unique<skillui>());
     addUi(kTagSkillSetUi, std::make_unique<skillSetUi>());
     addUi(kTagShenJiUi, std::make_unique<ShenJiUi>());
     addUi(kTagBackpackUi, std::make_unique<Backpackui>());
     addUi(kTagEquipSelectionUi, std::make_unique<EquipSelectionUi>());
+    addUi(kTagRoleEquipUi, std::make_unique<RoleEquipUi>());
+    addUi(kTagEquipTipUi, std::make_unique<EquipTipUi>());
+    addUi(kTagJianDingUi, std::make_unique<JianDingUi>());
+    addUi(kTagChatUi, std::make_unique<ChatUi>());
+    addUi(kTagFriendUi, std::make_unique<FriendUi>());
+    addUi(kTagFindFriendInputUi, std::make_unique<FindFriendInputUi>());
+    addUi(kTagFindFriendEndUi, std::make_unique<FindFriendEndUi>());
+    addUi(kTagMailUi, std::make_unique<MailUi>());
+    addUi(kTagRaplyUi, std::make_unique<RaplyUi>());
+    addUi(kTagBackpackFilterUi, std::make_unique<BackpackFilterUi>());
+    addUi(kTagBulkSaleUi, std::make_unique<BulkSaleUi>());
+    addUi(kTagPreciousStonesUi, std::make_unique<PreciousStonesUi>());
+    addUi(kTagGemFilterUi, std::make_unique<GemFilterUi>());
+    addUi(kTagGemUpUi, std::make_unique<GemUpUi>());
+    addUi(kTagCommonBuildUi, std::make_unique<CommonBuildUi>());
+    addUi(kTagSpecialBuildUi, std::make_unique<SpecialBuildUi>());
+    addUi(kTagMeltingUi, std::make_unique<MeltingUi>());
+    addUi(kTagMeltingSelectionUi, std::make_unique<MeltingSelectionUi>());
+    addUi(kTagRuneSwallowUi, std::make_unique<RuneSwallowUi>());
+    addUi(kTagRuneInheritUi, std::make_unique<RuneInheritUi>());
+    addUi(kTagCardUi, std::make_unique<CardUi>());
+    addUi(kTagCard10Ui, std::make_unique<card10Ui>());
+    addUi(kTagSmokeCardUi, std::make_unique<SmokeCardUi>());
+    addUi(kTagCardGuide, std::make_unique<cardGuide>());
+    addUi(kTagMorePropertiesUi, std::make_unique<MorePropertiesUi>());
+    addUi(kTagMercenaryUi, std::make_unique<MercenaryUi>());
+    addUi(kTagMercenaryTrainingUi, std::make_unique<MercenaryTrainingUi>());
     addUi(kTagGuildUi, std::make_unique<guildui>());
     addUi(kTagMyGuildUi, std::make_unique<myGuildUi>());
     addUi(kTagGuildMemberUi, std::make_unique<guildMemberUi>());

@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace server {
 class Database;
 class Reply;
 }  // namespace server
+
+namespace server::items {
+struct RoleRow;
+}
 
 namespace server::battle {
 
@@ -33,6 +38,19 @@ void writeOfflineBlock(Context& c, std::int64_t uid);
 std::vector<Fighter> partyOf(Database& db, std::int64_t uid, int order = 0);
 // A map's monsters (one to three) or its boss at a difficulty of 0 to 2.
 std::vector<Fighter> monstersOf(int mapId, bool boss, int difficulty, std::mt19937_64& random);
+
+// The dungeon: its chapters, treasure hunt, companions and stage battles (4012 to 4015).
+void registerDungeonCommands(ServerSetup& setup);
+
+// Shared by the battle commands.
+// A fighter at `strength` % of an unequipped hero of its level.
+Fighter scaled(int id, const std::string& name, int level, int strength, int profession);
+int experienceOfWin(int level);
+int coinsOfWin(int level);
+// Experience raises the level as far as it reaches.
+void gainExperience(items::RoleRow& role, int experience);
+void putFighter(Reply& reply, const Fighter& f);
+void putSteps(Reply& reply, const std::vector<Step>& steps);
 
 inline constexpr int kMapCount = 55;
 inline constexpr int kFirstBullNode = 80001;

@@ -7,6 +7,8 @@
 #include "server/items/Catalogue.h"
 #include "server/items/RoleStats.h"
 #include "server/items/RoleStore.h"
+#include "server/mercenaries/CardsArea.h"
+#include "server/mercenaries/MercenaryArea.h"
 #include "server/tables/GameTables.h"
 
 #include <algorithm>
@@ -99,6 +101,8 @@ Fighter fighterFromSheet(const items::CombatSheet& sheet, int level) {
     return f;
 }
 
+}  // namespace
+
 // A fighter at `strength` % of an unequipped hero of its level.
 Fighter scaled(int id, const std::string& name, int level, int strength, int profession) {
     Fighter f = fighterFromSheet(items::combatSheet(profession, level, 0, {}), level);
@@ -111,6 +115,8 @@ Fighter scaled(int id, const std::string& name, int level, int strength, int pro
     f.armour = f.armour * strength / kPercent;
     return f;
 }
+
+namespace {
 
 int monsterProfession(int id) { return 1 + id % 3; }
 
@@ -206,11 +212,11 @@ void markBullDone(Database& db, std::int64_t uid, std::int64_t now, int node) {
 // A foe of a map is worth a sixteenth of a level of its own, so that a hero keeps pace with the maps.
 constexpr int kLeastExperience = 40, kFoesPerLevel = 16;
 constexpr int kCoinsBase = 15, kCoinsPerLevel = 9;
+
+}  // namespace
+
 int experienceOfWin(int level) { return std::max(kLeastExperience, items::experienceToNext(level) / kFoesPerLevel); }
 int coinsOfWin(int level) { return kCoinsBase + kCoinsPerLevel * level; }
-
-// Prestige of a bull-task node.
-int prestigeOf(int node) { return 10 + 2 * node; }
 
 // Experience raises the level as far as it reaches.
 void gainExperience(RoleRow& role, int experience) {
@@ -220,6 +226,11 @@ void gainExperience(RoleRow& role, int experience) {
         ++role.level;
     }
 }
+
+namespace {
+
+// Prestige of a bull-task node.
+int prestigeOf(int node) { return 10 + 2 * node; }
 
 int dropQuality(std::mt19937_64& random) {
     // Qualities 1 to 5 by share: 50, 30, 14, 5 and 1 %.
@@ -273,6 +284,8 @@ Fighter heroOf(Database& db, const RoleRow& role, int order) {
 
 // ---- the wire
 
+}  // namespace
+
 void putFighter(Reply& reply, const Fighter& f) {
     reply.record([&] {
         reply.putInt(f.id);
@@ -321,6 +334,8 @@ void putSteps(Reply& reply, const std::vector<Step>& steps) {
     });
 }
 
+namespace {
+
 // ---- commands
 
 void medalList(Context& c) {
@@ -352,7 +367,7 @@ Outcome fightFor(Context& c, Record& record, std::vector<Fighter> theirs, bool b
 }
 
 void writeBattle(Context& c, const RoleRow& role, const Outcome& o, const std::vector<Drop>& drops, int medals,
-                 int coinGain, int expGain, int winRate) {
+                 int coinGain, int expGain, int winRate, cards::BattleCard card = {}) {
     Reply& r = c.reply;
     r.putShort(o.result.attackersWon ? 1 : 0);
     r.putInt(role.exp);
@@ -373,8 +388,8 @@ void writeBattle(Context& c, const RoleRow& role, const Outcome& o, const std::v
     r.putInt(0);  // no extra reward
     r.putInt(0);
     r.putInt(0);
-    r.putInt(kNoCard);
-    r.putInt(0);
+    r.putInt(card.kind);
+    r.putInt(card.value);
     r.putInt(winRate);
     r.putInt(medals);
     r.putInt(coinGain);
@@ -434,6 +449,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
 
     int coinGain = 0, expGain = 0;
     std::vector<Drop> drops;
+    cards::BattleCard card;
     if (o.result.attackersWon) {
         const int foes = static_cast<int>(o.theirs.size());
         const int weight = boss ? 4 + 2 * difficulty : foes;
@@ -448,6 +464,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
             const int quality = firstWin ? 2 : std::min(kQualities, dropQuality(loot) + (boss ? 1 : 0));
             if (auto drop = dropPiece(c.db, role, map->level, quality, loot)) drops.push_back(*drop);
         }
+        const bool firstBossWin = boss && (state.medals & medal) == 0;
         state.medals |= kMedalWon;
         if (boss) {
             state.medals |= medal;
@@ -455,11 +472,12 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
             role.maxMapIndex = std::max(role.maxMapIndex, std::min(kMapCount - 1, mapId));
         }
         saveMap(c.db, c.userId, mapId, state);
+        if (boss) card = cards::battleCard(c.db, c.userId, loot, firstBossWin);
     }
     record.battles += 1;
     record.wins += o.result.attackersWon ? 1 : 0;
     role.winRate = record.wins * kPercent / record.battles;
-    writeBattle(c, role, o, drops, state.medals, coinGain, expGain, role.winRate);
+    writeBattle(c, role, o, drops, state.medals, coinGain, expGain, role.winRate, card);
 }
 
 void battle(Context& c) {
@@ -519,10 +537,11 @@ void bullSweep(Context& c) {
 std::vector<Fighter> partyOf(Database& db, std::int64_t uid, int order) {
     const RoleRow role = items::requireRole(db, uid);
     std::vector<Fighter> party{heroOf(db, role, order)};
-    for (const items::MercenaryRow& m : items::mercenaries(db, uid)) {
+    for (items::MercenaryRow& m : items::mercenaries(db, uid)) {
         if (!m.deployed) continue;
-        Fighter f = fighterFromSheet(
-            items::combatSheet(m.profession, m.level, 0, items::wornItems(db, uid, m.generalId)), m.level);
+        // Its training counts, and it has grown with the hero.
+        const items::CombatSheet sheet = mercenaries::sheetOf(db, uid, m);
+        Fighter f = fighterFromSheet(sheet, m.level);
         f.id = m.generalId;
         f.name = "Mercenary";  // the client names the four mercenaries itself
         f.position = static_cast<int>(party.size());

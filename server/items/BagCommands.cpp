@@ -61,12 +61,18 @@ void registerBagCommands(CommandTable& commands) {
 void registerItemsArea(ServerSetup& setup) {
     addRoleSchema(setup.schema);
     addPeakSchema(setup.schema);
+    addForgeSchema(setup.schema);
+    addMallSchema(setup.schema);
     registerRoleCommands(setup.commands);
     registerBagCommands(setup.commands);
     registerUseCommands(setup.commands);
     registerEquipCommands(setup.commands);
     registerPeakCommands(setup.commands);
     registerUpgradeCommands(setup.commands);
+    registerSmeltingCommands(setup.commands);
+    registerForgeCommands(setup.commands);
+    registerMallCommands(setup.commands);
+    registerPageCommands(setup.commands);
 }
 
 }  // namespace server::items

@@ -19,6 +19,15 @@ void registerUseCommands(CommandTable& commands);
 void registerEquipCommands(CommandTable& commands);
 void registerPeakCommands(CommandTable& commands);
 void registerUpgradeCommands(CommandTable& commands);
+void registerForgeCommands(CommandTable& commands);
+void registerSmeltingCommands(CommandTable& commands);
+void registerMallCommands(CommandTable& commands);
+void addForgeSchema(std::vector<std::string>& schema);
+void addMallSchema(std::vector<std::string>& schema);
+void registerPageCommands(CommandTable& commands);
+
+// What renaming the hero costs, in diamonds.
+inline constexpr int kRenameDiamonds = 200;
 
 // The peak points of a hero: damage, hit points, critical damage, armour.
 using PeakPoints = std::array<int, 4>;

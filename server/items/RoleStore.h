@@ -120,6 +120,8 @@ std::optional<ItemRow> findItem(Database& db, std::int64_t uid, std::int64_t id)
 void saveItem(Database& db, std::int64_t uid, const ItemRow& item);
 // Takes n of an article type from the article bag; false, and nothing taken, when the bag holds fewer.
 bool takeArticles(Database& db, std::int64_t uid, int type, int n);
+// Replaces an item's artifact entries with those of the row (none makes it a plain piece again).
+void saveArtifacts(Database& db, std::int64_t uid, const ItemRow& item);
 // Puts an item on a wearer (a general id), or back into its bag (0).
 void setWearer(Database& db, std::int64_t uid, std::int64_t id, int wearer);
 // Removes an item of the account whole, with its artifact entries.

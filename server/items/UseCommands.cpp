@@ -1,6 +1,7 @@
 // Using an article of the bag, or decomposing a whole stack (1605).
 #include "Classes/items/ItemRecords.h"
 #include "Classes/items/ItemWire.h"
+#include "Classes/items/gems/GemRules.h"
 #include "server/core/Clock.h"
 #include "server/core/Reply.h"
 #include "server/core/Request.h"
@@ -23,7 +24,9 @@ constexpr int kResultNotUsable = 7;
 constexpr int kResultBagFull = 8;
 constexpr const char* kTextNoSuchItem = "That item is not in your bag.";
 constexpr const char* kTextNotUsable = "This item cannot be used from the bag.";
-constexpr const char* kTextGemsElsewhere = "Gems are upgraded at the gem table.";
+constexpr const char* kTextGemAtTop = "This gem cannot be improved any further.";
+constexpr const char* kTextNoCoins = "You do not have enough coins.";
+constexpr const char* kTextNoMaterials = "You do not have the gems that this upgrade takes.";
 constexpr const char* kTextBagFull = "Your bag is full.";
 
 // What the articles give.
@@ -37,6 +40,10 @@ constexpr int kDecomposeCoinsEach = 20;
 constexpr int kDecomposeDiamondsEach = 3;
 constexpr int kResultNoDiamonds = 5;
 constexpr int kCountBossDares = 6;  // the day's boss fights
+constexpr int kResultNoCoins = 4;
+constexpr int kResultGemAtTop = 9;
+constexpr int kResultNoMaterials = 10;
+constexpr int kLuckTries = 2;  // each try gathers this share of the luck a gem needs; the last one lifts it
 
 struct Gain {
     int itemTypeId;
@@ -106,8 +113,27 @@ std::vector<Gain> useArticle(Context& c, RoleRow& role, const ItemRow& article) 
         lowerDailyCount(c.db, role.uid, c.clock.now(), kCountBossDares);
         return {};
     }
-    if (isGem(type)) throw CommandError{kResultNotUsable, kTextGemsElsewhere};
     throw CommandError{kResultNotUsable, kTextNotUsable};
+}
+
+// One try at lifting a gem a level: coins and lower gems of its kind each time, luck gathered until the gem rises
+// (the luck is then 0 again). Returns the id of the gem that the player holds now.
+std::string upgradeGem(Context& c, RoleRow& role, const ItemRow& gem) {
+    const int level = gemLevel(gem.type);
+    if (level >= kGemLevelMax) throw CommandError{kResultGemAtTop, kTextGemAtTop};
+    const ::items::GemUpgradeCost cost = ::items::gemUpgradeCost(level);
+    if (role.coins < cost.coins) throw CommandError{kResultNoCoins, kTextNoCoins};
+    const int material = ::items::gemUpgradeMaterial(gem.type);
+    if (material && !takeArticles(c.db, c.userId, material, cost.materialCount))
+        throw CommandError{kResultNoMaterials, kTextNoMaterials};
+    role.coins -= cost.coins;
+    role.gemLuck += cost.luckCap / kLuckTries;
+    if (role.gemLuck < cost.luckCap) return std::to_string(gem.id);
+    role.gemLuck = 0;
+    takeItem(c.db, c.userId, gem.id, 1);
+    ItemRow better;
+    better.type = gem.type + 1;
+    return std::to_string(addItem(c.db, c.userId, better));
 }
 
 void useItem(Context& c) {
@@ -122,12 +148,15 @@ void useItem(Context& c) {
     if (!item || !type || bagOf(*type) != kBagArticle) throw CommandError{kResultNoSuchItem, kTextNoSuchItem};
 
     std::vector<Gain> gains;
+    std::string replyId = idText;
     if (opt == ::items::kUseOptDecompose) {
         if (role.diamonds < kDecomposeDiamondsEach * item->count)
             throw CommandError{kResultNoDiamonds, "You do not have enough diamonds."};
         takeItem(c.db, c.userId, id, item->count);
         role.diamonds -= kDecomposeDiamondsEach * item->count;
         role.coins += kDecomposeCoinsEach * item->count;
+    } else if (isGem(item->type)) {
+        replyId = upgradeGem(c, role, *item);
     } else {
         // Taken first, so that a chest's piece or a pouch's gem never stacks onto what is being used.
         takeItem(c.db, c.userId, id, 1);
@@ -137,7 +166,7 @@ void useItem(Context& c) {
 
     c.reply.putInt(item->type);
     c.reply.putInt(role.gemLuck);
-    c.reply.putString(idText);
+    c.reply.putString(replyId);
     c.reply.putInt(role.coins);
     c.reply.putInt(role.exp);
     c.reply.putInt(role.diamonds);

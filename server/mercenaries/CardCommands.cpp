@@ -39,6 +39,7 @@ constexpr int kPrestigeReward = 50;
 constexpr int kDiamondReward = 5;
 constexpr int kCoinRewardPerLevel = 2000;
 constexpr std::array<int, 4> kItemRewards{1100001, 1100002, 1100009, 1100010};
+constexpr int kBattleCardPercent = 25;  // of the bosses beaten by a player who holds cards already
 
 struct Card {
     int id;
@@ -256,6 +257,17 @@ void draw(Context& c) {
     });
 }
 
+// The owner of a card gains it; the owner of it already, its fragments.
+void receive(Database& db, std::int64_t uid, const Card& card) {
+    if (!holds(db, uid, card.id)) {
+        hold(db, uid, card.id);
+        return;
+    }
+    CardState state = loadState(db, uid);
+    state.fragments += ::cards::duplicateFragments(card.type);
+    saveState(db, uid, state);
+}
+
 // A veteran holds collections p0, p1 and p5, most of p2, the title of p5 and some fragments.
 void prepareCards(Database& db, const items::RoleRow& role, items::RolePreset preset) {
     db.prepare("DELETE FROM cards_held WHERE uid = ?").bind(1, role.uid).run();
@@ -271,6 +283,19 @@ void prepareCards(Database& db, const items::RoleRow& role, items::RolePreset pr
 }
 
 }  // namespace
+
+BattleCard battleCard(Database& db, std::int64_t uid, std::mt19937_64& random, bool firstWin) {
+    const std::vector<Card>& cards = cardTable().cards;
+    if (cards.empty()) return {};
+    const bool newcomer = heldCards(db, uid).empty();
+    if (!newcomer && !firstWin && std::uniform_int_distribution<int>(1, 100)(random) > kBattleCardPercent) return {};
+    // Common cards come more often; a newcomer's first card is one of the commonest.
+    std::vector<double> weights;
+    for (const Card& card : cards) weights.push_back(newcomer ? (card.type == 1 ? 1.0 : 0.0) : 1.0 / (1 + card.type));
+    const Card& card = cards[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
+    receive(db, uid, card);
+    return {::cards::kDrawCard, card.id};
+}
 
 void registerCardsArea(ServerSetup& setup) {
     setup.schema.emplace_back(

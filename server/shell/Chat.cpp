@@ -8,6 +8,7 @@
 #include "server/items/RoleStore.h"
 #include "server/shell/Accounts.h"
 #include "server/shell/World.h"
+#include "server/social/Townsfolk.h"
 
 #include <fmt/format.h>
 
@@ -37,21 +38,23 @@ struct Line {
     int roleType, career, sex;
 };
 
-// The made-up players of the world channel: ids far above those of real players.
+// What the made-up players of the server said before anyone arrived, by their place among the townsfolk; and one
+// prankster who is no role at all, whose name is markup.
 struct SeedLine {
-    std::int64_t senderId;
-    const char* name;
-    int roleType, career, sex;
+    int folk;
     const char* text;
 };
 constexpr SeedLine kSeedLines[] = {
-    {900011, "Brannoc", 1, 3, 0, "Anyone else stuck at the Ember Gate? That lord hits hard."},
-    {900027, "Seliane", 2, 5, 1, "Strengthen your weapon first, then try again. Worked for me."},
-    {900034, "Tamsin", 3, 0, 1, "Looking for a guild that runs the boss every evening."},
-    {900042, "Orrin", 1, 0, 0, "Fishing with the copper rod is worth it, I pulled a Moonfin today."},
-    {900058, "Kestrel", 3, 8, 0, "The arena resets at midnight, save your tickets."},
-    {900063, "Ysolde", 2, 0, 1, "Good luck out there, everyone!"},
+    {1, "Anyone else stuck at the Ember Gate? That lord hits hard."},
+    {4, "Strengthen your weapon first, then try again. Worked for me."},
+    {2, "Looking for a guild that runs the boss every evening."},
+    {7, "Fishing with the copper rod is worth it, I pulled a Moonfin today."},
+    {5, "The arena resets at midnight, save your tickets."},
+    {8, "Good luck out there, everyone!"},
 };
+constexpr std::int64_t kPranksterId = 900071;
+constexpr const char* kPranksterName = "<img src=\"x\"/>%s";
+constexpr const char* kPranksterText = "Try my name in your chat window [3] <b>bold</b>?";
 
 bool hasControlByte(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; });
@@ -61,21 +64,29 @@ void seedWorldChannel(Database& db, int serial, std::int64_t now) {
     Statement any = db.prepare("SELECT 1 FROM chat_lines WHERE server = ? AND type = ?");
     any.bind(1, serial).bind(2, kChatWorld);
     if (any.step()) return;
-    for (const SeedLine& seed : kSeedLines)
+    const auto insert = [&](std::int64_t senderId, const std::string& name, int roleType, int career, int sex,
+                            const char* text) {
         db.prepare(
               "INSERT INTO chat_lines (server, type, guild, sender_id, sender_name, body, role_type, career, sex, "
               "sent) "
               "VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, ?)")
             .bind(1, serial)
             .bind(2, kChatWorld)
-            .bind(3, seed.senderId)
-            .bind(4, seed.name)
-            .bind(5, seed.text)
-            .bind(6, seed.roleType)
-            .bind(7, seed.career)
-            .bind(8, seed.sex)
+            .bind(3, senderId)
+            .bind(4, name)
+            .bind(5, text)
+            .bind(6, roleType)
+            .bind(7, career)
+            .bind(8, sex)
             .bind(9, now)
             .run();
+    };
+    // Real roles, so that a tap on a name finds the player's card.
+    const std::vector<std::int64_t> folk = social::townsfolk(db, serial);
+    for (const SeedLine& seed : kSeedLines)
+        if (const auto role = items::loadRole(db, folk[static_cast<std::size_t>(seed.folk)]))
+            insert(role->uid, role->name, role->profession, role->klass, role->sex, seed.text);
+    insert(kPranksterId, kPranksterName, 3, 0, 0, kPranksterText);
 }
 
 // The newest lines of one channel, oldest first.

@@ -5,6 +5,7 @@
 #include "server/core/Database.h"
 #include "server/core/Reply.h"
 #include "server/items/RoleStore.h"
+#include "server/shell/Mail.h"
 #include "server/social/SocialArea.h"
 #include "server/social/Townsfolk.h"
 
@@ -29,6 +30,8 @@ constexpr const char* kTextListFull = "Your friend list is full.";
 constexpr const char* kTextTheirListFull = "That player's friend list is full.";
 constexpr const char* kTextNotFriends = "That player is not on your friend list.";
 constexpr const char* kTextNoRequest = "That request is no longer there.";
+constexpr const char* kFriendLetter = "Meet me at the <b>Ember Gate</b> tonight, I found a way past the lord!";
+constexpr const char* kFriendLetterCaption = "About tonight";
 
 [[noreturn]] void refuse(const char* text) { throw CommandError{kResultRefused, text}; }
 
@@ -159,6 +162,11 @@ void prepareFriends(Database& db, const items::RoleRow& role, items::RolePreset 
     for (int i : {0, 3, 9, 24}) befriend(db, role.uid, folk[static_cast<std::size_t>(i)]);
     askFriend(db, folk[12], role.uid, 0);
     askFriend(db, folk[26], role.uid, 0);
+    // And a letter from the first friend, who writes the way players do.
+    if (const auto writer = items::loadRole(db, folk[0]))
+        shell::post(db, role.uid,
+                    shell::Letter{shell::kMailFromPlayer, static_cast<std::int32_t>(writer->uid), writer->name,
+                                  kFriendLetter, kFriendLetterCaption});
 }
 
 }  // namespace
@@ -189,6 +197,7 @@ void registerSocialArea(ServerSetup& setup) {
     setup.commands.add(::social::kCmdDeleteFriend, deleteFriend);
     setup.commands.add(::social::kCmdAnswerFriend, answerRequest);
     items::setPresetHook("friends", prepareFriends);
+    registerLetters(setup);
 }
 
 }  // namespace server::social

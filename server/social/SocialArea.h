@@ -8,6 +8,8 @@
 namespace server::social {
 
 void registerSocialArea(ServerSetup& setup);
+// Letters between friends (9301) and the chat's typed command (1000).
+void registerLetters(ServerSetup& setup);
 
 // A friendship both ways; a request from `from` to `to`. Used by the prepared roles and by tests.
 void befriend(Database& db, std::int64_t a, std::int64_t b);

@@ -3,6 +3,7 @@
 #include "BattleFixture.h"
 #include "items/CountMgr.h"
 #include "mercenaries/CardMgr.h"
+#include "server/social/Townsfolk.h"
 
 #include <gtest/gtest.h>
 
@@ -176,11 +177,21 @@ TEST_F(Manager, TheWishIsRememberedWhenTheRequestGoesOut) {
 
 TEST_F(Manager, ADungeonRequestGoesOutOnceAtATime) {
     prepare(server::items::RolePreset::Fresh);
+    std::string b, c;
+    stand->transact([&](server::Database& db) {
+        server::items::RoleRow role = server::items::requireRole(db, kPlayer);
+        role.level = 40;  // the first chapter's gate
+        server::items::saveRole(db, role);
+        const auto folk = server::social::townsfolk(db, server::social::serverOfPlayer(db, kPlayer));
+        b = std::to_string(folk[0]);
+        c = std::to_string(folk[1]);
+    });
+    const std::string a = std::to_string(kPlayer);
     fights()->init();
-    fights()->attFuBen(5, "a", "", "c");
-    fights()->attFuBen(-1, "a", "b", "c");
+    fights()->attFuBen(70001, a, "", c);
+    fights()->attFuBen(-1, a, b, c);
     EXPECT_EQ(fights()->getMode(), kModeMap);
-    fights()->attFuBen(5, "a", "b", "c");
+    fights()->attFuBen(70001, a, b, c);
     fights()->setUPTYPE(FightingMger::kWaiting);
     fights()->setUPTYPE(FightingMger::kWaiting);  // the reply time-out while the first is out
     EXPECT_EQ(fights()->getMaySend(), FightingMger::kOutstanding);
@@ -189,7 +200,8 @@ TEST_F(Manager, ADungeonRequestGoesOutOnceAtATime) {
     EXPECT_EQ(requestsOf(Command::Dungeon), 1);
     ASSERT_TRUE(fights()->hasRecord());
     EXPECT_EQ(held().type, kModeDungeon);
-    EXPECT_EQ(held().stageId, 5);
+    EXPECT_EQ(held().stageId, 70001);
+    EXPECT_EQ(held().ours.size(), 3u);
     EXPECT_EQ(fights()->getMode(), kModeMap);
     EXPECT_EQ(fights()->getDungeonStage(), -1);
 }

@@ -6,6 +6,9 @@
 
 #include "desktop/PlatformWorker.h"
 #include "foundation/PlatformCallbacks.h"
+#include "items/RoleMger.h"
+#include "net/HttpUrl.h"
+#include "net/NetWriter.h"
 #include "net/Transport.h"
 #include "server/core/Clock.h"
 #include "server/core/StandInServer.h"
@@ -145,6 +148,46 @@ std::string prepareRole(GameLink& link, const std::string& presetName, const std
         if (*preset == server::items::RolePreset::Fresh) server::shell::postWelcome(db, uid);
     });
     return error;
+}
+
+std::string setHero(Session& session, GameLink& link, const Step& step) {
+    if (!link.server) return "hero needs the stand-in server";
+    const std::string userId = roleMger::getInstance()->getLpUserId();
+    if (userId.empty() || userId.find_first_not_of("0123456789") != std::string::npos) return "no hero in the world";
+    const std::int64_t uid = std::stoll(userId);
+    std::string error;
+    link.server->transact([&](server::Database& db) {
+        server::items::RoleRow role = server::items::requireRole(db, uid);
+        for (const std::string& arg : step.args) {
+            const std::size_t equals = arg.find('=');
+            const std::string field = arg.substr(0, equals);
+            const int value = std::stoi(arg.substr(equals + 1));
+            if (field == "level") {
+                role.level = value;
+                role.exp = 0;
+            } else if (field == "dungeon") {
+                role.dungeonProgress = value;
+            } else if (field == "diamonds") {
+                role.diamonds = value;
+            } else if (field == "coins") {
+                role.coins = value;
+            } else if (field == "vip") {
+                role.vip = value;
+            } else {
+                error = fmt::format("hero knows no field {}", field);
+                return;
+            }
+        }
+        server::items::saveRole(db, role);
+    });
+    if (!error.empty()) return error;
+    // The game learns of it as of any change of the role: from the role data.
+    constexpr int kCmdRoleData = 1008;
+    constexpr float kWait = 15;
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(kCmdRoleData, kWait);
+    session.frames(1);
+    return {};
 }
 
 std::string startWithRole(Session& session, GameLink& link, const std::string& preset) {

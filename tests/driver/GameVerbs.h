@@ -34,6 +34,8 @@ inline constexpr const char* kRoleName = "Aldric";
 
 // Prepares the role of the signed-in account on the chosen server, as `start` does.
 std::string prepareRole(GameLink& link, const std::string& preset, const std::string& name);
+// Changes the hero on the server (level=N, dungeon=N for the dungeon progress) and has the game read its role data.
+std::string setHero(Session& session, GameLink& link, const Step& step);
 std::string openScreen(Session& session, const Step& step);
 // The node at the path of child tags under the screen's layer is on show (or, for `shown` false, is not).
 std::string expectShown(const Step& step, bool shown);

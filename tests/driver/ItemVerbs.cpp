@@ -6,6 +6,9 @@
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
+#include "items/forge/RuneInheritUi.h"
+#include "items/forge/RuneSwallowUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/roleLookUi.h"
 #include "social/FriendMger.h"
 #include "ui/UiMger.h"
@@ -45,6 +48,23 @@ const equipItem* cheapestInBag() {
     return best;
 }
 
+// The artifact of bag 0 without gems whose item level is the lowest, the first of equals.
+const equipItem* lowestArtifactInBag() {
+    BackpackMager* bag = BackpackMager::getInstance();
+    const equipItem* best = nullptr;
+    int bestLevel = 0;
+    for (const auto& item : bag->bags[kBagEquip]) {
+        const auto* piece = dynamic_cast<const equipItem*>(item.get());
+        if (!piece || !piece->isArtifact() || piece->gemNum() != 0) continue;
+        const int level = bag->getItemTypeDate(static_cast<unsigned>(piece->itemTypeId)).level;
+        if (!best || level < bestLevel) {
+            best = piece;
+            bestLevel = level;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void addItemVerbs(Verbs& verbs) {
@@ -72,6 +92,55 @@ void addItemVerbs(Verbs& verbs) {
                    session.frames(1);
                    return {};
                }});
+    verbs.add("inlay", {"inlay SLOT   (the gem sockets of the hero's piece worn there, as the equipment tip opens them)",
+                        [](const Step& s) -> std::string {
+                            if (s.args.size() != 1 || !isCount(s.args[0])) return "one slot number expected";
+                            return {};
+                        },
+                        [](Session& session, const Step& s) -> std::string {
+                            const equipItem* piece = roleMger::getInstance()->getLPPosEq(std::stoi(s.args[0]));
+                            if (!piece) return fmt::format("the hero wears nothing in slot {}", s.args[0]);
+                            PreciousStonesUi::openFromTip(piece->UserItemID, kOpenerPriority);
+                            session.frames(1);
+                            return {};
+                        }});
+    verbs.add("artifact",
+              {"artifact feed|inherit SLOT|lowest   (a worn artifact, or the bag's artifact of the lowest level)",
+               [](const Step& s) -> std::string {
+                   if (s.args.size() != 2) return "two words expected";
+                   if (s.args[0] != "feed" && s.args[0] != "inherit") return "feed or inherit";
+                   return isCount(s.args[1]) || s.args[1] == "lowest" ? std::string() : "a slot number or lowest";
+               },
+               [](Session& session, const Step& s) -> std::string {
+                   const equipItem* piece = s.args[1] == "lowest"
+                                                ? lowestArtifactInBag()
+                                                : roleMger::getInstance()->getLPPosEq(std::stoi(s.args[1]));
+                   if (!piece || !piece->isArtifact()) return fmt::format("no artifact for {}", s.args[1]);
+                   const std::string id = piece->UserItemID;
+                   UiMger& screens = UiMger::getInstance();
+                   // What the equipment tip's two artifact buttons do.
+                   if (s.args[0] == "feed") {
+                       screens.openui(kTagRuneSwallowUi);
+                       RuneSwallowUi::setGod(id);
+                   } else {
+                       screens.openui(kTagRuneInheritUi);
+                       RuneInheritUi::setItem(id);
+                   }
+                   session.frames(1);
+                   return {};
+               }});
+    verbs.add("inlay", {"inlay SLOT   (the gem sockets of the hero's piece worn there, as the equipment tip opens them)",
+                        [](const Step& s) -> std::string {
+                            if (s.args.size() != 1 || !isCount(s.args[0])) return "one slot number expected";
+                            return {};
+                        },
+                        [](Session& session, const Step& s) -> std::string {
+                            const equipItem* piece = roleMger::getInstance()->getLPPosEq(std::stoi(s.args[0]));
+                            if (!piece) return fmt::format("the hero wears nothing in slot {}", s.args[0]);
+                            PreciousStonesUi::openFromTip(piece->UserItemID, kOpenerPriority);
+                            session.frames(1);
+                            return {};
+                        }});
     verbs.add("peak", {"peak", [](const Step& s) { return s.args.empty() ? std::string() : "no words expected"; },
                        [](Session& session, const Step&) -> std::string {
                            dianfengUi::onPeakButton();

@@ -12,6 +12,7 @@
 #include "shell/ClientUpdata.h"
 #include "shell/SeverList.h"
 #include "shell/SystemUi.h"
+#include "skills/SkillUi.h"
 #include "ui/GuideNode.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
@@ -380,6 +381,16 @@ TEST_F(Guide, TheHerosLevelStartsTheRoleAndSkillSteps) {
             EXPECT_TRUE(overlay().passesThrough(row.target.center()));
         }
     }
+    // With the skill panel open, the step points at its farming order button instead.
+    logInAs(++nextAccount);
+    role.setAtrr(kAttrLevel, 5);
+    UiMger::getInstance().OpenUiToMianUi(kTagSkillUi);  // as the bottom menu's tab: the step keeps it open
+    role.refNewGuide();
+    EXPECT_EQ(guide().getType(), kGuideSkillBrush);
+    EXPECT_TRUE(UiMger::getInstance().isopenui(kTagSkillUi));
+    EXPECT_TRUE(overlay().passesThrough(skillui::getBrushBtnRect().center()));
+    guide().hide();
+    UiMger::getInstance().closeui(kTagSkillUi);
     // A step on show, or the world not open, starts nothing.
     logInAs(++nextAccount);
     guide().show(kTopRight, kGuideAttack);

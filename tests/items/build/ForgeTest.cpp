@@ -1,0 +1,186 @@
+// Forging and the mall through the bag manager against the stand-in server: what an offer wants, the free and paid
+// refreshes, a build, the special build's prices, the pick of its offers, and the mall's one automatic refresh.
+#include "../WorldFixture.h"
+#include "items/ItemWire.h"
+#include "items/build/BuildRules.h"
+#include "items/build/SpecialBuildUi.h"
+#include "server/core/Reply.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+using items_test::kPlayer;
+using server::items::RolePreset;
+
+TEST(BuildRules, WhatAnOfferWants) {
+    struct Row {
+        int type, quality;
+        bool special;
+        int want;
+    };
+    for (const Row& row : {Row{1100010, 1, true, 1500}, Row{1100011, 1, false, 5000}, Row{1100009, 5, false, 500},
+                           Row{2010101, 3, true, 5000}, Row{2010101, 5, false, 1500}, Row{2010101, 4, false, 500},
+                           Row{2010101, 3, false, 0}}) {
+        EXPECT_EQ(items::commonBuildWant(row.type, row.quality, row.special), row.want)
+            << row.type << "/" << row.quality;
+    }
+    EXPECT_EQ(items::specialBuildBand(3), 5);
+    EXPECT_EQ(items::specialBuildBand(97), 95);
+    EXPECT_FALSE(items::specialBuildAllAbove(99));
+    EXPECT_TRUE(items::specialBuildAllAbove(100));
+}
+
+SpecialBuildRow row(int id, int position, int pro) {
+    SpecialBuildRow r;
+    r.item.itemId = id;
+    r.item.position = position;
+    r.pro = pro;
+    return r;
+}
+
+TEST(SpecialBuildOffers, OneRowOfEachRunOfASlotAndItsAdvancedCopy) {
+    // A, B and C of slot 1, then D of slot 2 for another career, E of slot 2 for all, F of slot 1 again.
+    const std::vector<SpecialBuildRow> rows = {row(1, 1, 1), row(2, 1, 1), row(3, 1, 0),
+                                               row(4, 2, 2), row(5, 2, 0), row(6, 1, 1)};
+    std::deque<long> draws = {1, 0};  // B replaces A, C is dropped
+    const auto offers = pickSpecialBuildOffers(rows, 1, [&] {
+        const long d = draws.front();
+        draws.pop_front();
+        return d;
+    });
+    std::vector<std::pair<int, bool>> got;
+    for (const _GodItem& offer : offers) got.emplace_back(offer.itemId, offer.advanced);
+    const std::vector<std::pair<int, bool>> want = {{2, false}, {5, false}, {6, false},
+                                                    {2, true},  {5, true},  {6, true}};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(draws.empty());
+}
+
+class Forge : public items_test::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        clearToasts();
+        DisplayTipsUi::getInstance()->closeStr();
+        bag()->init();
+        CountMgr::getInstance()->init();
+        watch({1021, 1210, 1211, 1212, 1213, 7002, 7005, 7007});
+        bag()->news.mallListed.connect(&seen, &Seen::onList);
+        prepare(RolePreset::Veteran);
+        // The veteran's bag is full: room for what the forge makes.
+        stand->transact([](server::Database& db) {
+            server::items::RoleRow r = server::items::requireRole(db, kPlayer);
+            r.bagCapacity[kBagEquip] += 10;
+            server::items::saveRole(db, r);
+        });
+        ASSERT_TRUE(readSummary());
+    }
+    void TearDown() override {
+        DisplayTipsUi::getInstance()->closeStr();
+        WorldFixture::TearDown();
+    }
+    static BackpackMager* bag() { return BackpackMager::getInstance(); }
+    static roleMger* role() { return roleMger::getInstance(); }
+    template <class Send>
+    void expectReply(int command, Send&& send) {
+        const int before = ++replies[command];
+        send();
+        ASSERT_TRUE(handled(command, before)) << command;
+        drain();
+    }
+    server::items::RoleRow serverRole() {
+        server::items::RoleRow r;
+        stand->transact([&](server::Database& db) { r = server::items::requireRole(db, kPlayer); });
+        return r;
+    }
+    struct Seen : Trackable {
+        void onList(const std::vector<mallInfo>& offers) { lists.push_back(offers.size()); }
+        std::vector<std::size_t> lists;
+    } seen;
+    std::map<int, int> replies;
+};
+
+TEST_F(Forge, TwoRefreshesAreFreeAndTheThirdCostsDiamonds) {
+    const int diamonds = serverRole().diamonds;
+    for (int i = 0; i < 3; ++i) {
+        const int counts = requests[1021];
+        expectReply(1211, [] { bag()->sendGetCommonBuild(1); });
+        ASSERT_TRUE(frames([&] { return requests[1021] > counts; }));  // the day's counters follow each refresh
+    }
+    EXPECT_EQ(serverRole().diamonds, diamonds - items::kBuildRefreshDiamonds);
+    EXPECT_EQ(role()->getAtrr(kAttrDiamonds), diamonds - items::kBuildRefreshDiamonds);
+    EXPECT_EQ(toast(), "");
+    bag()->sendGetCommonBuild(2);  // neither show nor refresh: nothing goes out
+    drain();
+    EXPECT_EQ(requests[1210] + requests[1211], 3);
+}
+
+TEST_F(Forge, ABuildSpendsBuildValueAndTheNextOfferFollows) {
+    expectReply(1210, [] { bag()->sendGetCommonBuild(0); });
+    const int offers = requests[1210];
+    const int points = serverRole().forgePoints;
+    expectReply(1212, [] { bag()->sendCommonBuild(); });
+    ASSERT_TRUE(frames([&] { return requests[1210] > offers && requests[1100] > 0; }));
+    EXPECT_EQ(role()->getAtrr(kAttrBuildValue), serverRole().forgePoints);
+    EXPECT_LE(serverRole().forgePoints, points);
+    EXPECT_FALSE(DisplayTipsUi::getInstance()->container()->children().empty());  // "Forged: ..."
+}
+
+TEST_F(Forge, TheSpecialBuildTakesPrestigeAndBuildValueAndRefusesWithout) {
+    const int weapon = 9101103;  // a blade of the catalogue
+    expectReply(1213, [&] { bag()->sendSpecialBuild(weapon, items::kSpecialBuildAdvanced); });
+    EXPECT_EQ(toast(), "");
+    EXPECT_EQ(role()->getAtrr(kAttrPrestige), 0);
+    EXPECT_EQ(role()->getAtrr(kAttrBuildValue), 10000);
+    expectReply(1213, [&] { bag()->sendSpecialBuild(weapon, items::kSpecialBuildNormal); });
+    EXPECT_EQ(toast(), "You do not have enough prestige.");
+    EXPECT_EQ(serverRole().forgePoints, 10000);
+}
+
+// What "buy all" does to the mall: several lists are on their way when the stall runs empty.
+TEST_F(Forge, AnEmptyMallAsksForOneRefreshAtATime) {
+    const auto emptyList = [] {
+        server::Reply reply;
+        reply.putInt(100);
+        reply.putInt(200);
+        std::vector<int> none;
+        reply.list(none, [](int) {});
+        return items_test::replyStream(reply, items::kCmdMallList);
+    };
+    bag()->onGetMallArr(emptyList().get());
+    bag()->onGetMallArr(emptyList().get());  // a list that was already coming
+    ASSERT_TRUE(handled(7007, 1));
+    // The refresh's own list is on its way; one more empty list meanwhile asks for nothing.
+    bag()->onGetMallArr(emptyList().get());
+    ASSERT_TRUE(frames([&] { return !seen.lists.empty(); }));
+    drain();
+    EXPECT_EQ(requests[7007], 1);
+    EXPECT_EQ(seen.lists.back(), 8u);
+    EXPECT_EQ(bag()->mallArr.size(), 8u);
+}
+
+TEST_F(Forge, ABoughtOfferIsPaidForAndStaysListedAsSold) {
+    expectReply(7002, [] { bag()->sendGetMallArr(); });
+    ASSERT_EQ(bag()->mallArr.size(), 8u);
+    const mallInfo offer = bag()->mallArr[0];
+    const server::items::RoleRow before = serverRole();
+    expectReply(7005, [&] { bag()->sendBuyMall(offer); });
+    ASSERT_TRUE(frames([&] { return seen.lists.size() >= 2; }));
+    drain();
+    const server::items::RoleRow after = serverRole();
+    if (offer.diamondPrice > 0) {
+        EXPECT_EQ(after.diamonds, before.diamonds - offer.diamondPrice * offer.discount / 100);
+    } else {
+        EXPECT_EQ(after.coins, before.coins - offer.price * offer.discount / 100);
+    }
+    EXPECT_EQ(role()->getAtrr(kAttrDiamonds), after.diamonds);
+    ASSERT_EQ(bag()->mallArr.size(), 7u);
+    EXPECT_EQ(bag()->mallArr[0].index, 1);  // the sold one keeps its place: the indices have a gap
+    expectReply(7005, [&] { bag()->sendBuyMall(offer); });
+    EXPECT_EQ(toast(), "That offer is sold out.");
+}
+
+}  // namespace
