@@ -10,9 +10,9 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
-#include "social/guild/GuildRules.h"
 #include "shell/ClientUpdata.h"
 #include "shell/MainUi.h"
+#include "social/guild/GuildRules.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
@@ -820,6 +820,8 @@ int GuildMgr::onGuwu(CMemoryStream* stream) {
     spendDiamonds(reply->getInt(), kPurchaseBossCheer);
     refreshBar();
     bossAttack.cheers = reply->getInt();
+    // Shown now rather than at the countdown's next second, which a stepped clock may never reach.
+    news.bossAttackChanged.emit(bossAttack);
     return 0;
 }
 
