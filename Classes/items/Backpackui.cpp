@@ -13,9 +13,9 @@
 #include "items/gems/GemUpUi.h"
 #include "mercenaries/CardMgr.h"
 #include "mercenaries/cards/CardMger2.h"
-#include "shell/Login.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
+#include "shell/Login.h"
 #include "ui/HtmlLabel.h"
 #include "ui/ItemTipUi.h"
 #include "ui/MsgBoxUi.h"
@@ -258,7 +258,8 @@ void BackpackuiLayer::openCardStrip(const engine::Touch& touch) {
     strip->setVisible(true);
     strip->setPosition(0, convertToNodeSpace(touch.location).y);
     const std::string& key = tapped->getBelong();
-    strip->setCards(key == kBuiltInGroup ? CardMger2::getInstance()->getCards() : CardMgr::getInstance()->getCards(key));
+    strip->setCards(key == kBuiltInGroup ? CardMger2::getInstance()->getCards()
+                                         : CardMgr::getInstance()->getCards(key));
 }
 
 const std::vector<ItemNode*>& BackpackuiLayer::icons(int page) const {

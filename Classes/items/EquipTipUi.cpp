@@ -1,12 +1,15 @@
 #include "items/EquipTipUi.h"
 
+#include "foundation/StringMgr.h"
 #include "items/EquipSelectionUi.h"
 #include "items/EquipText.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
-#include "items/gems/PreciousStonesUi.h"
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
+#include "items/forge/RuneInheritUi.h"
+#include "items/forge/RuneSwallowUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "foundation/StringMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/ItemNode.h"
@@ -208,8 +211,8 @@ void EquipTipUiLayer::setData(equipItem* piece) {
     }
     const std::array<int, 4>& stats = head.extraStats;
     const int score = 2 * (stats[0] + stats[1] + stats[2] + stats[3]);
-    propertyText_ = getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession),
-                                     true, piece->getbagPosType());
+    propertyText_ = getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession), true,
+                                     piece->getbagPosType());
     propertyText_ += artifactLines(*piece, row.position);
     propertyText_ += getGemProperty(piece->data.gems.data(), items::kGemSockets) + "<br/>";
     if (propLabel_) propLabel_->setMarkup(propertyText_);
@@ -339,9 +342,11 @@ void EquipTipUiLayer::onGengHuanBtn() {
     } else if (items::isMercenary(roleId_)) {
         career = kMercenaryCareers[roleId_ - items::kMercenaryFirst];
     }
-    openWithMyPriority(kTagEquipSelectionUi);
+    UiMger::getInstance().openui(kTagEquipSelectionUi);
     EquipSelectionUi::setCuerEquip(static_cast<int>(roleId_), current);
     EquipSelectionUi::setData(row.position, career);
+    // After the rows are built, so that their wear buttons stand before the dialog too.
+    setUITouchPriority<EquipSelectionUiLayer>(kTagEquipSelectionUi, touchPriority(), true);
     onCloseBtn();
 }
 
@@ -417,12 +422,16 @@ void EquipTipUiLayer::onJianDingBtn() {
 }
 
 void EquipTipUiLayer::onRuneSwallowBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagRuneSwallowUi);
+    RuneSwallowUi::setGod(id);
     onCloseBtn();
 }
 
 void EquipTipUiLayer::onRuneInheritUiBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagRuneInheritUi);
+    RuneInheritUi::setItem(id);
     onCloseBtn();
 }
 

@@ -54,7 +54,6 @@ roleLookUiLayer* shown() { return UiMger::getInstance().getUiNode<roleLookUiLaye
 
 }  // namespace
 
-
 engine::Ref<engine::Node> roleLookUi::openUi() {
     return UiMger::getInstance().readUiFromCCBI("roleLookUi",
                                                 {{"roleLookUi", zunoLoader<roleLookUiLayer>::loader()},

@@ -38,13 +38,9 @@ MQueue::MQueue() {
 
 void MQueue::onVipRead() { setVip(roleMger::getInstance()->getAtrr(kAttrVip)); }
 
-void MQueue::onDeploymentRead(unsigned generalId, bool inBattle) {
-    push({static_cast<int>(generalId), inBattle});
-}
+void MQueue::onDeploymentRead(unsigned generalId, bool inBattle) { push({static_cast<int>(generalId), inBattle}); }
 
-MQueue::~MQueue() {
-    NetClient::getInstance()->unregister_net_cmd(mercenaries::kCmdDeploy, this, &MQueue::onBattle);
-}
+MQueue::~MQueue() { NetClient::getInstance()->unregister_net_cmd(mercenaries::kCmdDeploy, this, &MQueue::onBattle); }
 
 void MQueue::setVip(int vip) {
     capacity_ = mercenaries::deployCapacity(roleMger::getInstance()->getAtrr(kAttrLevel), vip);
@@ -118,8 +114,7 @@ void MQueue::_push_op(_Mstate entry, bool queued) {
     send(entry.generalId, false, std::move(inBefore), std::move(waitBefore));
 }
 
-void MQueue::send(int generalId, bool deploy, std::vector<_Mstate> inBattleBefore,
-                  std::vector<_Mstate> waitingBefore) {
+void MQueue::send(int generalId, bool deploy, std::vector<_Mstate> inBattleBefore, std::vector<_Mstate> waitingBefore) {
     sent_ = Sent{generalId, deploy, std::move(inBattleBefore), std::move(waitingBefore)};
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeInt32(mercenaries::kFieldGeneralId, generalId);

@@ -59,7 +59,9 @@ constexpr std::array<roleArrT, 4> kShownOrder = {kAttrBaseStat2, kAttrBaseStat3,
 int player(roleArrT index) { return roleMger::getInstance()->getAtrr(index); }
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 std::string uitext(int id) { return StringMgr::getInstance().getString2(id); }
-std::string run(const std::string& value, int size, const char* colour) { return UiTools::getHLStr(value, size, colour); }
+std::string run(const std::string& value, int size, const char* colour) {
+    return UiTools::getHLStr(value, size, colour);
+}
 template <class T>
 std::string run(const T& value, int size, const char* colour) {
     return UiTools::getHLStr(value, size, colour);
@@ -102,13 +104,14 @@ void takeCurrencies(CNetReader& reply, const char* purchase) {
 // ---- facade
 
 engine::Ref<engine::Node> MercenaryTrainingUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("MercenaryTrainingUi",
-                                                {{"MercenaryTrainingUi", zunoLoader<MercenaryTrainingUiLayer>::loader()},
-                                                 {"CommonTraining", zunoLoader<CommonTraining>::loader()},
-                                                 {"SpeciaTraining", zunoLoader<SpeciaTraining>::loader()},
-                                                 {"SpeciaTrainingItem", zunoLoader<SpeciaTrainingItem>::loader()},
-                                                 {"CheckButton", CheckButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "MercenaryTrainingUi",
+        {{"MercenaryTrainingUi", zunoLoader<MercenaryTrainingUiLayer>::loader()},
+         {"CommonTraining", zunoLoader<CommonTraining>::loader()},
+         {"SpeciaTraining", zunoLoader<SpeciaTraining>::loader()},
+         {"SpeciaTrainingItem", zunoLoader<SpeciaTrainingItem>::loader()},
+         {"CheckButton", CheckButtonLoader::loader()}},
+        sheets());
 }
 
 void MercenaryTrainingUi::setRoleData(unsigned generalId) {
@@ -196,8 +199,7 @@ void MercenaryTrainingUiLayer::showTab(bool common) {
     }
     moveX(common_, common ? kShownX : kAsideX);
     moveX(special_, common ? kAsideX : kShownX);
-    if (!common && special_)
-        special_->setSpeGoin(static_cast<unsigned>(specialTrainingCoins(player(kAttrLevel))));
+    if (!common && special_) special_->setSpeGoin(static_cast<unsigned>(specialTrainingCoins(player(kAttrLevel))));
 }
 
 bool MercenaryTrainingUiLayer::passesGate(int kind) {
@@ -235,7 +237,8 @@ int MercenaryTrainingUiLayer::onCommonTrain(CMemoryStream* stream) {
     }
     for (int i = 0; i < 6; ++i) reply->getInt();  // the saved values, which the detail brings again
     const auto& pending = common_->pending();
-    for (std::size_t k = 0; k < kShownOrder.size(); ++k) roleMger::getInstance()->setMerAttr(id, kShownOrder[k], pending[k]);
+    for (std::size_t k = 0; k < kShownOrder.size(); ++k)
+        roleMger::getInstance()->setMerAttr(id, kShownOrder[k], pending[k]);
     roleMger::getInstance()->sendRoleData(static_cast<int>(id), "");
     return 0;
 }
@@ -279,10 +282,10 @@ void CommonTraining::setRoleData(unsigned generalId) {
     if (known) {
         const int i = static_cast<int>(generalId % 10) - 1;
         if (info_) {
-            info_->setMarkup(run(FormatStr("Lv.%d %s", level, HtmlLabel::convertLessSign(mercenary.name)), 16, "b7a97b") +
-                             "<br/>" + run(text(kTextSpeciality), 16, "dca90a") +
-                             run(text(kTextMercenaryFirst + i), 16, "dca90a") + "<br/>" +
-                             run(uitext(kTextLimit), 14, "ff2600") + run(240 * level - 3360, 14, "ff2600"));
+            info_->setMarkup(
+                run(FormatStr("Lv.%d %s", level, HtmlLabel::convertLessSign(mercenary.name)), 16, "b7a97b") + "<br/>" +
+                run(text(kTextSpeciality), 16, "dca90a") + run(text(kTextMercenaryFirst + i), 16, "dca90a") + "<br/>" +
+                run(uitext(kTextLimit), 14, "ff2600") + run(240 * level - 3360, 14, "ff2600"));
         }
         if (pendingLabel_) pendingLabel_->setMarkup("");
         auto* portrait = dynamic_cast<engine::Sprite*>(getChildByTag(kPortrait));
@@ -524,7 +527,8 @@ void SpeciaTraining::sendLocks(int ops) {
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeInt32(kFieldOps, ops);
     CNetWriter::writeInt32(kFieldGeneralId, static_cast<int>(generalId_));
-    for (int r = kRow1; r <= kRow5; ++r) CNetWriter::writeInt32(kFieldLock[r - 1], isLock(static_cast<STEnum>(r)) ? 1 : 0);
+    for (int r = kRow1; r <= kRow5; ++r)
+        CNetWriter::writeInt32(kFieldLock[r - 1], isLock(static_cast<STEnum>(r)) ? 1 : 0);
     HttpUrl::getInstance()->sendMesg(kCmdSpecialTraining, kWaitSeconds);
 }
 

@@ -59,9 +59,9 @@ struct MercenaryLook {
     int career;
 };
 constexpr std::array<MercenaryLook, 4> kLooks = {{{"rs_mer1", "Mercenary_s1", 1},
-                                                   {"rs_mer2", "Mercenary_s2", 2},
-                                                   {"rs_mer3", "Mercenary_s3", 3},
-                                                   {"rs_mer4", "Mercenary_s1", 1}}};
+                                                  {"rs_mer2", "Mercenary_s2", 2},
+                                                  {"rs_mer3", "Mercenary_s3", 3},
+                                                  {"rs_mer4", "Mercenary_s1", 1}}};
 const MercenaryLook* lookOf(unsigned generalId) {
     return items::isMercenary(generalId) ? &kLooks[generalId - items::kMercenaryFirst] : nullptr;
 }
@@ -244,9 +244,10 @@ void MercenaryUiLayer::updateData() {
     }
     setLabel(kPowerLabel, std::to_string(role.attr[kAttrPower]));
     StringMgr& texts = StringMgr::getInstance();
-    for (const Line& line : kLines) setLabel(line.tag, FormatStr(texts.getString2(line.text), role.attr[line.attribute]));
-    setLabel(kRangeLabel, texts.getString2(kTextRange) + std::to_string(role.attr[22]) + "-" +
-                              std::to_string(role.attr[23]));
+    for (const Line& line : kLines)
+        setLabel(line.tag, FormatStr(texts.getString2(line.text), role.attr[line.attribute]));
+    setLabel(kRangeLabel,
+             texts.getString2(kTextRange) + std::to_string(role.attr[22]) + "-" + std::to_string(role.attr[23]));
 
     MercenaryUi* ui = facade();
     for (int slot = 1; slot <= kSlots; ++slot) {
@@ -256,8 +257,8 @@ void MercenaryUiLayer::updateData() {
         showTag(shownId_, slot, ui && ui->isEquipReminder(shownId_, slot));
     }
     for (equipItem& piece : pieces) {
-        auto* cell = equipment_ ? dynamic_cast<ItemNode*>(equipment_->getChildByTag(piece.data.info.position))
-                                : nullptr;
+        auto* cell =
+            equipment_ ? dynamic_cast<ItemNode*>(equipment_->getChildByTag(piece.data.info.position)) : nullptr;
         if (!cell) continue;
         cell->setData(&piece);
         cell->showLevels(true);

@@ -3,10 +3,11 @@
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
-#include "items/RoleEquipUi.h"
 #include "items/CountMgr.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "items/forge/MeltingUi.h"
+#include "mercenaries/MQueue.h"
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
@@ -227,7 +228,7 @@ void RoleUiLayer::onLoaded() {
     updataData();
     roleMger::getInstance()->news.summaryRead.connect(this, &RoleUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &RoleUiLayer::updataData);
-    roleMger::getInstance()->news.deploymentRead.connect(this, &RoleUiLayer::onDeployment);
+    MQueue::getInstance()->changed.connect(this, &RoleUiLayer::onDeployment);
     UiTools::setAllChildernPriority<engine::Menu>(this, kPriority);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kPriority);
     UiTools::setAllChildernPriority<SpriteButton>(this, kPriority);
@@ -281,8 +282,7 @@ void RoleUiLayer::updataData() {
         UiTools::setContBtnSprit(
             dynamic_cast<engine::ControlButton*>(grandChild(this, kFirstSlot - 1 + slot, kSlotButton)), frame, frame,
             frame);
-        roleUi* ui = facade();
-        setMercenaryState(slot, ui && ui->deployed_[slot - 1]);
+        setMercenaryState(slot, MQueue::getInstance()->isBattle(kFirstMercenary + slot));
     }
     if (roleUi* ui = facade()) {
         for (int position = 1; position <= roleUi::kReminderCount; ++position) {
@@ -302,11 +302,10 @@ void RoleUiLayer::setMercenaryState(int slot, bool deployed) {
     }
 }
 
-void RoleUiLayer::onDeployment(unsigned generalId, bool inBattle) {
-    int slot = int(generalId) - kFirstMercenary;
-    if (slot < 1 || slot > kSlotCount) return;
-    if (roleUi* ui = facade()) ui->deployed_[slot - 1] = inBattle;
-    setMercenaryState(slot, inBattle);
+// The marks follow the deployment queue, which the details and the deploy buttons change.
+void RoleUiLayer::onDeployment() {
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        setMercenaryState(slot, MQueue::getInstance()->isBattle(kFirstMercenary + slot));
 }
 
 void RoleUiLayer::setserverTime(int hour, int minute) {

@@ -20,14 +20,14 @@
 #include "items/bag/BulkSaleUi.h"
 #include "items/build/CommonBuildUi.h"
 #include "items/build/SpecialBuildUi.h"
-#include "items/gems/GemFilterUi.h"
-#include "items/gems/GemUpUi.h"
-#include "items/gems/PreciousStonesUi.h"
 #include "items/dianfengUi.h"
 #include "items/forge/MeltingSelectionUi.h"
 #include "items/forge/MeltingUi.h"
 #include "items/forge/RuneInheritUi.h"
 #include "items/forge/RuneSwallowUi.h"
+#include "items/gems/GemFilterUi.h"
+#include "items/gems/GemUpUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/roleLookUi.h"
 #include "mercenaries/cards/CardUi.h"
 #include "mercenaries/cards/SmokeCardUi.h"
@@ -51,8 +51,14 @@
 #include "social/friends/FindFriendUi.h"
 #include "social/friends/FriendUi.h"
 #include "social/mail/MailUi.h"
+#include "social/guild/FlagSetUi.h"
+#include "social/guild/GongHuiJianSheUi.h"
+#include "social/guild/GuildExchangeUi.h"
 #include "social/guild/GuildListUi.h"
 #include "social/guild/GuildMemberUi.h"
+#include "social/guild/GuildRankUi.h"
+#include "social/guild/GuildSkillUi.h"
+#include "social/guild/GuildWarUi.h"
 #include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
@@ -144,6 +150,16 @@ void UiMger::init() {
     addUi(kTagGuildMemberUi, std::make_unique<guildMemberUi>());
     addUi(kTagMemberOperationsUi, std::make_unique<MemberOperationsUi>());
     addUi(kTagGuildMgerUi, std::make_unique<guildMgerUi>());
+    addUi(kTagFlagSetUi, std::make_unique<FlagSetUi>());
+    addUi(kTagGongHuiJianSheUi, std::make_unique<GongHuiJianSheUi>());
+    addUi(kTagDonationUi, std::make_unique<DonationUi>());
+    addUi(kTagContributionRankUi, std::make_unique<ContributionRankUi>());
+    addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
+    addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
+    addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
+    addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
+    addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
+    addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     RefreshUi::install();
 }
 

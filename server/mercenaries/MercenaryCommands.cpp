@@ -129,8 +129,8 @@ void commonTraining(Context& c) {
         }
         items::saveRole(c.db, hero);
         c.db.prepare(
-              "UPDATE mercenary_training SET p13 = ?, p14 = ?, p15 = ?, p16 = ?, rolled = 1 WHERE uid = ? AND "
-              "general = ?")
+                "UPDATE mercenary_training SET p13 = ?, p14 = ?, p15 = ?, p16 = ?, rolled = 1 WHERE uid = ? AND "
+                "general = ?")
             .bind(1, changes[0])
             .bind(2, changes[1])
             .bind(3, changes[2])
@@ -151,7 +151,8 @@ void commonTraining(Context& c) {
     if (!pending.step()) throw CommandError{kResultRefused, kTextNothingToSave};
     for (int i = 0; i < 4; ++i) t.trained[static_cast<std::size_t>(i)] += pending.integer(i);
     c.db.prepare(
-          "UPDATE mercenary_training SET t13 = ?, t14 = ?, t15 = ?, t16 = ?, rolled = 0 WHERE uid = ? AND general = ?")
+            "UPDATE mercenary_training SET t13 = ?, t14 = ?, t15 = ?, t16 = ?, rolled = 0 WHERE uid = ? AND general = "
+            "?")
         .bind(1, t.trained[0])
         .bind(2, t.trained[1])
         .bind(3, t.trained[2])
@@ -196,8 +197,8 @@ void specialTraining(Context& c) {
         for (std::size_t i = 0; i < rolled.size(); ++i)
             if (!locks[i]) rolled[i] = value(c.random);
         c.db.prepare(
-              "UPDATE mercenary_training SET q1 = ?, q2 = ?, q3 = ?, q4 = ?, q5 = ?, special_rolled = 1 "
-              "WHERE uid = ? AND general = ?")
+                "UPDATE mercenary_training SET q1 = ?, q2 = ?, q3 = ?, q4 = ?, q5 = ?, special_rolled = 1 "
+                "WHERE uid = ? AND general = ?")
             .bind(1, rolled[0])
             .bind(2, rolled[1])
             .bind(3, rolled[2])
@@ -219,8 +220,8 @@ void specialTraining(Context& c) {
     if (!pending.step()) throw CommandError{kResultRefused, kTextNothingToSave};
     for (int i = 0; i < kSpecialRows; ++i) t.special[static_cast<std::size_t>(i)] = pending.integer(i);
     c.db.prepare(
-          "UPDATE mercenary_training SET s1 = ?, s2 = ?, s3 = ?, s4 = ?, s5 = ?, special_rolled = 0 "
-          "WHERE uid = ? AND general = ?")
+            "UPDATE mercenary_training SET s1 = ?, s2 = ?, s3 = ?, s4 = ?, s5 = ?, special_rolled = 0 "
+            "WHERE uid = ? AND general = ?")
         .bind(1, t.special[0])
         .bind(2, t.special[1])
         .bind(3, t.special[2])

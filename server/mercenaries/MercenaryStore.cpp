@@ -33,20 +33,20 @@ items::CombatSheet sheetOf(Database& db, std::int64_t uid, items::MercenaryRow& 
             .run();
     }
     const Training t = training(db, uid, m.generalId);
-    items::CombatSheet sheet = items::combatSheet(m.profession, m.level, 0, items::wornItems(db, uid, m.generalId),
-                                                  t.trained);
+    items::CombatSheet sheet =
+        items::combatSheet(m.profession, m.level, 0, items::wornItems(db, uid, m.generalId), t.trained);
     // Each row turns a primary attribute into a combat one, 100 points at a time; the fifth adds life by level.
     // Rows: 1 strength to damage, 2 stamina to life, 3 agility to armour, 4 intellect to mana, 5 life.
     const auto share = [&](int row, int attribute) {
-        return static_cast<int>(static_cast<std::int64_t>(attribute) *
-                                ::mercenaries::specialBonusFigure(row, t.special[static_cast<std::size_t>(row - 1)],
-                                                                  m.level) /
-                                100);
+        return static_cast<int>(
+            static_cast<std::int64_t>(attribute) *
+            ::mercenaries::specialBonusFigure(row, t.special[static_cast<std::size_t>(row - 1)], m.level) / 100);
     };
     const int damage = share(1, sheet.base[1]);
     sheet.combat[kMinDamage] += damage;
     sheet.combat[kMaxDamage] += damage;
-    const int life = share(2, sheet.base[0]) + static_cast<int>(::mercenaries::specialBonusFigure(5, t.special[4], m.level));
+    const int life =
+        share(2, sheet.base[0]) + static_cast<int>(::mercenaries::specialBonusFigure(5, t.special[4], m.level));
     const int armour = share(3, sheet.base[2]), mana = share(4, sheet.base[3]);
     sheet.life += life;
     sheet.combat[kArmour] += armour;

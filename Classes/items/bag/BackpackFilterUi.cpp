@@ -7,8 +7,8 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
-#include "engine/widgets/ControlButton.h"
 #include "engine/app/Director.h"
+#include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 
 namespace {
@@ -64,8 +64,7 @@ void BackpackFilterUiLyaer::UpdataEquipNumer() {
         auto* button = child<engine::ControlButton>(filter);
         if (!button) continue;
         const int n = bag->getFilterNumer(static_cast<equipFilterType>(filter));
-        UiTools::setBtnLable(button, texts.getString(kTextFilterBefore + filter) + "*" + std::to_string(n),
-                             kTitleSize);
+        UiTools::setBtnLable(button, texts.getString(kTextFilterBefore + filter) + "*" + std::to_string(n), kTitleSize);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/CountMgr.h"
 #include "items/EquipText.h"
 #include "items/RoleMger.h"
 #include "items/build/BuildRules.h"
@@ -25,7 +26,7 @@ constexpr int kTextSize = 14;
 constexpr int kCostDiamonds = 2;  // the cost check's type of diamonds
 constexpr int kArtifactKind = 1;  // the god attribute of a special offer
 
-constexpr int kTextNote = 1053;         // uitext
+constexpr int kTextNote = 1053;           // uitext
 constexpr int kTextFreeRefreshes = 1055;  // uitext, one %d
 constexpr int kTextWantAndOwn = 1056;     // uitext, %d wanted, %d owned
 constexpr int kTextSpecialOffer = 100163;
@@ -78,6 +79,8 @@ void CommonBuildUiLayer::onLoaded() {
     onSelector("onCloseBtn", &CommonBuildUiLayer::onCloseBtn);
     onSelector("onRefreshBtn", &CommonBuildUiLayer::onRefreshBtn);
     onSelector("onBuildBtn", &CommonBuildUiLayer::onBuildBtn);
+    // What the smelting screen sets when it opens the forge, so that the line is right from any opener.
+    setTodayValue(CommonBuildUi::freeRefreshesLeft(CountMgr::getInstance()->getSpeCount(kCountBuildRefreshes)));
 }
 
 void CommonBuildUiLayer::onEnter() {

@@ -9,8 +9,6 @@
 
 #include "engine/text/RichLabel.h"
 
-
-
 class CommonBuildUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;

@@ -21,8 +21,8 @@ namespace {
 constexpr float kWaitSeconds = 15;
 constexpr int kTipSize = 16;
 constexpr int kNameSize = 14;
-constexpr int kTextBuilt = 100003;        // before the built piece's name
-constexpr int kTextForged = 60011;        // before the forged artifact's name
+constexpr int kTextBuilt = 100003;  // before the built piece's name
+constexpr int kTextForged = 60011;  // before the forged artifact's name
 constexpr const char* kCodeBuildRefresh = "2";
 constexpr const char* kCodeMallRefresh = "12";
 constexpr int kBuildRefreshReported = items::kBuildRefreshDiamonds;  // reported whatever the reply says
@@ -108,9 +108,9 @@ int BackpackMager::onCommonBuild(CMemoryStream* stream) {
         const int buildValue = reply->getInt();
         roleMger::getInstance()->setAtrr(kAttrBuildValue, buildValue);
         news.roleChanged.emit();
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(
-            text(kTextBuilt) + getItemTypeDate(static_cast<unsigned>(itemTypeId)).name, kTipSize,
-            QUALITY_COLOR(quality)));
+        DisplayTipsUi::getInstance()->push(
+            UiTools::getHLStr(text(kTextBuilt) + getItemTypeDate(static_cast<unsigned>(itemTypeId)).name, kTipSize,
+                              QUALITY_COLOR(quality)));
         sendBagSize();
     }
     // The next offer follows every build, whatever its answer.

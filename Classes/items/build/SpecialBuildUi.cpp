@@ -121,8 +121,7 @@ void SpecialBuildUi::updataHeight() {
 
 engine::Ref<SpecialBuildItemUi> SpecialBuildItemUi::createUi() {
     std::set<std::string> sheets;  // the row's pictures are the screen's
-    engine::Ref<engine::Node> built =
-        UiMger::getInstance().readUiFromCCBI("SpecialBuildItemUi", rowLoaders(), sheets);
+    engine::Ref<engine::Node> built = UiMger::getInstance().readUiFromCCBI("SpecialBuildItemUi", rowLoaders(), sheets);
     return engine::Ref<SpecialBuildItemUi>(dynamic_cast<SpecialBuildItemUi*>(built.get()));
 }
 
@@ -150,13 +149,13 @@ void SpecialBuildItemUi::setData(const _GodItem& offer) {
         icon->setQuality(kTopQuality);
         icon->runGodAnima(offer.advanced ? 2 : 1, 0);
     }
-    if (auto* slot = dynamic_cast<HtmlLabel*>(getChildByTag(kRowSlotName))) slot->setString(getEquipPos(offer.position));
+    if (auto* slot = dynamic_cast<HtmlLabel*>(getChildByTag(kRowSlotName)))
+        slot->setString(getEquipPos(offer.position));
     if (!label_) return;
-    std::string markup = UiTools::getHLStr(FormatStr("LV.%d %s ", offer.level, offer.name), kTextSize,
-                                           QUALITY_COLOR(kTopQuality)) +
-                         UiTools::getHLStr(FormatStr("[%s]", offer.godName), kTextSize, "b69e78") +
-                         UiTools::getHLStr(offer.attr, kTextSize, "ffffff") +
-                         UiTools::getHLStr(offer.desc1, kTextSize, "ff0000");
+    std::string markup =
+        UiTools::getHLStr(FormatStr("LV.%d %s ", offer.level, offer.name), kTextSize, QUALITY_COLOR(kTopQuality)) +
+        UiTools::getHLStr(FormatStr("[%s]", offer.godName), kTextSize, "b69e78") +
+        UiTools::getHLStr(offer.attr + " ", kTextSize, "ffffff") + UiTools::getHLStr(offer.desc1, kTextSize, "ff0000");
     if (offer.advanced) markup += UiTools::getHLStr(offer.desc2, kTextSize, "ff0000");
     label_->setLineSpacing(offer.advanced ? kAdvancedSpacing : kNormalSpacing);
     label_->setMarkup(markup);
@@ -196,9 +195,8 @@ void SpecialBuildUiLayer::onLoaded() {
 
     roleMger* role = roleMger::getInstance();
     const int career = role->getAtrr(kAttrProfession);
-    std::vector<_GodItem> offers = pickSpecialBuildOffers(bandRows(role->getAtrr(kAttrLevel)), career, [] {
-        return lrand48();
-    });
+    std::vector<_GodItem> offers =
+        pickSpecialBuildOffers(bandRows(role->getAtrr(kAttrLevel)), career, [] { return lrand48(); });
     for (_GodItem& offer : offers)
         getGodItem(offer.position, offer.advanced ? kGodKindAdvanced : kGodKindNormal, offer.godName, offer.desc1,
                    offer.desc2, true, 1);
@@ -211,7 +209,8 @@ void SpecialBuildUiLayer::onLoaded() {
 void SpecialBuildUiLayer::onEnter() {
     Screen::onEnter();
     setTouchPriority(kLayerPriority);
-    setTouchHandler(kLayerPriority, true, {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
+    setTouchHandler(kLayerPriority, true,
+                    {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
 }
 
 void SpecialBuildUiLayer::onExit() {

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-
-
 // One offer of the special build.
 struct _GodItem {
     int itemId = 0;

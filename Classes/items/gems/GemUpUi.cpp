@@ -1,8 +1,8 @@
 #include "items/gems/GemUpUi.h"
 
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
@@ -45,8 +45,7 @@ GemUpUiLayer* shown() { return UiMger::getInstance().getUiNode<GemUpUiLayer>(kTa
 
 engine::Ref<engine::Node> GemUpUi::openUi() {
     return UiMger::getInstance().readUiFromCCBI(
-        "GemUpUi", {{"GemUpUi", zunoLoader<GemUpUiLayer>::loader()}, {"ItemNode", ItemNodeLoader::loader()}},
-        sheets());
+        "GemUpUi", {{"GemUpUi", zunoLoader<GemUpUiLayer>::loader()}, {"ItemNode", ItemNodeLoader::loader()}}, sheets());
 }
 
 void GemUpUi::setItem(unsigned gemId) {
@@ -112,7 +111,8 @@ void GemUpUiLayer::onLoaded() {
     addChild(cost);
     StringMgr& texts = StringMgr::getInstance();
     for (int i = 0; i < kCaptions; ++i)
-        if (auto* caption = child<HtmlLabel>(kCaptionFirst + i)) caption->setString(texts.getString2(kTextCaptionFirst + i));
+        if (auto* caption = child<HtmlLabel>(kCaptionFirst + i))
+            caption->setString(texts.getString2(kTextCaptionFirst + i));
     UiTools::setAllChildernPriority<engine::Menu>(this, kLayerPriority - 1);
     onSelector("onCloseBtn", &GemUpUiLayer::onCloseBtn);
     onSelector("onGemUpBtn", &GemUpUiLayer::onGemUpBtn);

@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-
-
 class GemUpUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;

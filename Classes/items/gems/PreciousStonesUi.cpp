@@ -39,9 +39,7 @@ constexpr int kToolBefore = 1100008;  // socket i takes tool 1100008 + i
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
-PreciousStonesUiLayer* shown() {
-    return UiMger::getInstance().getUiNode<PreciousStonesUiLayer>(kTagPreciousStonesUi);
-}
+PreciousStonesUiLayer* shown() { return UiMger::getInstance().getUiNode<PreciousStonesUiLayer>(kTagPreciousStonesUi); }
 
 equipItem* findPiece(const std::string& UserItemID) {
     return dynamic_cast<equipItem*>(BackpackMager::getInstance()->getItem(UserItemID, true));
@@ -89,7 +87,8 @@ void PreciousStonesUi::openFromTip(const std::string& UserItemID, int openerPrio
 void PreciousStonesItem::setData(unsigned gemId) {
     const int id = static_cast<int>(gemId);
     const int kindText = gemKindText(id);
-    setLabel(kSocketBonus, FormatStr("%s+%d", kindText ? text(kindText) : std::string(), items::gemValue(gemLevel(id))));
+    setLabel(kSocketBonus,
+             FormatStr("%s+%d", kindText ? text(kindText) : std::string(), items::gemValue(gemLevel(id))));
     setLabel(kSocketName, BackpackMager::getInstance()->getItemTypeDate(gemId).name);
     if (auto* icon = dynamic_cast<ItemNode*>(getChildByTag(kSocketIcon))) icon->setData(gemId);
     state_ = kHoldsGem;
@@ -210,7 +209,8 @@ void PreciousStonesUiLayer::onSocket(int index) {
         std::string price;
         if (index == 0) {
             const itemTypeData type = bag->getItemTypeDate(static_cast<unsigned>(piece->itemTypeId));
-            price = FormatStr("%s%d%s", text(kTextFirstPrice), std::atoi(type.desc2.c_str()), text(kTextFirstPriceAfter));
+            price =
+                FormatStr("%s%d%s", text(kTextFirstPrice), std::atoi(type.desc2.c_str()), text(kTextFirstPriceAfter));
         } else {
             price = text(kTextToolPrice) + bag->getItemTypeDate(static_cast<unsigned>(kToolBefore + index)).name;
         }

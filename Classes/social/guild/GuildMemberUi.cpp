@@ -355,7 +355,7 @@ void guildMemberUiLayer::onBulletin(const std::string& text) {
     guilds->modifyBoard(text);
 }
 
-void guildMemberUiLayer::onSetQiZhiBtn(SpriteButton*) { guild_ui::openAbove(kTagFlagSetUi, touchPriority()); }
+void guildMemberUiLayer::onSetQiZhiBtn(SpriteButton*) { UiMger::getInstance().openui(kTagFlagSetUi); }
 
 bool guildMemberUiLayer::touchBegan(engine::Touch& touch) {
     touchStart_ = touch.location;

@@ -43,7 +43,8 @@ int pick(std::mt19937_64& random, int low, int high) { return std::uniform_int_d
 
 std::array<int, 4> extraStats(std::mt19937_64& random, int quality, int level) {
     std::array<int, 4> extra{};
-    for (int i = 0; i < std::min(quality, 4); ++i) extra[static_cast<std::size_t>(i)] = pick(random, 1, quality * (level / 10 + 2));
+    for (int i = 0; i < std::min(quality, 4); ++i)
+        extra[static_cast<std::size_t>(i)] = pick(random, 1, quality * (level / 10 + 2));
     return extra;
 }
 
@@ -65,8 +66,9 @@ Offer makeOffer(Context& c, const RoleRow& role) {
 }
 
 void saveOffer(Database& db, std::int64_t uid, const Offer& offer) {
-    db.prepare("INSERT OR REPLACE INTO build_offers (uid, type, quality, e1, e2, e3, e4, special) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+    db.prepare(
+          "INSERT OR REPLACE INTO build_offers (uid, type, quality, e1, e2, e3, e4, special) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
         .bind(1, uid)
         .bind(2, offer.type)
         .bind(3, offer.quality)

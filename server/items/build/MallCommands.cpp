@@ -37,11 +37,11 @@ struct Ware {
     int diamonds;
 };
 constexpr Ware kWares[] = {
-    {3000101, 3, 12000, 0}, {3000201, 3, 12000, 0}, {3000301, 3, 12000, 0}, {3000401, 3, 12000, 0},
-    {3000103, 1, 0, 60},    {3000203, 1, 0, 60},    {3000303, 1, 0, 60},    {3000403, 1, 0, 60},
-    {1100008, 50, 20000, 0}, {1100009, 1, 0, 80},   {1100010, 1, 0, 160},   {1100011, 1, 0, 320},
-    {1100015, 5, 8000, 0},  {1100016, 2, 0, 40},    {1100017, 1, 0, 90},    {1100020, 2, 0, 50},
-    {1100001, 2, 15000, 0}, {1100002, 1, 0, 120},
+    {3000101, 3, 12000, 0},  {3000201, 3, 12000, 0}, {3000301, 3, 12000, 0}, {3000401, 3, 12000, 0},
+    {3000103, 1, 0, 60},     {3000203, 1, 0, 60},    {3000303, 1, 0, 60},    {3000403, 1, 0, 60},
+    {1100008, 50, 20000, 0}, {1100009, 1, 0, 80},    {1100010, 1, 0, 160},   {1100011, 1, 0, 320},
+    {1100015, 5, 8000, 0},   {1100016, 2, 0, 40},    {1100017, 1, 0, 90},    {1100020, 2, 0, 50},
+    {1100001, 2, 15000, 0},  {1100002, 1, 0, 120},
 };
 constexpr int kDiscounts[] = {100, 100, 90, 80, 50};
 
@@ -64,8 +64,9 @@ void newStall(Context& c) {
     std::shuffle(wares.begin(), wares.end(), c.random);
     for (int slot = 0; slot < kStallSize; ++slot) {
         const Ware& ware = kWares[wares[static_cast<std::size_t>(slot)]];
-        c.db.prepare("INSERT INTO mall_offers (uid, slot, sold, type, discount, coins, diamonds, count) "
-                     "VALUES (?, ?, 0, ?, ?, ?, ?, ?)")
+        c.db.prepare(
+                "INSERT INTO mall_offers (uid, slot, sold, type, discount, coins, diamonds, count) "
+                "VALUES (?, ?, 0, ?, ?, ?, ?, ?)")
             .bind(1, c.userId)
             .bind(2, slot)
             .bind(3, ware.type)
@@ -133,7 +134,10 @@ void buy(Context& c) {
     item.type = offer.type;
     item.count = offer.count;
     addItem(c.db, c.userId, item);
-    c.db.prepare("UPDATE mall_offers SET sold = 1 WHERE uid = ? AND slot = ?").bind(1, c.userId).bind(2, offer.slot).run();
+    c.db.prepare("UPDATE mall_offers SET sold = 1 WHERE uid = ? AND slot = ?")
+        .bind(1, c.userId)
+        .bind(2, offer.slot)
+        .run();
     saveRole(c.db, role);
     c.reply.putInt(role.coins);
     c.reply.putInt(role.diamonds);

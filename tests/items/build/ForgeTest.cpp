@@ -24,7 +24,8 @@ TEST(BuildRules, WhatAnOfferWants) {
     for (const Row& row : {Row{1100010, 1, true, 1500}, Row{1100011, 1, false, 5000}, Row{1100009, 5, false, 500},
                            Row{2010101, 3, true, 5000}, Row{2010101, 5, false, 1500}, Row{2010101, 4, false, 500},
                            Row{2010101, 3, false, 0}}) {
-        EXPECT_EQ(items::commonBuildWant(row.type, row.quality, row.special), row.want) << row.type << "/" << row.quality;
+        EXPECT_EQ(items::commonBuildWant(row.type, row.quality, row.special), row.want)
+            << row.type << "/" << row.quality;
     }
     EXPECT_EQ(items::specialBuildBand(3), 5);
     EXPECT_EQ(items::specialBuildBand(97), 95);
@@ -42,8 +43,8 @@ SpecialBuildRow row(int id, int position, int pro) {
 
 TEST(SpecialBuildOffers, OneRowOfEachRunOfASlotAndItsAdvancedCopy) {
     // A, B and C of slot 1, then D of slot 2 for another career, E of slot 2 for all, F of slot 1 again.
-    const std::vector<SpecialBuildRow> rows = {row(1, 1, 1), row(2, 1, 1), row(3, 1, 0), row(4, 2, 2), row(5, 2, 0),
-                                               row(6, 1, 1)};
+    const std::vector<SpecialBuildRow> rows = {row(1, 1, 1), row(2, 1, 1), row(3, 1, 0),
+                                               row(4, 2, 2), row(5, 2, 0), row(6, 1, 1)};
     std::deque<long> draws = {1, 0};  // B replaces A, C is dropped
     const auto offers = pickSpecialBuildOffers(rows, 1, [&] {
         const long d = draws.front();

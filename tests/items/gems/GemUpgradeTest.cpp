@@ -18,9 +18,9 @@ TEST(GemRules, PricesAndMaterialsByLevel) {
     struct Row {
         int gem, coins, material, count, cap;
     };
-    for (const Row& row : {Row{3000102, 40000, 0, 0, 20}, Row{3000205, 150000, 3000201, 3, 150},
-                           Row{3000307, 500000, 3000304, 1, 400}, Row{3000414, 1000000, 3000404, 3, 3000},
-                           Row{3000115, 0, 0, 0, 0}}) {
+    for (const Row& row :
+         {Row{3000102, 40000, 0, 0, 20}, Row{3000205, 150000, 3000201, 3, 150}, Row{3000307, 500000, 3000304, 1, 400},
+          Row{3000414, 1000000, 3000404, 3, 3000}, Row{3000115, 0, 0, 0, 0}}) {
         const items::GemUpgradeCost cost = items::gemUpgradeCost(row.gem % 100);
         EXPECT_EQ(cost.coins, row.coins) << row.gem;
         EXPECT_EQ(items::gemUpgradeMaterial(row.gem), row.material) << row.gem;
