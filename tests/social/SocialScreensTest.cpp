@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace social_test;
@@ -302,7 +304,8 @@ TEST_F(SocialScreens, TheServerTakesLettersOnlyBetweenFriends) {
     send(folk[0], "   ");
     send(folk[0], "<b>hi</b>");
     ASSERT_TRUE(frames([&] { return results.codes.size() == 4; }));
-    EXPECT_EQ(results.codes, (std::vector<int>{2, 2, 2, 0}));
+    std::sort(results.codes.begin(), results.codes.end());  // the replies come in any order
+    EXPECT_EQ(results.codes, (std::vector<int>{0, 2, 2, 2}));
     std::vector<std::string> letters;
     inDb([&](server::Database& db) {
         server::Statement mails = db.prepare("SELECT uid, sender_name, body FROM mails WHERE uid = ?");
