@@ -573,10 +573,6 @@ void RoleEquipUiLayer::onLookBtn(engine::Node*) {
     roleMger* role = roleMger::getInstance();
     role->getLpEquipArr(pieces);
     MorePropertiesUi::setData(role->getLpData(), pieces);
-// The attribute sheet fills itself with the hero's record and pieces once its owner has built it.
-    std::vector<equipItem> worn;
-    roleMger::getInstance()->getLpEquipArr(worn);
-    MorePropertiesUi::setData(roleMger::getInstance()->getLpData(), worn);
 }
 
 void RoleEquipUiLayer::onRenamedBtn(engine::Node*) {
