@@ -3,8 +3,10 @@
 #include "BattleFixture.h"
 #include "support/PlatformStub.h"
 
+#include "battle/FightingUi.h"
 #include "battle/FuBenFriendUi.h"
 #include "battle/FuBenUi.h"
+#include "battle/RoleIconUi.h"
 #include "foundation/MyHandler.h"
 #include "foundation/StringMgr.h"
 #include "server/social/Townsfolk.h"
@@ -469,6 +471,42 @@ TEST_F(DungeonScreen, AFriendsNameIsNoMarkup) {
         if (auto* label = dynamic_cast<engine::RichLabel*>(child.get())) markup = label->markup();
     EXPECT_EQ(markup.find("<img"), std::string::npos);
     EXPECT_NE(markup.find("--"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The three heroes of a dungeon battle stack down the field's left side and all of them stay above the log.
+TEST_F(DungeonScreen, ADungeonPartyStandsAboveTheBattleLog) {
+    UiMger::getInstance().openui(kTagFightingUi);
+    auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+    ASSERT_NE(screen, nullptr);
+    std::vector<Character> ours(3), foes(1);
+    for (int i = 0; i < 3; ++i) {
+        ours[static_cast<std::size_t>(i)].id = 20001;
+        ours[static_cast<std::size_t>(i)].position = i;
+        ours[static_cast<std::size_t>(i)].kind = kFighterHero;
+        ours[static_cast<std::size_t>(i)].hp = ours[static_cast<std::size_t>(i)].maxHp = 100;
+    }
+    foes[0].id = dungeon::kFirstMonsterId + 1;
+    foes[0].side = 1;
+    foes[0].kind = kFighterDungeon;
+    screen->setData(ours, foes, kModeDungeon);
+    const engine::Node* log = screen->getChildByTag(2);
+    ASSERT_NE(log, nullptr);
+    const float logTop = log->convertToWorldSpace({0, log->contentSize().height}).y;
+    float above = 1e9f;
+    for (int i = 0; i < 3; ++i) {
+        roleIconUi* icon = screen->getCharacter(0, i);
+        ASSERT_NE(icon, nullptr);
+        const engine::Node* root = icon->children().front().get();
+        const float bottom = root->convertToWorldSpace({0, 0}).y;
+        const float top = root->convertToWorldSpace({0, root->contentSize().height}).y;
+        EXPECT_GE(bottom, logTop - 1) << "hero " << i;
+        EXPECT_LE(top, above + 1) << "hero " << i << " overlaps the one above";
+        above = bottom;
+    }
 }
 
 }  // namespace
