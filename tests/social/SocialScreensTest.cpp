@@ -129,7 +129,9 @@ TEST_F(SocialScreens, SendingChoosesBetweenChatTheTypedCommandAndNothing) {
     chat->onSendBtn(nullptr);
     chat->field()->insertText("hello <b>");
     chat->onSendBtn(nullptr);
-    EXPECT_EQ(sentExtra(), (std::vector<std::string>{"1000 Cmd=gm.level 10", "9203 ChatType=2 Content=hello <b>"}));
+    std::vector<std::string> sent = sentExtra();
+    std::sort(sent.begin(), sent.end());  // each request travels on its own worker
+    EXPECT_EQ(sent, (std::vector<std::string>{"1000 Cmd=gm.level 10", "9203 ChatType=2 Content=hello <b>"}));
 
     // The guild view without a guild: a toast, the input emptied, nothing sent.
     chat->resolveSelector("onWorldBtn")(nullptr);
