@@ -108,6 +108,43 @@ TEST_F(GemScreens, ThePickerLeavesOutTheKindsThePieceHolds) {
     EXPECT_LT(picker->touchPriority(), layer->touchPriority());
 }
 
+TEST_F(GemScreens, AGemScrolledOutOfTheGridCannotBePicked) {
+    // Two more grades of each kind make a fifth row; scrolled to the bottom, the first row lies above the grid's
+    // view, over the dialog's caption.
+    stand->transact([](server::Database& db) {
+        for (int kind = 30001; kind <= 30004; ++kind)
+            for (int level = 7; level <= 8; ++level) {
+                server::items::ItemRow gem;
+                gem.type = kind * 100 + level;
+                server::items::addItem(db, items_test::kPlayer, gem);
+            }
+    });
+    const int lists = requests[1101];
+    bag()->sendPackEquip(kBagArticle, false);
+    ASSERT_TRUE(handled(1101, lists + 1));
+    PreciousStonesUiLayer* layer = openArmour();
+    ASSERT_NE(layer, nullptr);
+    layer->onSocket(1);
+    auto* picker = UiMger::getInstance().getUiNode<GemFilterUiLayer>(kTagGemFilterUi);
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->icons().size(), 24u);
+    auto* grid = dynamic_cast<engine::ScrollView*>(picker->icons().front()->parent()->parent());
+    ASSERT_NE(grid, nullptr);
+    grid->setContentOffset(grid->maxContainerOffset());
+    struct Picks : Trackable {
+        void on(int, unsigned gem) { gems.push_back(gem); }
+        std::vector<unsigned> gems;
+    } picks;
+    picker->choice.connect(&picks, &Picks::on);
+    tap(centreOf(*picker->icons().front()));
+    EXPECT_TRUE(picks.gems.empty());
+    ItemNode* last = picker->icons().back();
+    const auto lastGem = static_cast<unsigned>(last->catalogueId());
+    tap(centreOf(*last));
+    ASSERT_EQ(picks.gems.size(), 1u);
+    EXPECT_EQ(picks.gems[0], lastGem);
+}
+
 TEST_F(GemScreens, ABulkSaleZeroesOnlyTheLineThatWasSold) {
     UiMger::getInstance().openui(kTagBulkSaleUi);
     auto* sale = UiMger::getInstance().getUiNode<BulkSaleUiLayer>(kTagBulkSaleUi);
