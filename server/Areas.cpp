@@ -3,6 +3,7 @@
 #include "server/core/Commands.h"
 #include "server/items/ItemsArea.h"
 #include "server/mercenaries/CardsArea.h"
+#include "server/mercenaries/MercenaryArea.h"
 #include "server/shell/AccountService.h"
 #include "server/shell/Login.h"
 #include "server/shell/Mail.h"
@@ -26,6 +27,7 @@ void registerAreas(ServerSetup& setup) {
     social::registerSocialArea(setup);
     guild::registerGuildArea(setup);
     cards::registerCardsArea(setup);
+    mercenaries::registerMercenaryArea(setup);
     battle::registerBattleArea(setup);
     battle::registerMapCommands(setup);
     battle::registerMapScreenCommands(setup);

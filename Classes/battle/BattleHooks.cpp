@@ -3,6 +3,7 @@
 #include "battle/BattleTexts.h"
 #include "foundation/Database.h"
 #include "foundation/StringMgr.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "shell/MainUi.h"
 #include "ui/MsgBoxUi.h"
@@ -62,7 +63,7 @@ Hooks defaults() {
     h.setChestState = [](int, int) {};
     h.refreshMapScreen = [] {};
     h.showOfflineReport = showReport;
-    h.refreshEquipPage = [] {};
+    h.refreshEquipPage = &RoleEquipUi::updataData;
     h.refreshStatusBar = [] {
         if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
     };

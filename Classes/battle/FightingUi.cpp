@@ -270,7 +270,12 @@ void FightingUiLayer::onLoaded() {
         logLabel_->setLineSpacing(kLogSpacing);
         logLabel_->setAnchorPoint({0, 0});
         logLabel_->setPosition(kLogInset / 2, 0);
-        box->addChild(logLabel_);
+        // A long log keeps its newest lines at the bottom of the page; the older ones are cut at its top edge
+        // instead of running over the fighters.
+        engine::Ref<ClippingNode> page = ClippingNode::create();
+        page->setContentSize(box->contentSize());
+        page->addChild(logLabel_);
+        box->addChild(page);
     }
     if (engine::Node* ornament = child(kOrnament)) {
         ornament->runAction(engine::repeatForever(

@@ -2,6 +2,7 @@
 // shut down.
 #include "foundation/GameApp.h"
 
+#include "battle/BattleHooks.h"
 #include "battle/CombatSetData.h"
 #include "foundation/AudioPlayer.h"
 #include "foundation/ClientCfg.h"
@@ -16,6 +17,7 @@
 #include "items/CountMgr.h"
 #include "items/DFLevel.h"
 #include "items/RoleMger.h"
+#include "mercenaries/MQueue.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
 #include "shell/NewRole.h"
@@ -152,6 +154,8 @@ void madeBeforeTheGame() {
     CountMgr::getInstance();
     roleMger::getInstance();
     skillMger::getInstance();
+    // Lives to the end; hears every role summary and detail from the login on.
+    MQueue::getInstance();
     world::getInstance();
 }
 
@@ -162,6 +166,11 @@ void installShellHooks() {
     hooks.openWorld = [] { world::getInstance()->open(); };
     hooks.sendActivityList = &HuoDongMgr::sendHDList;
     hooks.setMailBadge = [](bool waiting) { roleUi::setMsgEffe(kHubMailBadge, waiting); };
+    // Who fights beside the hero is the deployment queue's.
+    battle::hooks().isDeployed = [](unsigned generalId) {
+        return MQueue::getInstance()->isBattle(static_cast<int>(generalId));
+    };
+    BackpackMager::getInstance()->isDeployed = battle::hooks().isDeployed;
 }
 
 // The back key goes to the platform side; the menu key does nothing.

@@ -1,4 +1,5 @@
 #include "items/BackpackMager.h"
+#include "items/RoleEquipUi.h"
 
 #include "engine/base/Log.h"
 #include "foundation/Database.h"
@@ -303,10 +304,12 @@ void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
         equipItem* worn = reachable && forHero ? role->getLPPosEq(row.position) : nullptr;
         if (reachable && forHero && (!worn || getEquipScore(piece->data.info) > getEquipScore(worn->data.info))) {
             roleUi::showEquipReminder(kHeroReminderSlot, true);
+            if (RoleEquipUi* page = RoleEquipUi::facade()) page->showEquipReminder(row.position, true);
             recommendIds[static_cast<std::size_t>(position)] = piece->UserItemID;
         }
         for (int m = 0; m < items::kMercenaryCount; ++m)
             showMerEquipRemider(piece, static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
+        RoleEquipUi::setGHBtnVisible(isShowHzBtn());
     }
     // The smelting screen proposes the recommended pieces one after the other.
     std::vector<std::string> recommended;
@@ -318,18 +321,23 @@ void BackpackMager::showTiShi(const std::vector<std::string>& newIds) {
 void BackpackMager::HideTiShi() {
     roleMger* role = roleMger::getInstance();
     const int career = role->getAtrr(kAttrProfession);
+    RoleEquipUi* page = RoleEquipUi::facade();
+    bool anySlot = false;
     for (int position = kPositionFirst; position <= kPositionLast; ++position) {
         s_item* king = getPosEquipKing(position, career);
         equipItem* worn = role->getLPPosEq(position);
         if (!king) {
+            if (page) page->showEquipReminder(position, false);
             recommendIds[static_cast<std::size_t>(position)].clear();
         } else if (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info) &&
                    isEquipPosition(worn->data.info.position)) {
+            if (page) page->showEquipReminder(position, false);
             recommendIds[static_cast<std::size_t>(worn->data.info.position)].clear();
         }
+        anySlot = anySlot || (page && page->isEquipReminder(position));
     }
-    // The hero's slot marks are the recommendations.
-    roleUi::showEquipReminder(kHeroReminderSlot, isShowHzBtn());
+    roleUi::showEquipReminder(kHeroReminderSlot, anySlot);
+    RoleEquipUi::setGHBtnVisible(isShowHzBtn());
     for (int m = 0; m < items::kMercenaryCount; ++m)
         hideMerEquipRemider(static_cast<unsigned>(items::kMercenaryFirst + m), kHeroReminderSlot + 1 + m);
 }

@@ -1,5 +1,7 @@
 #include "items/Backpackui.h"
 
+#include "items/EquipTipUi.h"
+
 #include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/widgets/ControlButton.h"
@@ -101,11 +103,6 @@ void Backpackui::updataArticleData() {
 
 void Backpackui::setItemData(bagType page, const std::string& UserItemID) {
     if (BackpackuiLayer* layer = openLayer()) layer->setItemData(page, UserItemID);
-}
-
-std::function<void(equipItem*, const TipButtons&, bool)>& Backpackui::showEquipTip() {
-    static std::function<void(equipItem*, const TipButtons&, bool)> installed;
-    return installed;
 }
 
 TipButtons bagTipButtons(bool locked, bool wornHere, bool careerOk, bool refineOk, bool artifact) {
@@ -395,8 +392,11 @@ void BackpackuiLayer::openEquipTip(const std::string& UserItemID) {
     const bool wornHere = role->getLPPosEq(row.position) != nullptr;
     const TipButtons buttons = bagTipButtons(piece->isLock(), wornHere, careerOk, refineOk, piece->isArtifact());
     UiMger::getInstance().openui(kTagEquipTipUi);
-    auto& show = Backpackui::showEquipTip();
-    if (UiMger::getInstance().isopenui(kTagEquipTipUi) && show) show(piece, buttons, row.level > kAppraisableAbove);
+    EquipTipUi::setRoleId(static_cast<unsigned>(role->getAtrr(kAttrGeneralId)));
+    EquipTipUi::setData(piece);
+    EquipTipUi::setBtnStatus3(row.level > kAppraisableAbove);
+    EquipTipUi::setLock(piece->isLock());
+    EquipTipUi::applyButtons(buttons);
 }
 
 // The tooltip's buttons by the article: a caption and an action for each, the left one possibly hidden.

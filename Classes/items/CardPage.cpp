@@ -94,8 +94,8 @@ void pCardItem::setBelong(const std::string& key) {
     const std::vector<_cardNode> cards =
         key == "p" ? CardMger2::getInstance()->getCards() : CardMgr::getInstance()->getCards(key);
     const auto held = std::count_if(cards.begin(), cards.end(), [](const _cardNode& c) { return c.held; });
-    auto count = HtmlLabel::create(FormatStr("%d/%d", static_cast<int>(held), static_cast<int>(cards.size())), "",
-                                   kCountSize);
+    auto count =
+        HtmlLabel::create(FormatStr("%d/%d", static_cast<int>(held), static_cast<int>(cards.size())), "", kCountSize);
     count->setTag(kTileCount);
     count->setColor(held == static_cast<long>(cards.size()) ? engine::Color3{232, 193, 112}
                                                             : engine::Color3{244, 236, 216});
@@ -108,7 +108,8 @@ void pCardItem::setBelong(const std::string& key) {
         auto picture = engine::Sprite::createWithFrame(frame);
         picture->setScale(kPreviewScale);
         const float column = static_cast<float>(i % 2) - 0.5f, row = static_cast<float>(i / 2);
-        picture->setPosition(kEmblemX * size.width + column * kPreviewStep, kPreviewTop * size.height - row * kPreviewStep);
+        picture->setPosition(kEmblemX * size.width + column * kPreviewStep,
+                             kPreviewTop * size.height - row * kPreviewStep);
         if (!cards[i].held) {
             picture->setOpacity(kDimmed);
             picture->setColor({120, 120, 140});
@@ -121,9 +122,7 @@ void pCardItem::setBelong(const std::string& key) {
 
 engine::Ref<cardArrNode> cardArrNode::create() { return engine::make<cardArrNode>(); }
 
-engine::ScrollView* cardArrNode::view() const {
-    return dynamic_cast<engine::ScrollView*>(getChildByTag(kStripView));
-}
+engine::ScrollView* cardArrNode::view() const { return dynamic_cast<engine::ScrollView*>(getChildByTag(kStripView)); }
 
 void cardArrNode::onSceneLoaded() {
     if (engine::ScrollView* strip = view()) strip->setContainer(nullptr);

@@ -1,11 +1,14 @@
 #include "items/EquipTipUi.h"
 
+#include "foundation/StringMgr.h"
 #include "items/EquipSelectionUi.h"
 #include "items/EquipText.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
+#include "items/forge/RuneInheritUi.h"
+#include "items/forge/RuneSwallowUi.h"
 #include "items/gems/PreciousStonesUi.h"
 #include "foundation/StringMgr.h"
 #include "ui/HtmlLabel.h"
@@ -190,9 +193,9 @@ void EquipTipUiLayer::setData(equipItem* piece) {
     } else {
         VODRA_ASSERT(false, "Classes/EquipTipUi setData: the tip has no item icon");
     }
-    if (auto* slot = dynamic_cast<HtmlLabel*>(ui::findByTag(this, kSlotLabel)))
+    if (auto* slot = dynamic_cast<HtmlLabel*>(panel_ ? panel_->getChildByTag(kSlotLabel) : nullptr))
         slot->setString(getEquipPos(row.position));
-    if (auto* level = dynamic_cast<HtmlLabel*>(ui::findByTag(this, kLevelLabel)))
+    if (auto* level = dynamic_cast<HtmlLabel*>(panel_ ? panel_->getChildByTag(kLevelLabel) : nullptr))
         level->setString(fmt::format("LV.{}", row.level));
     itemLevel_ = row.level;
     position_ = row.position;
@@ -208,28 +211,28 @@ void EquipTipUiLayer::setData(equipItem* piece) {
     }
     const std::array<int, 4>& stats = head.extraStats;
     const int score = 2 * (stats[0] + stats[1] + stats[2] + stats[3]);
-    propertyText_ = getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession),
-                                     true, piece->getbagPosType());
+    propertyText_ = getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession), true,
+                                     piece->getbagPosType());
     propertyText_ += artifactLines(*piece, row.position);
     propertyText_ += getGemProperty(piece->data.gems.data(), items::kGemSockets) + "<br/>";
     if (propLabel_) propLabel_->setMarkup(propertyText_);
 }
 
 void EquipTipUiLayer::showButton(int tag, bool on) {
-    if (auto* button = dynamic_cast<SpriteButton*>(ui::findByTag(this, tag))) {
+    if (auto* button = dynamic_cast<SpriteButton*>(getChildByTag(tag))) {
         button->setVisible(on);
         button->setEnabled(on);
     }
 }
 
 void EquipTipUiLayer::setLock(bool locked) {
-    if (engine::Node* lock = ui::findByTag(this, kLockBtn)) lock->setVisible(!locked);
-    if (engine::Node* unlock = ui::findByTag(this, kUnlockBtn)) unlock->setVisible(locked);
+    if (engine::Node* lock = getChildByTag(kLockBtn)) lock->setVisible(!locked);
+    if (engine::Node* unlock = getChildByTag(kUnlockBtn)) unlock->setVisible(locked);
 }
 
 void EquipTipUiLayer::hideLockBtn() {
     for (int tag : {kLockBtn, kUnlockBtn})
-        if (engine::Node* button = ui::findByTag(this, tag)) button->setVisible(false);
+        if (engine::Node* button = getChildByTag(tag)) button->setVisible(false);
 }
 
 void EquipTipUiLayer::setBtnStatus(bool takeOff, bool putOn, bool sell, bool replace, bool strengthen, bool refine,
@@ -258,19 +261,19 @@ void EquipTipUiLayer::setBtnStatus3(bool appraise) {
 void EquipTipUiLayer::refBtnPos() {
     float y = kColumnTop;
     for (int tag : {kStrengthenBtn, kRefineBtn, kSellBtn, kAppraiseBtn, kTakeOffBtn, kReplaceBtn}) {
-        engine::Node* button = ui::findByTag(this, tag);
+        engine::Node* button = getChildByTag(tag);
         if (!button || !button->isVisible()) continue;
         button->setPosition(button->position().x, y);
         y -= kColumnStep;
     }
-    engine::Node* putOn = ui::findByTag(this, kPutOnBtn);
+    engine::Node* putOn = getChildByTag(kPutOnBtn);
     if (putOn && putOn->isVisible()) putOn->setPosition(putOn->position().x, y);
 }
 
 void EquipTipUiLayer::showNewPGQiangHua() {
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() != kGuideEquipSlot2) return;
-    if (engine::Node* button = ui::findByTag(this, kStrengthenBtn))
+    if (engine::Node* button = getChildByTag(kStrengthenBtn))
         guide->show({button->convertToWorldSpace({0, 0}), button->contentSize()}, kGuideTipStrengthen);
 }
 
@@ -339,9 +342,11 @@ void EquipTipUiLayer::onGengHuanBtn() {
     } else if (items::isMercenary(roleId_)) {
         career = kMercenaryCareers[roleId_ - items::kMercenaryFirst];
     }
-    openWithMyPriority(kTagEquipSelectionUi);
+    UiMger::getInstance().openui(kTagEquipSelectionUi);
     EquipSelectionUi::setCuerEquip(static_cast<int>(roleId_), current);
     EquipSelectionUi::setData(row.position, career);
+    // After the rows are built, so that their wear buttons stand before the dialog too.
+    setUITouchPriority<EquipSelectionUiLayer>(kTagEquipSelectionUi, touchPriority(), true);
     onCloseBtn();
 }
 
@@ -417,12 +422,16 @@ void EquipTipUiLayer::onJianDingBtn() {
 }
 
 void EquipTipUiLayer::onRuneSwallowBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagRuneSwallowUi);
+    RuneSwallowUi::setGod(id);
     onCloseBtn();
 }
 
 void EquipTipUiLayer::onRuneInheritUiBtn() {
+    const std::string id = itemId_;
     openWithMyPriority(kTagRuneInheritUi);
+    RuneInheritUi::setItem(id);
     onCloseBtn();
 }
 

@@ -33,7 +33,7 @@ constexpr int kTipFontSize = 16;
 constexpr const char* kRed = "ff0000";
 constexpr int kTextArtifactLevel = 100442;
 constexpr int kTextNote = 100595;
-constexpr int kTextFailed = 2026;      // UI text
+constexpr int kTextFailed = 2026;        // UI text
 constexpr int kTextHighestLevel = 2027;  // UI text
 constexpr const char* kEffectFolderKey = "SkillEf";
 constexpr const char* kEffectSheet = "itemUpEffe";
@@ -105,12 +105,12 @@ void JianDingUiLayer::setData(const std::string& UserItemID) {
     }
     const std::array<int, 4>& stats = head.extraStats;
     const int score = 2 * (stats[0] + stats[1] + stats[2] + stats[3]);
-    propertyText_ = getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession),
-                                     false, kPosNone);
+    propertyText_ =
+        getBasicProperty(head, score, artifactName, roleMger::getInstance()->getAtrr(kAttrProfession), false, kPosNone);
     if (piece->isArtifact()) {
         const int level = piece->data.artifacts.front().level;
-        propertyText_ += UiTools::getHLStr(
-            FormatStr(StringMgr::getInstance().getString(kTextArtifactLevel), level), kEntryFontSize, kRed);
+        propertyText_ += UiTools::getHLStr(FormatStr(StringMgr::getInstance().getString(kTextArtifactLevel), level),
+                                           kEntryFontSize, kRed);
         propertyText_ += "<br/>";
         for (const ArtifactInfo& entry : piece->data.artifacts) {
             std::string name, first, second;

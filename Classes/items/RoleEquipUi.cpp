@@ -85,7 +85,7 @@ constexpr const char* kRenameReport = "4";
 
 constexpr int kTextWinRate = 100398;
 constexpr int kTextRenameTitle = 100399;
-constexpr int kTextListHint = 1205;     // UI text
+constexpr int kTextListHint = 1205;      // UI text
 constexpr int kTextCurrentTitle = 1204;  // UI text
 constexpr int kTextDamage = 1179;        // UI text, a prefix
 
@@ -151,12 +151,13 @@ RoleEquipUi* RoleEquipUi::facade() { return UiMger::getInstance().getUi<RoleEqui
 void RoleEquipUi::onBagTips(const std::vector<std::string>&) { showNewPlayerGuide(); }
 
 engine::Ref<engine::Node> RoleEquipUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("RoleEquipUi",
-                                                {{"RoleEquipUi", zunoLoader<RoleEquipUiLayer>::loader()},
-                                                 {"ItemNode", ItemNodeLoader::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()},
-                                                 {"TitleNode", [] { return engine::Ref<engine::Node>(TitleNode::create()); }}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "RoleEquipUi",
+        {{"RoleEquipUi", zunoLoader<RoleEquipUiLayer>::loader()},
+         {"ItemNode", ItemNodeLoader::loader()},
+         {"SpriteButton", SpriteButtonLoader::loader()},
+         {"TitleNode", [] { return engine::Ref<engine::Node>(TitleNode::create()); }}},
+        sheets());
 }
 
 void RoleEquipUi::updataData() {
@@ -426,9 +427,9 @@ void RoleEquipUiLayer::showTitle(int titleId) {
         effect->setVisible(true);
         if (jniManager::getLanguage() == kLanguageEnglish) effect->setScale(kEnglishTitleScale);
         const std::string folder = CFGReader::instance().get_profile_string("Art", "SkillEf", "");
-        if (engine::ActionRef loop = UiTools::createAnima(folder + kTitleEffectName + ".plist",
-                                                          folder + kTitleEffectName + ".png", kTitleEffectName, 1, 0,
-                                                          kEffectFrameSeconds))
+        if (engine::ActionRef loop =
+                UiTools::createAnima(folder + kTitleEffectName + ".plist", folder + kTitleEffectName + ".png",
+                                     kTitleEffectName, 1, 0, kEffectFrameSeconds))
             effect->runAction(engine::repeatForever(loop));
     }
     if (image) {

@@ -1,5 +1,7 @@
 #include "items/roleLookUi.h"
 
+#include "items/EquipTipUi.h"
+
 #include "foundation/CFGReader.h"
 #include "foundation/StringMgr.h"
 #include "items/ItemWire.h"
@@ -51,8 +53,6 @@ constexpr int kTextDamage = 1179;  // uitext, a prefix
 roleLookUiLayer* shown() { return UiMger::getInstance().getUiNode<roleLookUiLayer>(kTagRoleLookUi); }
 
 }  // namespace
-
-std::function<void(const equipItem&, int)> roleLookUi::showPieceTip;
 
 engine::Ref<engine::Node> roleLookUi::openUi() {
     return UiMger::getInstance().readUiFromCCBI("roleLookUi",
@@ -210,8 +210,7 @@ void roleLookUiLayer::touchEnded(engine::Touch& touch) {
         auto* cell = dynamic_cast<ItemNode*>(equipNode->getChildByTag(position));
         if (!cell || !cell->onTouch(touch)) continue;
         const auto found = shownItems.find(position);
-        if (found != shownItems.end() && roleLookUi::showPieceTip)
-            roleLookUi::showPieceTip(found->second, touchPriority() - 2);
+        if (found != shownItems.end()) EquipTipUi::showReadOnly(found->second, touchPriority() - 2);
         return;
     }
 }

@@ -27,9 +27,6 @@ public:
     // The whole road of an opener: the detail request, the card, its id and a touch priority below the opener's.
     static void openFor(int profession, const std::string& userId, int openerPriority);
 
-    // Shows a worn piece read-only in the equipment tip, lifted to the priority; installed by the tip's screen.
-    static std::function<void(const equipItem&, int priority)> showPieceTip;
-
 private:
     std::string roleId;
 };

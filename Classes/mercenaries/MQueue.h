@@ -32,7 +32,8 @@ public:
     // deploy or withdraw request is on its way.
     void push(_Mstate entry);
     bool isBattle(int generalId) const;
-    // World entry: both lists and the requests under way are forgotten; the capacity waits for the next summary.
+    // World entry: both lists and the request under way are forgotten, so that no other account or server inherits
+    // them; the capacity stays with the summary that came with the login.
     void reset();
 
     int onBattle(CMemoryStream* stream);
@@ -47,6 +48,8 @@ public:
 
 private:
     MQueue();
+    void onVipRead();
+    void onDeploymentRead(unsigned generalId, bool inBattle);
     // A request under way: the id, whether it deploys, and the lists as they were before it, so that a refusal or a
     // failure undoes it.
     struct Sent {

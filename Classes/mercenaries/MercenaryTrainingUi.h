@@ -122,6 +122,7 @@ protected:
     void onLoaded() override;
 
 private:
+    void onSelector(std::string name, void (*handler)(MercenaryTrainingUiLayer*));
     // The gate of a kind (coins by level, VIP level); false, with a toast shown, when the player falls short.
     bool passesGate(int kind);
     void train(int kind);

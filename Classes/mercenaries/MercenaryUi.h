@@ -30,11 +30,11 @@ public:
     static bool isSkillCheck(int slot);
     static void setSkillId(const _MerSkill& skills);
 
-    // The equipment reminders, kept while the panel is closed: a better piece waits for a slot (positions 1-4) of a
-    // mercenary.
-    bool isEquipReminder(unsigned generalId, equipPosition position) const;
-    void setShowEquipReminder(unsigned generalId, equipPosition position, bool show);
-    void showEquipReminder(unsigned generalId, equipPosition position, bool show);
+    // The equipment reminders, kept while the panel is closed: a better piece waits for a slot (equipment position
+    // 1-4) of a mercenary.
+    bool isEquipReminder(unsigned generalId, int position) const;
+    void setShowEquipReminder(unsigned generalId, int position, bool show);
+    void showEquipReminder(unsigned generalId, int position, bool show);
 
 private:
     void onMercenaryRead(unsigned generalId);
@@ -46,7 +46,7 @@ public:
     void setData(unsigned generalId);
     void updateData();
     void setBtnState(int state);
-    void showTag(unsigned generalId, equipPosition position, bool show);
+    void showTag(unsigned generalId, int position, bool show);
     bool isSkillCheck(int slot) const;
     void setSkillId(int slot, int skillId);
     void setSkillId(const _MerSkill& skills);

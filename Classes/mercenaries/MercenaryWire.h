@@ -18,9 +18,9 @@ inline constexpr const char* kFieldOps = "Ops";
 inline constexpr const char* kFieldBringUpType = "BringUpType";
 inline constexpr const char* kFieldLock[] = {"Lock1", "Lock2", "Lock3", "Lock4", "Lock5"};
 
-inline constexpr int kOpsWithdraw = 0, kOpsDeploy = 1;         // 1902
-inline constexpr int kOpsTrain = 1, kOpsSave = 2;              // 1217 and 1218
-inline constexpr int kModeRolled = 1, kModeSaved = 2;          // the first int of a 1217 or 1218 reply
+inline constexpr int kOpsWithdraw = 0, kOpsDeploy = 1;  // 1902
+inline constexpr int kOpsTrain = 1, kOpsSave = 2;       // 1217 and 1218
+inline constexpr int kModeRolled = 1, kModeSaved = 2;   // the first int of a 1217 or 1218 reply
 inline constexpr int kSkillSlots = 3, kSpecialRows = 5, kTrainedStats = 4;
 
 // Deployment: two at once from level 60 or with any VIP level, else one.

@@ -4,12 +4,15 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
+#include "items/forge/MeltingUi.h"
+#include "mercenaries/MQueue.h"
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
-#include "social/mail/MailUi.h"
 #include "social/guild/GuildMgr.h"
+#include "social/mail/MailUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
@@ -121,8 +124,6 @@ void roleUi::onBagTips(const std::vector<std::string>& newIds) {
     BackpackMager* bag = BackpackMager::getInstance();
     bag->showTiShi(newIds);
     bag->HideTiShi();
-    // The hero's badge shows while some slot has a better piece waiting.
-    showEquipReminder(1, bag->isShowHzBtn());
     showNewPlayerGuide();
 }
 
@@ -227,7 +228,7 @@ void RoleUiLayer::onLoaded() {
     updataData();
     roleMger::getInstance()->news.summaryRead.connect(this, &RoleUiLayer::updataData);
     roleMger::getInstance()->news.ownDetailRead.connect(this, &RoleUiLayer::updataData);
-    roleMger::getInstance()->news.deploymentRead.connect(this, &RoleUiLayer::onDeployment);
+    MQueue::getInstance()->changed.connect(this, &RoleUiLayer::onDeployment);
     UiTools::setAllChildernPriority<engine::Menu>(this, kPriority);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kPriority);
     UiTools::setAllChildernPriority<SpriteButton>(this, kPriority);
@@ -281,8 +282,7 @@ void RoleUiLayer::updataData() {
         UiTools::setContBtnSprit(
             dynamic_cast<engine::ControlButton*>(grandChild(this, kFirstSlot - 1 + slot, kSlotButton)), frame, frame,
             frame);
-        roleUi* ui = facade();
-        setMercenaryState(slot, ui && ui->deployed_[slot - 1]);
+        setMercenaryState(slot, MQueue::getInstance()->isBattle(kFirstMercenary + slot));
     }
     if (roleUi* ui = facade()) {
         for (int position = 1; position <= roleUi::kReminderCount; ++position) {
@@ -302,11 +302,10 @@ void RoleUiLayer::setMercenaryState(int slot, bool deployed) {
     }
 }
 
-void RoleUiLayer::onDeployment(unsigned generalId, bool inBattle) {
-    int slot = int(generalId) - kFirstMercenary;
-    if (slot < 1 || slot > kSlotCount) return;
-    if (roleUi* ui = facade()) ui->deployed_[slot - 1] = inBattle;
-    setMercenaryState(slot, inBattle);
+// The marks follow the deployment queue, which the details and the deploy buttons change.
+void RoleUiLayer::onDeployment() {
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        setMercenaryState(slot, MQueue::getInstance()->isBattle(kFirstMercenary + slot));
 }
 
 void RoleUiLayer::setserverTime(int hour, int minute) {
@@ -319,7 +318,8 @@ void RoleUiLayer::setserverTime(int hour, int minute) {
 // mark of that slot is its recommendation.
 void RoleUiLayer::showNewPlayerGuide() {
     roleUi* ui = facade();
-    const bool weaponWaits = !BackpackMager::getInstance()->recommendIds[kPositionWeapon].empty();
+    RoleEquipUi* page = RoleEquipUi::facade();
+    const bool weaponWaits = page && page->isEquipReminder(kPositionWeapon);
     if (attr(kAttrLevel) == 1 && ui && ui->reminders_[0] && weaponWaits)
         NewPlayerGuide::getInstance()->show(roleUi::getlpRolePos(), kGuideHero);
 }
@@ -350,6 +350,9 @@ void RoleUiLayer::openGate(int index) {
     if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
     UiMger::getInstance().OpenUiToMianUi(screen);
     if (screen == kTagFuBenUi) friendMger::getInstance()->sendFriendList();  // the dungeon's companions
+    // The tutorial goes on from the furnace's gate to its smelt button.
+    if (screen == kTagMeltingUi && NewPlayerGuide::getInstance()->getType() == kGuideMeltEntry)
+        NewPlayerGuide::getInstance()->show(MeltingUi::getMeltingBtnRect(), kGuideMeltBtn);
 }
 
 void RoleUiLayer::openMercenary(int generalId) {
@@ -428,6 +431,24 @@ void RoleUiLayer::touchEnded(engine::Touch& touch) {
 }
 
 void RoleUiLayer::onHero() {
+    const int step = NewPlayerGuide::getInstance()->getType();
     UiMger::getInstance().OpenUiToMianUi(kTagRoleEquipUi);
     BackpackMager::getInstance()->sendPackEquip(kBagEquip, true);
+    // The equipment page carries on the step that brought the player here.
+    switch (step) {
+        case kGuideHero:
+            RoleEquipUi::showNewPlayerGuide();
+            break;
+        case kGuideHero4:
+            RoleEquipUi::showNewPGQiangHua();
+            break;
+        case kGuideHero2:
+            RoleEquipUi::showGuideTitle();
+            break;
+        case kGuideHero3:
+            RoleEquipUi::showGuideHuanZhuang();
+            break;
+        default:
+            break;
+    }
 }

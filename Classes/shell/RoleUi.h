@@ -46,7 +46,6 @@ private:
     void onCounts();
 
     std::array<bool, kReminderCount> reminders_{};
-    std::array<bool, kReminderCount - 1> deployed_{};  // slots 1 to 4, as the mercenaries' details last said
     int selected_ = 0;
 };
 
@@ -86,7 +85,7 @@ private:
     void touchEnded(engine::Touch& touch);
     void labelGate(int index);
     void updateHero();
-    void onDeployment(unsigned generalId, bool inBattle);
+    void onDeployment();
 
     engine::Vec2 touchStart_;
     bool touchStill_ = false;

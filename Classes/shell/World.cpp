@@ -10,6 +10,7 @@
 #include "items/RoleMger.h"
 #include "mercenaries/CardMgr.h"
 #include "mercenaries/cards/CardMger2.h"
+#include "mercenaries/MQueue.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -100,6 +101,8 @@ void world::open() {
 
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
+    // Before the mercenaries' details: no deployment of another account or server is carried in.
+    MQueue::getInstance()->reset();
     roleMger::getInstance()->init();
     friendMger::getInstance()->init();
     GiftMgr::getInstance()->sendGetAllGift();

@@ -33,6 +33,9 @@
 #include "mercenaries/cards/SmokeCardUi.h"
 #include "mercenaries/cards/card10Ui.h"
 #include "mercenaries/cards/cardGuide.h"
+#include "mercenaries/MercenaryTrainingUi.h"
+#include "mercenaries/MercenaryUi.h"
+#include "mercenaries/MorePropertiesUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -48,6 +51,15 @@
 #include "social/friends/FindFriendUi.h"
 #include "social/friends/FriendUi.h"
 #include "social/mail/MailUi.h"
+#include "social/guild/FlagSetUi.h"
+#include "social/guild/GongHuiJianSheUi.h"
+#include "social/guild/GuildExchangeUi.h"
+#include "social/guild/GuildListUi.h"
+#include "social/guild/GuildMemberUi.h"
+#include "social/guild/GuildRankUi.h"
+#include "social/guild/GuildSkillUi.h"
+#include "social/guild/GuildWarUi.h"
+#include "social/guild/MyGuildUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -130,6 +142,24 @@ void UiMger::init() {
     addUi(kTagCard10Ui, std::make_unique<card10Ui>());
     addUi(kTagSmokeCardUi, std::make_unique<SmokeCardUi>());
     addUi(kTagCardGuide, std::make_unique<cardGuide>());
+    addUi(kTagMorePropertiesUi, std::make_unique<MorePropertiesUi>());
+    addUi(kTagMercenaryUi, std::make_unique<MercenaryUi>());
+    addUi(kTagMercenaryTrainingUi, std::make_unique<MercenaryTrainingUi>());
+    addUi(kTagGuildUi, std::make_unique<guildui>());
+    addUi(kTagMyGuildUi, std::make_unique<myGuildUi>());
+    addUi(kTagGuildMemberUi, std::make_unique<guildMemberUi>());
+    addUi(kTagMemberOperationsUi, std::make_unique<MemberOperationsUi>());
+    addUi(kTagGuildMgerUi, std::make_unique<guildMgerUi>());
+    addUi(kTagFlagSetUi, std::make_unique<FlagSetUi>());
+    addUi(kTagGongHuiJianSheUi, std::make_unique<GongHuiJianSheUi>());
+    addUi(kTagDonationUi, std::make_unique<DonationUi>());
+    addUi(kTagContributionRankUi, std::make_unique<ContributionRankUi>());
+    addUi(kTagGuildRankUi, std::make_unique<guildRankUi>());
+    addUi(kTagDonationRankUi, std::make_unique<DonationRankUi>());
+    addUi(kTagGuildExchangeUi, std::make_unique<guildExchangeUi>());
+    addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
+    addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
+    addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     RefreshUi::install();
 }
 

@@ -8,6 +8,7 @@
 #include "server/items/RoleStats.h"
 #include "server/items/RoleStore.h"
 #include "server/mercenaries/CardsArea.h"
+#include "server/mercenaries/MercenaryArea.h"
 #include "server/tables/GameTables.h"
 
 #include <algorithm>
@@ -463,6 +464,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
             const int quality = firstWin ? 2 : std::min(kQualities, dropQuality(loot) + (boss ? 1 : 0));
             if (auto drop = dropPiece(c.db, role, map->level, quality, loot)) drops.push_back(*drop);
         }
+        const bool firstBossWin = boss && (state.medals & medal) == 0;
         state.medals |= kMedalWon;
         if (boss) {
             state.medals |= medal;
@@ -470,7 +472,7 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
             role.maxMapIndex = std::max(role.maxMapIndex, std::min(kMapCount - 1, mapId));
         }
         saveMap(c.db, c.userId, mapId, state);
-        if (boss) card = cards::battleCard(c.db, c.userId, loot);
+        if (boss) card = cards::battleCard(c.db, c.userId, loot, firstBossWin);
     }
     record.battles += 1;
     record.wins += o.result.attackersWon ? 1 : 0;
@@ -535,10 +537,11 @@ void bullSweep(Context& c) {
 std::vector<Fighter> partyOf(Database& db, std::int64_t uid, int order) {
     const RoleRow role = items::requireRole(db, uid);
     std::vector<Fighter> party{heroOf(db, role, order)};
-    for (const items::MercenaryRow& m : items::mercenaries(db, uid)) {
+    for (items::MercenaryRow& m : items::mercenaries(db, uid)) {
         if (!m.deployed) continue;
-        Fighter f = fighterFromSheet(
-            items::combatSheet(m.profession, m.level, 0, items::wornItems(db, uid, m.generalId)), m.level);
+        // Its training counts, and it has grown with the hero.
+        const items::CombatSheet sheet = mercenaries::sheetOf(db, uid, m);
+        Fighter f = fighterFromSheet(sheet, m.level);
         f.id = m.generalId;
         f.name = "Mercenary";  // the client names the four mercenaries itself
         f.position = static_cast<int>(party.size());

@@ -72,6 +72,7 @@ void registerItemsArea(ServerSetup& setup) {
     registerSmeltingCommands(setup.commands);
     registerForgeCommands(setup.commands);
     registerMallCommands(setup.commands);
+    registerPageCommands(setup.commands);
 }
 
 }  // namespace server::items

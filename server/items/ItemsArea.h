@@ -24,6 +24,10 @@ void registerSmeltingCommands(CommandTable& commands);
 void registerMallCommands(CommandTable& commands);
 void addForgeSchema(std::vector<std::string>& schema);
 void addMallSchema(std::vector<std::string>& schema);
+void registerPageCommands(CommandTable& commands);
+
+// What renaming the hero costs, in diamonds.
+inline constexpr int kRenameDiamonds = 200;
 
 // The peak points of a hero: damage, hit points, critical damage, armour.
 using PeakPoints = std::array<int, 4>;

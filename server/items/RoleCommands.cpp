@@ -8,6 +8,7 @@
 #include "server/items/RoleStats.h"
 #include "server/items/RoleStore.h"
 #include "server/items/WireItems.h"
+#include "server/mercenaries/MercenaryArea.h"
 
 #include <charconv>
 
@@ -27,10 +28,9 @@ void putSkillList(Reply& reply, const std::array<int, 4>& ids) {
 
 void putEmptyList(Reply& reply) { reply.putInt(0); }
 
-// Body fields 1-29, from the role's level, profession, class and worn pieces.
+// Body fields 1-29, from the role's combat sheet, its special-training values (a mercenary's) and its worn pieces.
 void putSheet(Reply& reply, int exp, int level, int profession, int klass, bool deployed,
-              const std::vector<ItemRow>& worn) {
-    const CombatSheet sheet = combatSheet(profession, level, klass, worn);
+              const std::vector<ItemRow>& worn, const CombatSheet& sheet, const std::array<int, 5>& special = {}) {
     reply.putInt(exp);
     reply.putInt(experienceToNext(level));
     reply.putInt(sheet.power);
@@ -43,7 +43,7 @@ void putSheet(Reply& reply, int exp, int level, int profession, int klass, bool 
     reply.putShort(static_cast<std::int16_t>(level));
     reply.putString("");
     for (int stat : sheet.combat) reply.putInt(stat);
-    for (int i = 0; i < 5; ++i) reply.putInt(0);  // special training: the mercenaries' own area
+    for (int value : special) reply.putInt(value);
     reply.putInt(deployed ? 1 : 0);
     reply.list(worn, [&](const ItemRow& piece) { putDetailRecord(reply, piece); });
 }
@@ -90,7 +90,9 @@ void heroDetail(Context& c, const RoleRow& role, bool own) {
     r.putString(role.name);
     r.putInt(hero);
     r.putInt(role.sex);
-    putSheet(r, role.exp, role.level, role.profession, role.klass, false, wornItems(c.db, role.uid, hero));
+    const std::vector<ItemRow> worn = wornItems(c.db, role.uid, hero);
+    putSheet(r, role.exp, role.level, role.profession, role.klass, false, worn,
+             combatSheet(role.profession, role.level, role.klass, worn));
     const auto orders = skillOrders(c.db, role.uid);
     putSkillList(r, orders[0]);
     putSkillList(r, orders[1]);
@@ -103,12 +105,14 @@ void heroDetail(Context& c, const RoleRow& role, bool own) {
     }
 }
 
-void mercenaryDetail(Context& c, const MercenaryRow& m) {
+void mercenaryDetail(Context& c, MercenaryRow m) {
     Reply& r = c.reply;
+    const CombatSheet sheet = mercenaries::sheetOf(c.db, c.userId, m);  // raises the level to the hero's first
     r.putString(kMercenaryNames[static_cast<std::size_t>(m.generalId - ::items::kMercenaryFirst)]);
     r.putInt(m.generalId);
     r.putInt(0);
-    putSheet(r, 0, m.level, m.profession, 0, m.deployed, wornItems(c.db, c.userId, m.generalId));
+    putSheet(r, 0, m.level, m.profession, 0, m.deployed, wornItems(c.db, c.userId, m.generalId), sheet,
+             mercenaries::training(c.db, c.userId, m.generalId).special);
     std::vector<int> skills;
     for (int id : m.skills)
         if (id != 0) skills.push_back(id);

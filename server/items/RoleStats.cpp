@@ -35,11 +35,13 @@ int grownMainValue(int mainValue, int quality, int strengthen) {
     return static_cast<int>(mainValue * qualityShare * strengthShare);
 }
 
-CombatSheet combatSheet(int profession, int level, int klass, const std::vector<ItemRow>& worn) {
+CombatSheet combatSheet(int profession, int level, int klass, const std::vector<ItemRow>& worn,
+                        const std::array<int, 4>& trained) {
     CombatSheet s;
     const int p = profession >= 1 && profession <= 3 ? profession - 1 : 0;
     const int transfers = klass >= 7 ? 2 : klass >= 1 ? 1 : 0;
-    for (int i = 0; i < 4; ++i) s.base[i] = kStart[i] + kGrowth[p][i] * level + 10 * transfers * kGrowth[p][i];
+    for (int i = 0; i < 4; ++i)
+        s.base[i] = kStart[i] + kGrowth[p][i] * level + 10 * transfers * kGrowth[p][i] + trained[i];
 
     int damage = 0;
     for (const ItemRow& piece : worn) {

@@ -21,6 +21,8 @@ struct CombatSheet {
 // A worn piece's main value once its quality and strengthen level are counted.
 int grownMainValue(int mainValue, int quality, int strengthen);
 
-CombatSheet combatSheet(int profession, int level, int klass, const std::vector<ItemRow>& worn);
+// `trained`: what a mercenary's training adds to attributes 13-16, before the combat stats are derived.
+CombatSheet combatSheet(int profession, int level, int klass, const std::vector<ItemRow>& worn,
+                        const std::array<int, 4>& trained = {});
 
 }  // namespace server::items

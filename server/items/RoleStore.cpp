@@ -104,13 +104,14 @@ constexpr std::array<int, 4> kMercenaryProfession = {1, 3, 2, 3};
 constexpr std::array<std::array<int, 3>, 4> kMercenarySkills = {
     {{1040101, 1040105, 0}, {1040103, 1040106, 0}, {1040104, 1040102, 0}, {1040103, 1040101, 0}}};
 
-void addMercenaries(Database& db, std::int64_t uid, int level, bool allDeployed) {
+// A fresh role has the first mercenary at its side; a veteran the first two, as many as may fight at once.
+void addMercenaries(Database& db, std::int64_t uid, int level, int deployed) {
     for (int i = 0; i < ::items::kMercenaryCount; ++i) {
         MercenaryRow m;
         m.generalId = ::items::kMercenaryFirst + i;
         m.level = level;
         m.profession = kMercenaryProfession[i];
-        m.deployed = allDeployed || i == 0;
+        m.deployed = i < deployed;
         m.skills = kMercenarySkills[i];
         insertMercenary(db, uid, m);
     }
@@ -367,7 +368,7 @@ void createRole(Database& db, std::int64_t uid, const std::string& name, int pro
     if (hasRole(db, uid)) throw CommandError{kResultBadRole, "This account has a hero already."};
     const RoleRow role = freshRole(uid, name, profession, sex);
     insertRole(db, role);
-    addMercenaries(db, uid, 1, false);
+    addMercenaries(db, uid, 1, 1);
     prepareFreshKit(db, role);
 }
 
@@ -419,7 +420,7 @@ void prepareRoleItself(Database& db, std::int64_t uid, RolePreset preset, const 
     role.demonLevel = 3;
     role.bagCapacity = {150, 200};
     insertRole(db, role);
-    addMercenaries(db, uid, 95, true);
+    addMercenaries(db, uid, 95, 2);
     prepareVeteranKit(db, role);
 }
 

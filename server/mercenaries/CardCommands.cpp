@@ -284,11 +284,11 @@ void prepareCards(Database& db, const items::RoleRow& role, items::RolePreset pr
 
 }  // namespace
 
-BattleCard battleCard(Database& db, std::int64_t uid, std::mt19937_64& random) {
+BattleCard battleCard(Database& db, std::int64_t uid, std::mt19937_64& random, bool firstWin) {
     const std::vector<Card>& cards = cardTable().cards;
     if (cards.empty()) return {};
     const bool newcomer = heldCards(db, uid).empty();
-    if (!newcomer && std::uniform_int_distribution<int>(1, 100)(random) > kBattleCardPercent) return {};
+    if (!newcomer && !firstWin && std::uniform_int_distribution<int>(1, 100)(random) > kBattleCardPercent) return {};
     // Common cards come more often; a newcomer's first card is one of the commonest.
     std::vector<double> weights;
     for (const Card& card : cards) weights.push_back(newcomer ? (card.type == 1 ? 1.0 : 0.0) : 1.0 / (1 + card.type));

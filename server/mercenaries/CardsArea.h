@@ -13,13 +13,14 @@ void registerCardsArea(ServerSetup& setup);
 
 inline constexpr int kNoTitle = 99;  // the title value of a player without a title
 // The card that a boss beaten on the map brings, in the battle record's form: kind 4 and the card's id, or kind -1
-// for none. A player who holds no card yet always finds one, so that the first boss shows the card pick; later
-// bosses bring one now and then. The card is the player's from then on (a duplicate turns into fragments).
+// for none. The first victory over a boss at a difficulty always brings one, and so does any boss to a player who
+// holds no card yet; later bosses now and then. The card is the player's from then on (a duplicate turns into
+// fragments).
 struct BattleCard {
     int kind = -1;
     int value = 0;
 };
-BattleCard battleCard(Database& db, std::int64_t uid, std::mt19937_64& random);
+BattleCard battleCard(Database& db, std::int64_t uid, std::mt19937_64& random, bool firstWin);
 
 // Fragments that making a card of that rarity costs.
 inline constexpr int makeCost(int type) { return 10 * (type < 1 ? 1 : type); }

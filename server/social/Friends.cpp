@@ -5,9 +5,9 @@
 #include "server/core/Database.h"
 #include "server/core/Reply.h"
 #include "server/items/RoleStore.h"
+#include "server/shell/Mail.h"
 #include "server/social/SocialArea.h"
 #include "server/social/Townsfolk.h"
-#include "server/shell/Mail.h"
 
 #include <algorithm>
 #include <charconv>

@@ -33,8 +33,9 @@ void sendLetter(Context& c) {
     if (to <= 0 || !friends.step()) throw CommandError{kResultRefused, kTextNotFriends};
     // The sender is who signed the request, under the name of its role: "ToUserName" names only the addressee.
     const items::RoleRow sender = items::requireRole(c.db, c.userId);
-    shell::post(c.db, to,
-                shell::Letter{shell::kMailFromPlayer, static_cast<std::int32_t>(c.userId), sender.name, text, kTextCaption});
+    shell::post(
+        c.db, to,
+        shell::Letter{shell::kMailFromPlayer, static_cast<std::int32_t>(c.userId), sender.name, text, kTextCaption});
 }
 
 }  // namespace

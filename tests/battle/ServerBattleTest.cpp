@@ -104,6 +104,8 @@ TEST_F(ServerBattle, BetterEquipmentWinsMore) {
         server::items::RoleRow role = server::items::requireRole(db, kPlayer);
         role.level = 20;
         server::items::saveRole(db, role);
+        // The hero alone: a mercenary grows with it and would win most battles by itself.
+        db.prepare("UPDATE mercenaries SET deployed = 0 WHERE uid = ?").bind(1, kPlayer).run();
     });
     const int plain = winsOn(12, 100);
     stand->transact([](server::Database& db) {

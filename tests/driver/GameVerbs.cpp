@@ -167,6 +167,12 @@ std::string setHero(Session& session, GameLink& link, const Step& step) {
                 role.exp = 0;
             } else if (field == "dungeon") {
                 role.dungeonProgress = value;
+            } else if (field == "diamonds") {
+                role.diamonds = value;
+            } else if (field == "coins") {
+                role.coins = value;
+            } else if (field == "vip") {
+                role.vip = value;
             } else {
                 error = fmt::format("hero knows no field {}", field);
                 return;

@@ -6,9 +6,9 @@
 #include "items/RoleMger.h"
 #include "items/SuccinctUi.h"
 #include "items/dianfengUi.h"
-#include "items/gems/PreciousStonesUi.h"
 #include "items/forge/RuneInheritUi.h"
 #include "items/forge/RuneSwallowUi.h"
+#include "items/gems/PreciousStonesUi.h"
 #include "items/roleLookUi.h"
 #include "social/FriendMger.h"
 #include "ui/UiMger.h"
@@ -129,6 +129,18 @@ void addItemVerbs(Verbs& verbs) {
                    session.frames(1);
                    return {};
                }});
+    verbs.add("inlay", {"inlay SLOT   (the gem sockets of the hero's piece worn there, as the equipment tip opens them)",
+                        [](const Step& s) -> std::string {
+                            if (s.args.size() != 1 || !isCount(s.args[0])) return "one slot number expected";
+                            return {};
+                        },
+                        [](Session& session, const Step& s) -> std::string {
+                            const equipItem* piece = roleMger::getInstance()->getLPPosEq(std::stoi(s.args[0]));
+                            if (!piece) return fmt::format("the hero wears nothing in slot {}", s.args[0]);
+                            PreciousStonesUi::openFromTip(piece->UserItemID, kOpenerPriority);
+                            session.frames(1);
+                            return {};
+                        }});
     verbs.add("peak", {"peak", [](const Step& s) { return s.args.empty() ? std::string() : "no words expected"; },
                        [](Session& session, const Step&) -> std::string {
                            dianfengUi::onPeakButton();

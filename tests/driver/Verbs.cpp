@@ -12,6 +12,7 @@
 #include "foundation/ResourcePack.h"
 #include "net/Transport.h"
 #include "server/core/StandInServer.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/RefreshUi.h"
 
 #include <fmt/format.h>
@@ -254,7 +255,8 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                    }
                    return fmt::format("the game is in state {}", int(now));
                }});
-    verbs.add("hero", {"hero level=N|dungeon=N ...   (the hero changed on the server, then its role data read)",
+    verbs.add("hero", {"hero level=N|dungeon=N|diamonds=N|coins=N|vip=N ...   (the hero changed on the server, then "
+                       "its role data read)",
                        [](const Step& s) -> std::string {
                            if (s.args.empty()) return "FIELD=VALUE expected";
                            for (const std::string& arg : s.args) {
@@ -267,6 +269,15 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                        },
                        [link](Session& session, const Step& s) { return setHero(session, *link, s); }});
     verbs.add("open", {"open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); }, openScreen});
+    // Puts the tutorial at a step without showing it, as the screens do before they point at the next control.
+    verbs.add("guide", {"guide STEP", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
+                        [](Session&, const Step& s) -> std::string {
+                            NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+                            guide->hide();
+                            guide->setType(std::stoi(s.args[0]));
+                            if (guide->getType() != std::stoi(s.args[0])) return "the tutorial is switched off";
+                            return {};
+                        }});
     const auto request = [](const Step& s) -> std::string {
         if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
             return error;
@@ -293,6 +304,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
     addFoundationVerbs(verbs, server);
     addItemVerbs(verbs);
+    addMercenaryVerbs(verbs, server);
 }
 
 // ---- the foundation's verbs: the stand-in server's switches, the wait spinner, the resource pack, a pixel

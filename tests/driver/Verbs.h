@@ -58,6 +58,13 @@ void addFoundationVerbs(Verbs& verbs, server::StandInServer* server);
 // of a player who asked for the hero's friendship (look-up N), as their openers on other screens do.
 void addItemVerbs(Verbs& verbs);
 
+// The guild's verbs, which addGameVerbs adds: the hero's level, diamonds, coins and VIP level on the stand-in server
+// (hero level=N ...), which the game then reads again.
+// The mercenaries' verb, which addGameVerbs adds: the prepared role of the signed-in account at another level
+// without VIP, its mercenaries likewise and only the first deployed (hero-level N), between `role` and entering the
+// game.
+void addMercenaryVerbs(Verbs& verbs, server::StandInServer* server);
+
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.
 bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName);

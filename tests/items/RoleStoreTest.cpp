@@ -21,7 +21,7 @@ protected:
 
 TEST_F(Store, TheGameTablesAreBuiltIn) {
     EXPECT_GE(server::tables::table("iteminfo").size(), 300u);
-    EXPECT_EQ(server::tables::table("skillinfo").size(), 53u);
+    EXPECT_EQ(server::tables::table("skillinfo").size(), 59u);
     EXPECT_EQ(server::tables::table("nosuchtable").size(), 0u);
     const ItemType* blade = itemType(9101110);
     ASSERT_NE(blade, nullptr);
@@ -65,7 +65,7 @@ TEST_F(Store, APreparedRoleIsReadyToPlay) {
         }
         EXPECT_GT(artifacts, 0);
         for (const MercenaryRow& m : mercenaries(db, 2)) {
-            EXPECT_TRUE(m.deployed);
+            EXPECT_EQ(m.deployed, m.generalId <= 30002) << m.generalId;  // as many as may fight at once
             EXPECT_EQ(wornItems(db, 2, m.generalId).size(), 4u);
         }
         // Preparing again replaces the role whole.

@@ -238,7 +238,7 @@ TEST_F(Roles, EnteringTheWorldFillsTheHeroTheMercenariesAndTheOrders) {
     roleData brannoc;
     ASSERT_TRUE(role()->getMercenaryAtrr(30001, brannoc));
     EXPECT_EQ(brannoc.name, "Brannoc the Shield");  // the game's own text
-    EXPECT_EQ(brannoc.attr[kAttrLevel], 95);
+    EXPECT_EQ(brannoc.attr[kAttrLevel], 100);       // prepared at 95, it has grown to its hero's level
     std::vector<equipItem> lyra;
     ASSERT_TRUE(role()->getMercenaryEquip(30002, lyra));
     ASSERT_EQ(lyra.size(), 4u);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using namespace social_test;
@@ -245,6 +247,27 @@ TEST_F(Cards, APrizeIsHeldShownAndARewardRefreshesTheRole) {
     EXPECT_EQ(requests[1008], 0);
     cards()->pickOneCard(40003);
     EXPECT_TRUE(frames([&] { return requests[1008] == 1; }));
+}
+
+TEST_F(Cards, ABossBringsACardToANewcomerAndOnItsFirstDefeat) {
+    prepare(RolePreset::Fresh);
+    std::mt19937_64 random(3);
+    std::vector<server::cards::BattleCard> found;
+    inDb([&](server::Database& db) {
+        found.push_back(server::cards::battleCard(db, kPlayer, random, false));  // the first card of a newcomer
+        found.push_back(server::cards::battleCard(db, kPlayer, random, true));   // a boss beaten the first time
+        int later = 0;
+        for (int i = 0; i < 200; ++i) later += server::cards::battleCard(db, kPlayer, random, false).kind != -1;
+        EXPECT_GT(later, 20);  // now and then, not always
+        EXPECT_LT(later, 100);
+    });
+    ASSERT_EQ(found[0].kind, cards::kDrawCard);
+    EXPECT_EQ(cards()->getCard(found[0].value).type, 1);  // one of the commonest
+    EXPECT_EQ(found[1].kind, cards::kDrawCard);
+    cards()->sendGetCards(id(kPlayer), true);
+    ASSERT_TRUE(handled(8001, 1));
+    EXPECT_TRUE(cards()->getCard(found[0].value).held);  // the server holds it for the player
+    EXPECT_TRUE(cards()->getCard(found[1].value).held);
 }
 
 TEST_F(Cards, StartingTwiceHandlesEachReplyOnce) {

@@ -76,12 +76,15 @@ TEST(FindFriendField, KeepsDigitsUpToItsWidthAndClosesOnALineFeed) {
 
 TEST(FindFriendField, AnIdIsDigitsOnly) {
     EXPECT_TRUE(find_friend::isUserId("1234"));
-    for (const char* bad : {"", "12a4", " 12", "-5", "1.0", "\xe5\x8f\x8b"}) EXPECT_FALSE(find_friend::isUserId(bad)) << bad;
+    for (const char* bad : {"", "12a4", " 12", "-5", "1.0", "\xe5\x8f\x8b"})
+        EXPECT_FALSE(find_friend::isUserId(bad)) << bad;
 }
 
 TEST(MailBody, APlayersLetterIsTextAndTheGamesOwnKeepsItsMarkup) {
-    EXPECT_EQ(mail::bodyMarkup(mail::kTypePlayer, "<b>hi</b>"), "<font face='fontEN14' color='#000000'>&lt;b>hi&lt;/b></font>");
-    EXPECT_EQ(mail::bodyMarkup(mail::kTypeSystem, "<b>hi</b>"), "<font face='fontEN14' color='#000000'><b>hi</b></font>");
+    EXPECT_EQ(mail::bodyMarkup(mail::kTypePlayer, "<b>hi</b>"),
+              "<font face='fontEN14' color='#000000'>&lt;b>hi&lt;/b></font>");
+    EXPECT_EQ(mail::bodyMarkup(mail::kTypeSystem, "<b>hi</b>"),
+              "<font face='fontEN14' color='#000000'><b>hi</b></font>");
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ void MeltingSelectionUiLayer::update(float) {
         engine::Ref<MeltingSelectItem> row = MeltingSelectItem::openUi();
         if (!row) return;
         row->setData(piece, roleMger::getInstance()->getAtrr(kAttrProfession));
+        // In front of the dialog, wherever its opener has put it.
+        if (CheckButton* box = row->checkBox()) box->setTouchPriority(std::min(kChildPriority, touchPriority() - 1));
         builtHeight_ += row->getHeight();
         row->setPosition(0, builtHeight_);
         container->addChild(row);

@@ -2,10 +2,12 @@
 
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
+#include "items/CountMgr.h"
 #include "items/EquipText.h"
 #include "items/ItemWire.h"
 #include "items/ReplyLists.h"
 #include "items/RoleMger.h"
+#include "items/build/CommonBuildUi.h"
 #include "items/forge/MeltingSelectionUi.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
@@ -248,7 +250,7 @@ void MeltingUiLayer::onMeltingBtn(engine::Node*) {
     }
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() == kGuideMeltBtn) {
-        guide->clear();
+        guide->hide();
         guide->guideEnd();
     }
 }
@@ -391,7 +393,12 @@ void MeltingUiLayer::popEqupOp(const std::string& id) {
 
 // ---- the other buttons
 
-void MeltingUiLayer::onCommonBuildBtn(engine::Node*) { UiMger::getInstance().OpenUiToMianUi(kTagCommonBuildUi); }
+void MeltingUiLayer::onCommonBuildBtn(engine::Node*) {
+    // Read first: opening the forge closes this screen.
+    const int refreshed = CountMgr::getInstance()->getSpeCount(kCountBuildRefreshes);
+    UiMger::getInstance().OpenUiToMianUi(kTagCommonBuildUi);
+    CommonBuildUi::setTodayValue(CommonBuildUi::freeRefreshesLeft(refreshed));
+}
 
 void MeltingUiLayer::onSpecialBuildBtn(engine::Node*) { UiMger::getInstance().OpenUiToMianUi(kTagSpecialBuildUi); }
 

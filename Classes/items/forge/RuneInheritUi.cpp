@@ -87,9 +87,12 @@ void RuneInheritUi::setGodAttr2(const std::string& text) {
 
 void RuneInheritUiLayer::onLoaded() {
     for (int tag : {kAttr1, kAttr2, kCostPlace}) UiTools::setLableStr(child(tag), "");
-    if (engine::Ref<engine::RichLabel> line = UiTools::createHTMLLabel(child(kCostPlace))) {
+    engine::Node* place = child(kCostPlace);
+    if (engine::Ref<engine::RichLabel> line = UiTools::createHTMLLabel(place)) {
         costLine_ = line.get();
-        addChild(line);
+        // Beside its placeholder, so that the position it took over means the same.
+        engine::Node* parent = place->parent() ? place->parent() : this;
+        parent->addChild(line);
     }
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kButtonPriority);
     onSelector("onCloseBtn", &RuneInheritUiLayer::onCloseBtn);

@@ -91,8 +91,10 @@ void RuneSwallowUi::setGodDesc2(const std::string& text) {
 
 void RuneSwallowUiLayer::onLoaded() {
     bar_ = std::make_unique<ProgressBar>();
-    bar_->initWithSprite(child<engine::Sprite>(kBarShape), true, false);
-    bar_->addToParent(this);
+    auto* shape = child<engine::Sprite>(kBarShape);
+    bar_->initWithSprite(shape, true, false);
+    // Beside its shape, whose position the bar takes over.
+    bar_->addToParent(shape && shape->parent() ? shape->parent() : this);
     if (auto* cost = child<HtmlLabel>(kCostLine)) costColour_ = cost->getColor();
     setCoin(0);
     setExp(kStartProgress, kStartSpan);

@@ -1,6 +1,7 @@
 #include "mercenaries/cards/CardMger2.h"
 
 #include "foundation/ClientCfg.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardWire.h"
 #include "shell/Login.h"
@@ -78,7 +79,17 @@ void CardMger2::init() {
     roleMger::getInstance()->news.ownDetailRead.connect(this, &CardMger2::onOwnDetail);
 }
 
-void CardMger2::destroy() { ClientCfg::getInstance().setInt(kSection, settingsKey(), titleId); }
+void CardMger2::destroy() {
+    ClientCfg::getInstance().setInt(kSection, settingsKey(), titleId);
+    if (!connected_) return;
+    connected_ = false;
+    CardNews& news = CardMgr::getInstance()->news;
+    news.ownTitleRead.disconnect(this, &CardMger2::onOwnTitle);
+    news.ownCardsRead.disconnect(this, &CardMger2::onOwnCards);
+    news.titleActivating.disconnect(this, &CardMger2::onActivating);
+    news.titleActivated.disconnect(this, &CardMger2::onActivated);
+    roleMger::getInstance()->news.ownDetailRead.disconnect(this, &CardMger2::onOwnDetail);
+}
 
 void CardMger2::setTitleId(int title) {
     titleId = title;
@@ -165,4 +176,7 @@ void CardMger2::onActivating() {
     live = copy;
 }
 
-void CardMger2::onActivated(int value) { setTitleId(value - cards::kTitleOffset); }
+void CardMger2::onActivated(int value) {
+    setTitleId(value - cards::kTitleOffset);
+    RoleEquipUi::showTitle(value - cards::kTitleOffset);
+}

@@ -13,7 +13,8 @@ public:
     static CardMger2* getInstance();
     virtual ~CardMger2() = default;
 
-    // World open: the stored title, and the card manager's replies. World close: the title is written back.
+    // World open: the stored title, and the card manager's replies. World close: the title is written back and
+    // the replies are no longer followed.
     void init();
     void destroy();
 

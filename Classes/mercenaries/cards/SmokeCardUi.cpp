@@ -87,9 +87,7 @@ bool mayDrawToday() {
     return false;
 }
 
-bool holds(unsigned type, int amount) {
-    return BackpackMager::getInstance()->isRequire(kBagEquip, type, amount);
-}
+bool holds(unsigned type, int amount) { return BackpackMager::getInstance()->isRequire(kBagEquip, type, amount); }
 
 }  // namespace
 

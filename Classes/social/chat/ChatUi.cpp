@@ -28,7 +28,15 @@
 
 namespace {
 
-enum Child { kWorldView = 0, kGuildView = 1, kTabMenu = 2, kInputBox = 3, kPicker = 4, kFaceButton = 5, kMessageArea = 6 };
+enum Child {
+    kWorldView = 0,
+    kGuildView = 1,
+    kTabMenu = 2,
+    kInputBox = 3,
+    kPicker = 4,
+    kFaceButton = 5,
+    kMessageArea = 6
+};
 enum LabelTag { kViewLabel = 0 };
 enum PickerChild { kPickerPanel = 0 };
 
@@ -211,7 +219,8 @@ void ChatUiLayer::onLoaded() {
 void ChatUiLayer::onEnter() {
     Screen::onEnter();
     setTouchPriority(kLayerPriority);
-    setTouchHandler(kLayerPriority, true, {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
+    setTouchHandler(kLayerPriority, true,
+                    {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
     world::getInstance()->setChatPolling(true);
 }
 
@@ -234,7 +243,9 @@ bool ChatUiLayer::touchBegan(engine::Touch& touch) {
 void ChatUiLayer::setSelectView(int view) {
     if (!isView(view)) return;
     engine::Node* menu = child(kTabMenu);
-    const auto tab = [menu](int tag) { return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr; };
+    const auto tab = [menu](int tag) {
+        return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr;
+    };
     if (isView(selected_)) {
         if (engine::ScrollView* old = views_[static_cast<std::size_t>(selected_)])
             old->setPosition(kParked, old->position().y);
@@ -333,7 +344,8 @@ void ChatUiLayer::updataHeight(int view) {
 
 bool ChatUiLayer::onTextFieldInsertText(HtmlTextField* field, const char* text, int length) {
     bool lineFeed = false;
-    const std::string typed = typedText(std::string_view(text ? text : "", length > 0 ? std::size_t(length) : 0), lineFeed);
+    const std::string typed =
+        typedText(std::string_view(text ? text : "", length > 0 ? std::size_t(length) : 0), lineFeed);
     field->setString(typed);
     if (lineFeed) field->detachWithIME();
     showTyped();

@@ -29,6 +29,14 @@ constexpr int kPanelPriority = -2;
 constexpr int kEndPriority = -2;
 constexpr float kTapSlop = 10;
 
+// Nothing puts a found player into the dialog: its row shows a level-1 warrior without a name.
+friendInfo placeholderRecord() {
+    friendInfo record;
+    record.roleType = 1;
+    record.level = 1;
+    return record;
+}
+
 }  // namespace
 
 namespace find_friend {
@@ -121,8 +129,8 @@ void FindFriendInputUiLyaer::onFindIdBtn(engine::Node*) {
     const std::string id = field_ ? field_->getString() : std::string();
     if (id.empty()) return;
     if (!find_friend::isUserId(id)) {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(StringMgr::getInstance().getString(kTextNotAnId),
-                                                             kTipFontSize, kTipColour));
+        DisplayTipsUi::getInstance()->push(
+            UiTools::getHLStr(StringMgr::getInstance().getString(kTextNotAnId), kTipFontSize, kTipColour));
         return;
     }
     friendMger::getInstance()->sendAddFriend(id);
@@ -142,7 +150,8 @@ engine::Ref<engine::Node> FindFriendEndUi::openUi() {
 void FindFriendEndUiLayer::onLoaded() {
     onSelector("onCloseBtn", &FindFriendEndUiLayer::onCloseBtn);
     UiTools::setAllChildernPriority<engine::Menu>(this, kEndPriority - 1);
-    if (auto* row = dynamic_cast<FriendItemUi*>(ui::findByTag(this, kRow))) row->setData(FriendItemUi::kRowFound, friendInfo{});
+    if (auto* row = dynamic_cast<FriendItemUi*>(ui::findByTag(this, kRow)))
+        row->setData(FriendItemUi::kRowFound, placeholderRecord());
 }
 
 void FindFriendEndUiLayer::onEnter() {

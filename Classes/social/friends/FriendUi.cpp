@@ -66,12 +66,11 @@ FriendUi::FriendUi() {
 }
 
 engine::Ref<engine::Node> FriendUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI(
-        "friendui",
-        {{"FriendUiLayer", zunoLoader<FriendUiLayer>::loader()},
-         {"FindFriendInputUi", zunoLoader<FindFriendInputUiLyaer>::loader()},
-         {"SpriteButton", SpriteButtonLoader::loader()}},
-        sheets());
+    return UiMger::getInstance().readUiFromCCBI("friendui",
+                                                {{"FriendUiLayer", zunoLoader<FriendUiLayer>::loader()},
+                                                 {"FindFriendInputUi", zunoLoader<FindFriendInputUiLyaer>::loader()},
+                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
+                                                sheets());
 }
 
 void FriendUi::clearItem(int view) {
@@ -151,8 +150,11 @@ void FriendItemUi::setData(int rowType, const friendInfo& info) {
 
 void FriendItemUi::setData(const friendInfo& info) {
     info_ = info;
-    if (engine::SpriteFrame* frame = ::getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), kHeadKind))
-        if (auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead))) head->setFrame(frame);
+    // A role type without a head (the empty record of a search row) keeps the picture the scene drew.
+    if (info.roleType >= 1 && info.roleType <= 3)
+        if (engine::SpriteFrame* frame =
+                ::getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), kHeadKind))
+            if (auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead))) head->setFrame(frame);
     StringMgr& texts = StringMgr::getInstance();
     // Another player's name is text, never markup; the record keeps it as it came.
     summary_ = UiTools::getHLStr(texts.getString(kTextName), kSummarySize, kNameColour) +
@@ -254,10 +256,13 @@ void FriendUiLayer::onExit() {
 void FriendUiLayer::setSelectView(int view) {
     if (!isView(view) && view != kViewFind) return;
     engine::Node* menu = getChildByTag(kTabMenu);
-    const auto tab = [menu](int tag) { return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr; };
+    const auto tab = [menu](int tag) {
+        return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr;
+    };
     engine::Node* aside = getChildByTag(kAside);
     if (selected_ != -1) {
-        engine::Node* old = selected_ == kViewFind ? getChildByTag(kFindPanel) : views_[static_cast<std::size_t>(selected_)];
+        engine::Node* old =
+            selected_ == kViewFind ? getChildByTag(kFindPanel) : views_[static_cast<std::size_t>(selected_)];
         if (old) old->setPosition(kParked, old->position().y);
         if (engine::MenuItem* item = tab(selected_)) item->setEnabled(true);
     }
@@ -266,7 +271,8 @@ void FriendUiLayer::setSelectView(int view) {
         if (engine::Node* panel = getChildByTag(kFindPanel)) panel->setPosition(kPanelShownX, panel->position().y);
         if (aside) aside->setPosition(kAsideParkedX, aside->position().y);
     } else {
-        if (engine::ScrollView* scroll = views_[static_cast<std::size_t>(view)]) scroll->setPosition(0, scroll->position().y);
+        if (engine::ScrollView* scroll = views_[static_cast<std::size_t>(view)])
+            scroll->setPosition(0, scroll->position().y);
         if (aside) aside->setPosition(kAsideShownX, aside->position().y);
     }
     if (engine::MenuItem* item = tab(view)) item->setEnabled(false);

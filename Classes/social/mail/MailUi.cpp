@@ -145,7 +145,8 @@ void MailItemUi::setData(const mailNode& mail) {
     StringMgr& texts = StringMgr::getInstance();
     std::string sender = mail.senderName;
     if (mail.type == mail::kTypeSystem) sender = texts.getString(kTextSystemSender);
-    if (mail.type == mail::kTypePlayer) sender = texts.getString(kTextFrom) + mail.senderName + texts.getString(kTextFromAfter);
+    if (mail.type == mail::kTypePlayer)
+        sender = texts.getString(kTextFrom) + mail.senderName + texts.getString(kTextFromAfter);
     UiTools::setLableStr(getChildByTag(kSender), sender);
     if (mail.type == mail::kTypeSystem) {
         engine::Node* holder = getChildByTag(kButtons);
@@ -162,8 +163,8 @@ void MailItemUi::setMailDoc(const std::string& markup) {
     engine::Node* back = getChildByTag(kBack);
     engine::Node* place = getChildByTag(kBodyPlace);
     if (back && place && body_->contentSize().height > place->contentSize().height) {
-        const engine::Size grown{back->contentSize().width,
-                                 back->contentSize().height + body_->contentSize().height - place->contentSize().height};
+        const engine::Size grown{back->contentSize().width, back->contentSize().height + body_->contentSize().height -
+                                                                place->contentSize().height};
         back->setContentSize(grown);
         if (engine::Node* highlight = getChildByTag(kHighlight)) highlight->setContentSize(grown);
     }
@@ -311,8 +312,9 @@ void RaplyUiLayer::onLoaded() {
 void RaplyUiLayer::onEnter() {
     Screen::onEnter();
     setTouchPriority(kReplyPriority);
-    setTouchHandler(kReplyPriority, true,
-                    {[](engine::Touch&) { return true; }, nullptr, [this](engine::Touch& t) { touchEnded(t); }, nullptr});
+    setTouchHandler(
+        kReplyPriority, true,
+        {[](engine::Touch&) { return true; }, nullptr, [this](engine::Touch& t) { touchEnded(t); }, nullptr});
 }
 
 bool RaplyUiLayer::touchBegan(engine::Touch&) { return true; }

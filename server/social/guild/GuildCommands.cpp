@@ -132,7 +132,7 @@ void myGuild(Context& c) {
     r.putShort(static_cast<std::int16_t>(me.position));
     r.putInt(boss ? 1 : 0);
     r.putString(boss ? social::slashDate(g.bossStart) : std::string());
-    r.putShort(static_cast<std::int16_t>(g.bossLevel));
+    r.putShort(static_cast<std::int16_t>(boss ? g.bossLevel : g.openings + 1));  // the next boss while none runs
     r.putInt(boss ? g.bossHp : 0);
     r.putInt(boss ? g.bossMaxHp : 0);
     r.putInt(g.openings);

@@ -55,12 +55,20 @@ constexpr std::array<Offer, 8> kOffers{{
 constexpr int kOffersAlways = 3;
 constexpr int kOffersShown = 6;
 
+// Each shop level makes the goods 5 % cheaper, from 5 % at level 0, as the buildings screen tells.
+constexpr int kShopDiscountPerLevel = 5;
+constexpr int kShopDiscountMax = 50;
+
 std::vector<Offer> offersOf(const GuildRow& g) {
     const int n = std::clamp(kOffersAlways + g.shop, 0, kOffersShown);
+    const int discount = std::min(kShopDiscountMax, kShopDiscountPerLevel * (g.shop + 1));
     std::vector<Offer> out;
-    for (int i = 0; i < n; ++i)
-        if (items::itemType(kOffers[static_cast<std::size_t>(i)].itemId))
-            out.push_back(kOffers[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i) {
+        Offer o = kOffers[static_cast<std::size_t>(i)];
+        if (!items::itemType(o.itemId)) continue;
+        o.price = o.price * (100 - discount) / 100;
+        out.push_back(o);
+    }
     return out;
 }
 
@@ -282,7 +290,7 @@ void warCheer(Context& c) {
     role.diamonds -= ::guild::kWarCheerPrice;
     items::saveRole(c.db, role);
     m.guild.war1 += 1;
-    m.guild.war2 = m.guild.war1 / 2;
+    m.guild.war2 += 1;
     saveGuild(c.db, m.guild);
     c.reply.putInt(m.guild.war1);
     c.reply.putInt(m.guild.war2);
@@ -306,19 +314,21 @@ void worldCup(Context& c) {
     for (Entry& e : entries) e.power = guildPower(c.db, e.guild.id);
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.power > b.power; });
     if (entries.size() > kBracketSize) entries.resize(kBracketSize);
-    // Seeded so that the strongest meet last: 1 v 16, 8 v 9, ... in bracket order.
-    constexpr std::array<std::size_t, kBracketSize> kSeeds{0, 15, 7, 8, 3, 12, 4, 11, 1, 14, 6, 9, 2, 13, 5, 10};
-    std::vector<int> slots;  // entry index by bracket place, -1 for a bye
-    for (std::size_t s : kSeeds) slots.push_back(s < entries.size() ? static_cast<int>(s) : -1);
+    // The bracket's places in order, strongest first; a place without a rival goes on by itself. The client puts
+    // entry i in place i, so the pairs are the neighbours 0-1, 2-3, ... and the rounds follow from the places.
+    std::vector<int> slots;
+    for (std::size_t i = 0; i < entries.size(); ++i) slots.push_back(static_cast<int>(i));
     std::vector<int> alive = slots;
+    while (alive.size() < kBracketSize) alive.push_back(-1);
     for (int round = 2; round <= kBracketRounds && alive.size() > 1; ++round) {
         std::vector<int> next;
         for (std::size_t i = 0; i + 1 < alive.size(); i += 2) {
             const int a = alive[i], b = alive[i + 1];
-            const int winner = a < 0 ? b : b < 0 ? a : (entries[static_cast<std::size_t>(a)].power >=
-                                                                entries[static_cast<std::size_t>(b)].power
-                                                            ? a
-                                                            : b);
+            const int winner = a < 0   ? b
+                               : b < 0 ? a
+                               : entries[static_cast<std::size_t>(a)].power >= entries[static_cast<std::size_t>(b)].power
+                                   ? a
+                                   : b;
             if (winner >= 0) entries[static_cast<std::size_t>(winner)].tier = round;
             next.push_back(winner);
         }
@@ -337,15 +347,6 @@ void worldCup(Context& c) {
     c.reply.putInt(leader.sex);
     c.reply.putInt(entries.empty() ? -1 : kBracketRounds - 1);  // the bracket is played out
     c.reply.list(slots, [&](int slot) {
-        if (slot < 0) {
-            c.reply.putString("");
-            c.reply.putString("");
-            c.reply.putShort(0);
-            c.reply.putShort(0);
-            c.reply.putInt(0);
-            c.reply.putInt(0);
-            return;
-        }
         const Entry& e = entries[static_cast<std::size_t>(slot)];
         c.reply.putString(std::to_string(e.guild.id));
         c.reply.putString(e.guild.name);

@@ -232,6 +232,14 @@ void ensureMadeUpGuilds(Database& db, int serial) {
         row.shop = made.level / 2;
         row.threshold = 1000 * made.level;
         const std::int64_t id = addGuild(db, serial, row, true);
+        // Each made-up guild flies a flag of its own.
+        constexpr std::array<std::pair<int, int>, kMadeUpGuilds.size()> kFlags{
+            {{666222666, 14}, {535353535, 52}, {444555444, 76}, {111444111, 83}, {223322332, 91}, {262626262, 65}}};
+        db.prepare("UPDATE guilds SET flag1 = ?, flag2 = ? WHERE id = ?")
+            .bind(1, kFlags[g].first)
+            .bind(2, kFlags[g].second)
+            .bind(3, id)
+            .run();
         for (int m = 0; m < kMembersPerMadeUpGuild; ++m) {
             const int position = m == 0   ? ::guild::kPositionLeader
                                  : m == 1 ? ::guild::kPositionSecond

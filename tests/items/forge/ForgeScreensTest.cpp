@@ -203,6 +203,38 @@ TEST_F(Smelting, TheServerRefusesLockedAndSocketedPiecesAndChangesNothing) {
     EXPECT_FALSE(screen.requestOutstanding());
 }
 
+TEST_F(Smelting, TheConfirmationOfAClosedScreenSendsNothing) {
+    MeltingUiLayer& screen = open();
+    screen.updataData(plain(5, 1));
+    press(screen, "onMeltingBtn");
+    engine::Ref<MsgBoxUi> box(&must(messageBox(), "the confirmation"));
+    UiMger::getInstance().closeui(kTagMeltingUi);
+    GameFixture::frames(1);
+    box->okSignal.emit();  // must not reach the destroyed screen
+    drain();
+    EXPECT_FALSE(UiMger::getInstance().isopenui(kTagMeltingUi));
+}
+
+TEST_F(Smelting, ADamagedReplyMakesNoTipsBeyondItsRecords) {
+    MeltingUiLayer& screen = open();
+    const int value = role()->getAtrr(kAttrBuildValue);
+    server::Reply reply;
+    reply.putInt(5);
+    reply.putInt(0);
+    reply.putInt(2000000000);  // a count of records that the reply does not hold
+    reply.beginRecord();
+    reply.putString("1");
+    reply.putInt(9101110);
+    reply.putInt(3);
+    reply.putInt(0);
+    reply.endRecord();
+    DisplayTipsUi::getInstance()->closeStr();
+    screen.onMelting(items_test::replyStream(reply, 1209).get());
+    EXPECT_EQ(role()->getAtrr(kAttrBuildValue), value + 5);
+    EXPECT_LE(DisplayTipsUi::getInstance()->container()->children().size(), 2u);  // the value and the one record
+    EXPECT_TRUE(screen.chosenIds().empty());
+}
+
 TEST_F(Smelting, TheFilterButtonEmptiesTheSlotsWhenNothingQualifies) {
     MeltingUiLayer& screen = open();
     // Lock every plain piece: nothing is left for the automatic choice.
@@ -333,6 +365,31 @@ TEST_F(Selection, ACapOfOneRefusesASecondRowAndConfirmHandsOverTheTicked) {
     ASSERT_EQ(receiver.got.size(), 1u);
     EXPECT_EQ(receiver.got.front(), std::vector<std::string>{ticked});
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagMeltingSelectionUi));
+}
+
+TEST_F(Selection, ABoxScrolledOutOfTheListsViewTakesNoTap) {
+    MeltingSelectionUiLayer& dialog = open(10, {});
+    GameFixture::frames(11);
+    engine::ScrollView& view = *dialog.listView();
+    const engine::Rect shown{view.convertToWorldSpace({0, 0}), view.viewSize()};
+    // A row whose box lies below the view, where the confirm button and the frame are.
+    for (MeltingSelectItem* r : dialog.rows()) {
+        CheckButton* box = r->checkBox();
+        const engine::Vec2 centre = centreOf(*box);
+        if (shown.contains(centre)) continue;
+        tap(centre);
+        EXPECT_FALSE(box->isCheck());
+    }
+    EXPECT_EQ(dialog.selectedCount(), 0u);
+    // One inside the view does take it.
+    for (MeltingSelectItem* r : dialog.rows()) {
+        const engine::Vec2 centre = centreOf(*r->checkBox());
+        if (!shown.contains(centre)) continue;
+        tap(centre);
+        EXPECT_TRUE(r->isCheckd());
+        break;
+    }
+    EXPECT_EQ(dialog.selectedCount(), 1u);
 }
 
 TEST_F(Selection, ABagListDuringTheBuildSkipsPiecesThatHaveGone) {
@@ -543,6 +600,50 @@ TEST_F(Inheritance, ATargetBelowLevelTenIsRefusedOnTheScreen) {
     const std::optional<ItemRow> still = serverItem(weapon.UserItemID);
     ASSERT_TRUE(still);
     EXPECT_FALSE(still->artifacts.empty());
+}
+
+TEST_F(Inheritance, TheServerRefusesTargetsThatCannotTakeTheArtifactAndChangesNothing) {
+    equipItem& weapon = must(role()->getLPPosEq(kPositionWeapon), "worn weapon");
+    const std::vector<equipItem*> artifacts = pieces([](const equipItem& p) { return p.isArtifact(); });
+    const std::vector<equipItem*> otherSlot = pieces([](const equipItem& p) {
+        return !p.isArtifact() && bag()->getItemTypeDate(static_cast<unsigned>(p.itemTypeId)).position != 1;
+    });
+    ASSERT_FALSE(artifacts.empty());
+    ASSERT_FALSE(otherSlot.empty());
+    const int coins = serverRole().coins;
+    for (const std::string& target : {artifacts.front()->UserItemID, otherSlot.front()->UserItemID}) {
+        bag()->sendEquipInherit(weapon.UserItemID, target);
+        ASSERT_TRUE(next(1215));
+        EXPECT_EQ(toast(), "The target must be a plain piece of the same slot, of item level 10 or more.");
+        clearToasts();
+    }
+    EXPECT_EQ(serverItem(weapon.UserItemID)->artifacts.size(), static_cast<std::size_t>(weapon.getGodNum()));
+    EXPECT_EQ(serverRole().coins, coins);
+}
+
+TEST_F(Feeding, TheServerRefusesLockedOrPlainMaterialsAndAnEmptyFeed) {
+    std::vector<equipItem*> all = artifacts();
+    ASSERT_GE(all.size(), 2u);
+    const std::string fed = all[0]->UserItemID;
+    const std::vector<equipItem*> plain = pieces([](const equipItem& p) { return !p.isArtifact(); });
+    const int experience = serverItem(fed)->artifacts.front().exp;
+    struct Case {
+        std::vector<std::string> materials;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{plain.front()->UserItemID, "", "", "", "", ""}, "Only an artifact can do that."},
+        {{"", "", "", "", "", ""}, "Choose the artifacts to feed first."},
+        {{fed, "", "", "", "", ""}, "The request was not understood."},
+    };
+    for (const Case& c : cases) {
+        bag()->sendEquipSwallow(fed, c.materials);
+        ASSERT_TRUE(next(1214));
+        EXPECT_EQ(toast(), c.refusal);
+        clearToasts();
+    }
+    EXPECT_EQ(serverItem(fed)->artifacts.front().exp, experience);
+    EXPECT_TRUE(serverItem(plain.front()->UserItemID));
 }
 
 // ---- god-attribute texts
