@@ -262,3 +262,43 @@ TEST_F(GuildActions, TheWorldCupBracketFollowsTheGuildsStrength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuildActions, FoundingAGuildIsCheckedOnBothSides) {
+    prepare(RolePreset::Fresh);
+    ASSERT_TRUE(readSummary());
+    clearToasts();
+    guilds()->createGuild("Night Owls");  // level 1: the level is told before anything else
+    EXPECT_EQ(toast(), "You need level 18 to found a guild.");
+    inDb([&](server::Database& db) { db.exec("UPDATE roles SET level = 18, diamonds = 300 WHERE uid = 7"); });
+    ASSERT_TRUE(readSummary());
+    clearToasts();
+    guilds()->createGuild("");
+    EXPECT_EQ(toast(), "Type a name for your guild.");
+    drain();
+    EXPECT_TRUE(sent(6017).empty());
+
+    // Names the server will not take: too long, and one that a guild has already (in any case).
+    const std::pair<std::string, std::string> refused[] = {
+        {std::string(17, 'a'), "A guild name has 1 to 16 characters."},
+        {"silver lanterns", "A guild of that name exists already."},
+    };
+    int replies = 0;
+    for (const auto& [name, why] : refused) {
+        clearToasts();
+        guilds()->createGuild(name);
+        ASSERT_TRUE(handled(6017, ++replies));
+        EXPECT_EQ(toast(), why) << name;
+        EXPECT_FALSE(guilds()->hasGuild());
+    }
+    guilds()->createGuild("Night Owls");
+    ASSERT_TRUE(handled(6017, ++replies));
+    settle();
+    EXPECT_TRUE(guilds()->hasGuild());
+    EXPECT_EQ(guilds()->getMyGuildData().guildText, "Night Owls");
+    EXPECT_EQ(guilds()->getPosition(), guild::kPositionLeader);
+    EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/ReplyLists.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
@@ -123,8 +124,10 @@ void spendDiamonds(int diamonds, const char* code, bool alwaysReport = false) {
     roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
 }
 
+// The status bar and the equipment page show the new currencies.
 void refreshBar() {
     if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
+    RoleEquipUi::updataData();
 }
 
 void send(int command) { HttpUrl::getInstance()->sendMesg(command, kWaitSeconds); }

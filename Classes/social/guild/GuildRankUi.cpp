@@ -83,6 +83,17 @@ void GuildLabelRow::addLabels(std::initializer_list<Label> labels, float y) {
     }
 }
 
+HtmlLabel* GuildLabelRow::getLabel(int tag, float x, engine::Color3 colour) {
+    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) return label;
+    auto label = HtmlLabel::create();
+    label->setFontSize(kRowFontSize);
+    label->setColor(colour);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(x, contentSize().height / 2);
+    addChild(label, 0, tag);
+    return label.get();
+}
+
 void GuildLabelRow::setLabel(int tag, const std::string& text) {
     if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(text);
 }
