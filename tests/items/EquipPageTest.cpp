@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 
 #include "foundation/StringMgr.h"
+#include "items/EquipSelectionUi.h"
 #include "items/EquipTipUi.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
@@ -347,6 +348,28 @@ TEST_F(EquipPage, AnAppraisalReplyStoresTheLevelAndShowsTheServersTextAsText) {
     ASSERT_EQ(tips().size(), 1u);
     EXPECT_EQ(tips()[0], "No <img src='x.png'/> here");
     EXPECT_EQ(piece->getJianDingLv(), 3);
+}
+
+// A mercenary's weapon is replaced from the bag's weapons of the mercenary's fixed career.
+TEST_F(EquipPage, ReplacingAMercenarysWeaponListsTheWeaponsOfItsCareer) {
+    const std::pair<unsigned, int> cases[] = {{30002, 2}, {30004, 1}};
+    for (const auto& [mercenary, career] : cases) {
+        equipItem* weapon = roleMger::getInstance()->getMercenaryEquipItem(mercenary, kPositionWeapon);
+        ASSERT_NE(weapon, nullptr) << mercenary;
+        EquipTipUiLayer& tip = openTip(weapon);
+        tip.setRoleId(mercenary);
+        tip.onGengHuanBtn();
+        auto& list = must(UiMger::getInstance().getUiNode<EquipSelectionUiLayer>(kTagEquipSelectionUi), "list");
+        EXPECT_EQ(list.generalId(), static_cast<int>(mercenary));
+        ASSERT_FALSE(list.rows().empty()) << mercenary;
+        for (const EquipSeleItem* row : list.rows()) {
+            const auto* piece = dynamic_cast<equipItem*>(bag()->getItem(kBagEquip, row->getItemId()));
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->data.pro, career) << mercenary;
+        }
+        UiMger::getInstance().closeui(kTagEquipSelectionUi);
+        frames([] { return true; });
+    }
 }
 
 }  // namespace
