@@ -2,6 +2,7 @@
 // column and sale questions, the page's labels, reminders, titles and rename, and appraisal on both sides of the
 // wire.
 #include "WorldFixture.h"
+#include "support/Nodes.h"
 
 #include "foundation/StringMgr.h"
 #include "items/EquipSelectionUi.h"
@@ -26,11 +27,7 @@ using server::items::RolePreset;
 constexpr int kHero = 20001;  // the veteran warrior
 constexpr int kAppraisalStone = 1100020;
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 std::string textOf(const engine::Node* node) {
     auto* holder = dynamic_cast<const engine::TextHolder*>(node);
