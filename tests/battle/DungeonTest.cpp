@@ -157,8 +157,17 @@ TEST_F(DungeonServer, TreasureIsHuntedThreeTimesADay) {
 }
 
 TEST_F(DungeonServer, AFriendsSkillsAreTheirsOrRefused) {
+    // A made-up player never set an order: it still brings four skills of its own profession.
+    server::items::RoleRow other;
+    stand->transact([&](server::Database& db) { other = server::items::requireRole(db, folk[3]); });
     EXPECT_EQ(askText(Command::FriendSkills, {{"UserID", id(3)}}), 0);
-    EXPECT_GE(CNetReader::getInstance()->getListCount(), 0);
+    CNetReader& r = *CNetReader::getInstance();
+    ASSERT_EQ(r.getListCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        r.recordBegin();
+        EXPECT_EQ(r.getInt() / 10000 % 10, other.profession) << i;
+        r.recordEnd();
+    }
     EXPECT_NE(askText(Command::FriendSkills, {{"UserID", "12x"}}), 0);
     EXPECT_NE(askText(Command::FriendSkills, {{"UserID", "999999"}}), 0);
 }
