@@ -534,7 +534,7 @@ std::string getRoleProStr(int career, int kind) {
 
 int roleCareer2ToType(int career) { return skills::careerType(career); }
 
-int getGodToType(int godType) {
+int getGodToType(EnGodType godType) {
     if (godType < 10) return 1;
     if (godType < 20) return 2;
     return 0;

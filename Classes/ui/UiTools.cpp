@@ -88,7 +88,7 @@ engine::ActionRef createAnimaEx(const std::string& base, const std::string& pref
 
 void clearIconFrames() { forget(iconFrames()); }
 
-engine::SpriteFrame* getRoleIcon(int role, int sex, int careerType, int kind) {
+engine::SpriteFrame* getRoleIcon(RoleType role, SEX sex, int careerType, int kind) {
     std::string name = fmt::format("{}/rs{}{}{}", kind == 2 ? "Y" : "F", role, careerType, sex + 1);
     headFrames().push_back(name);
     if (engine::SpriteFrame* frame = UiTools::GetFrameByName(name, "Head")) return frame;

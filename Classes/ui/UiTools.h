@@ -180,11 +180,17 @@ std::vector<std::string> splitStr(const std::string& text, char separator, bool 
 
 // ---- the game's vocabulary (texts of the table "string")
 
+// A profession (1 warrior, 2 mage, 3 ranger), a sex (0 or 1) and an artifact's kind, as the role records and item
+// records hold them: plain numbers, since every reply carries them as such.
+using RoleType = int;
+using SEX = int;
+using EnGodType = int;
+
 std::string getEquipPos(int equipPosition);  // the slot name of positions 1 to 10, else ""
 std::string gettext(int roleAttribute);      // the name of a stat attribute, else ""
 std::string getRoleProStr(int career, int kind);
 int roleCareer2ToType(int career);
-int getGodToType(int godType);
+int getGodToType(EnGodType godType);
 
 // ---- frames and art
 
@@ -207,7 +213,7 @@ engine::ActionRef createAnimaEx(const std::string& base, const std::string& pref
 void clearIconFrames();
 // The head of a role: "F/rs" (or "Y/rs" for kind 2) + role + career type + (sex + 1) from the folder "Head", or the
 // head "F/rs101" when that one is missing. clearRoleIcon() drops every head handed out so far.
-engine::SpriteFrame* getRoleIcon(int role, int sex, int careerType, int kind);
+engine::SpriteFrame* getRoleIcon(RoleType role, SEX sex, int careerType, int kind);
 void clearRoleIcon();
 
 // ---- nodes, buttons and touches
