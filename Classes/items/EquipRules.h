@@ -147,7 +147,7 @@ inline constexpr int refineCoins(int itemLevel) { return 500 * itemLevel + 2500;
 // ---- gems ----
 
 // What a gem of a level adds to its stat; levels outside 2-15 add 10.
-inline constexpr int gemValue(int gemLevel) {
+inline constexpr int gemBonusByLevel(int gemLevel) {
     constexpr std::array<int, 14> kValues = {15, 20, 30, 50, 80, 120, 170, 230, 300, 390, 500, 650, 850, 1100};
     return gemLevel >= 2 && gemLevel <= 15 ? kValues[static_cast<std::size_t>(gemLevel - 2)] : 10;
 }

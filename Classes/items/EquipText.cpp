@@ -126,8 +126,8 @@ std::string getGemProperty(const unsigned* sockets, int count) {
         if (gem == 0) continue;
         const int id = static_cast<int>(gem);
         const std::string statName = gemKindText(id) != 0 ? text(gemKindText(id)) : "";
-        const std::string line =
-            bag->getItemTypeDate(gem).name + " " + statName + " +" + std::to_string(items::gemValue(gemLevel(id)));
+        const std::string line = bag->getItemTypeDate(gem).name + " " + statName + " +" +
+                                 std::to_string(items::gemBonusByLevel(gemLevel(id)));
         out += run(line, kBodySize, kGemColour) + kBreak;
     }
     const std::string folder = uiFolder("ICON");

@@ -62,7 +62,7 @@ std::string secondGainText(int gained) {
 void gemTip(unsigned gem, const char* sign, const char* colour) {
     const int kindText = gemKindText(static_cast<int>(gem));
     const std::string name = kindText ? text(kindText) : std::string();
-    tip(name + sign + std::to_string(items::gemValue(gemLevel(static_cast<int>(gem)))), kTipSize, colour);
+    tip(name + sign + std::to_string(items::gemBonusByLevel(gemLevel(static_cast<int>(gem)))), kTipSize, colour);
 }
 
 bool contains(const std::array<unsigned, 4>& values, unsigned value) {

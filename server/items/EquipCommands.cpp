@@ -107,7 +107,7 @@ void punch(Context& c) {
         const int tool = ::items::kArticleSocketToolFirst + piece.holes - 1;
         bool taken = false;
         for (const ItemRow& article : bagItems(c.db, c.userId, kBagArticle))
-            if (article.type == tool) taken = takeItem(c.db, c.userId, article.id, 1);
+            if (!taken && article.type == tool) taken = takeItem(c.db, c.userId, article.id, 1);
         if (!taken) throw CommandError{kResultNoTool, kTextNoTool};
     }
     ++piece.holes;

@@ -28,6 +28,7 @@ constexpr std::int16_t kSentLineKind = 1;  // what ends the answer to a line tha
 constexpr const char* kTextNoChannel = "There is no such chat channel.";
 constexpr const char* kTextEmptyLine = "Write something first.";
 constexpr const char* kTextLongLine = "That message is too long.";
+constexpr const char* kTextUnprintable = "That message holds characters that cannot be shown.";
 constexpr const char* kTextNotInGuild = "Join a guild to talk in the guild channel.";
 
 struct Line {
@@ -108,8 +109,8 @@ void sendLine(Context& c) {
     const std::string text = c.request.getString("Content", "");
     if (type != kChatWorld && type != kChatGuild) throw CommandError{kResultRefused, kTextNoChannel};
     if (text.find_first_not_of(' ') == std::string::npos) throw CommandError{kResultRefused, kTextEmptyLine};
-    if (static_cast<int>(text.size()) > kChatLineBytes || hasControlByte(text))
-        throw CommandError{kResultRefused, kTextLongLine};
+    if (static_cast<int>(text.size()) > kChatLineBytes) throw CommandError{kResultRefused, kTextLongLine};
+    if (hasControlByte(text)) throw CommandError{kResultRefused, kTextUnprintable};
     const items::RoleRow role = items::requireRole(c.db, c.userId);
     if (type == kChatGuild && role.guildId.empty()) throw CommandError{kResultRefused, kTextNotInGuild};
     const std::string guild = type == kChatGuild ? role.guildId : std::string();

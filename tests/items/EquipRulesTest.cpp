@@ -99,7 +99,7 @@ TEST(EquipRules, RefineAndGems) {
     EXPECT_EQ(items::refineCoins(10), 7500);
     EXPECT_EQ(items::refineCoins(60), 32500);
     const int values[][2] = {{1, 10}, {2, 15}, {5, 50}, {9, 230}, {14, 850}, {15, 1100}, {16, 10}, {0, 10}};
-    for (const auto& [level, value] : values) EXPECT_EQ(items::gemValue(level), value) << level;
+    for (const auto& [level, value] : values) EXPECT_EQ(items::gemBonusByLevel(level), value) << level;
 }
 
 }  // namespace

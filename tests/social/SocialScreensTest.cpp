@@ -50,6 +50,7 @@ protected:
         }
         prepare(RolePreset::Veteran);
         ASSERT_TRUE(readSummary());
+        watch({9203, 1000, 9301});  // replies come once the server has handled and stored a request
     }
     void TearDown() override {
         DisplayTipsUi::getInstance()->closeStr();
@@ -129,6 +130,8 @@ TEST_F(SocialScreens, SendingChoosesBetweenChatTheTypedCommandAndNothing) {
     chat->onSendBtn(nullptr);
     chat->field()->insertText("hello <b>");
     chat->onSendBtn(nullptr);
+    ASSERT_TRUE(handled(1000, 1));
+    ASSERT_TRUE(handled(9203, 1));
     std::vector<std::string> sent = sentExtra();
     std::sort(sent.begin(), sent.end());  // each request travels on its own worker
     EXPECT_EQ(sent, (std::vector<std::string>{"1000 Cmd=gm.level 10", "9203 ChatType=2 Content=hello <b>"}));
@@ -229,6 +232,7 @@ TEST_F(SocialScreens, MailRowsShowLettersAsTextAndRepliesGoOnlyToFriends) {
     reply->field()->insertText(std::string(120, 'a'));
     reply->onReplyBtn(nullptr);
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagRaplyUi));
+    ASSERT_TRUE(handled(9301, 1));
     EXPECT_EQ(sentExtra(), (std::vector<std::string>{"9301 ToUserID=" + friendId + " ToUserName=" + friendName +
                                                      " Content=" + std::string(120, 'a')}));
 

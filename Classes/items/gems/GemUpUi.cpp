@@ -192,7 +192,7 @@ void GemUpUiLayer::PlayAni() {
 
 void GemUpUiLayer::onGemUpBtn(engine::Node*) {
     // The server tests the materials; the coins are tested here, with the toast of the check.
-    if (!BackpackMager::getInstance()->isRequire(kBagArticle, kCostCoins, static_cast<int>(coinCost_))) return;
+    if (!BackpackMager::getInstance()->isRequire(kBagEquip, kCostCoins, static_cast<int>(coinCost_))) return;
     BackpackMager::getInstance()->sendUseItem(uid_, items::kUseOptUse);
 }
 

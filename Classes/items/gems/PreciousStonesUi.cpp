@@ -88,7 +88,7 @@ void PreciousStonesItem::setData(unsigned gemId) {
     const int id = static_cast<int>(gemId);
     const int kindText = gemKindText(id);
     setLabel(kSocketBonus,
-             FormatStr("%s+%d", kindText ? text(kindText) : std::string(), items::gemValue(gemLevel(id))));
+             FormatStr("%s+%d", kindText ? text(kindText) : std::string(), items::gemBonusByLevel(gemLevel(id))));
     setLabel(kSocketName, BackpackMager::getInstance()->getItemTypeDate(gemId).name);
     if (auto* icon = dynamic_cast<ItemNode*>(getChildByTag(kSocketIcon))) icon->setData(gemId);
     state_ = kHoldsGem;
