@@ -288,8 +288,11 @@ void CommonTraining::setRoleData(unsigned generalId) {
                 run(uitext(kTextLimit), 14, "ff2600") + run(240 * level - 3360, 14, "ff2600"));
         }
         if (pendingLabel_) pendingLabel_->setMarkup("");
+    }
+    // The portrait is the mercenary's own even before its detail has come.
+    if (items::isMercenary(generalId)) {
         auto* portrait = dynamic_cast<engine::Sprite*>(getChildByTag(kPortrait));
-        if (engine::SpriteFrame* frame = UiTools::GetFrameByName(FormatStr("F/rs_mer%d", i + 1), "Head");
+        if (engine::SpriteFrame* frame = UiTools::GetFrameByName(FormatStr("F/rs_mer%u", generalId % 10), "Head");
             frame && portrait)
             portrait->setFrame(frame);
     }

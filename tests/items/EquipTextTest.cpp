@@ -51,7 +51,7 @@ TEST_F(EquipText, AFullPieceListsEveryPartInOrder) {
         "Score 247",
         "Damage 207",
         FormatStr(" +%.1f", static_cast<double>(static_cast<float>(items::strengthenGrowth(207, 23, 5)))),
-        FormatStr("Damage+%.1f", static_cast<double>(items::appraisalBonus(1, 5, 10, 23, 4, kBronzeBlade))),
+        FormatStr("Critical+%.1f", static_cast<double>(items::appraisalBonus(1, 5, 10, 23, 4, kBronzeBlade))),
         "Intellect +8",
         "Stamina +5"};
     std::size_t at = 0;

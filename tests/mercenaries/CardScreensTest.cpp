@@ -12,6 +12,7 @@
 #include "social/SocialWorld.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
+#include "ui/UiTools.h"
 
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/ScrollView.h"
@@ -118,6 +119,16 @@ TEST_F(CardScreens, TheTitleToggleMovesTheFixedAndTheGroupBonusesOppositeWays) {
     EXPECT_EQ(builtIn[0].id, 1);
     EXPECT_EQ(builtIn[2].image, "is02");
     EXPECT_TRUE(builtIn[1].held);
+}
+
+TEST_F(CardScreens, ABonusIsNamedAfterTheRoleAttributeThatTheTitleRaises) {
+    // The bonus code of a card and the role attribute that a completed collection's title adds its value to.
+    constexpr int kRaised[] = {14, 15, 16, 13, 22, 27, 24, 25, 30, 26};
+    for (int code = 1; code <= 10; ++code) {
+        EXPECT_FALSE(_getCardAttStr(code).empty()) << code;
+        EXPECT_EQ(_getCardAttStr(code), gettext(kRaised[code - 1])) << code;
+    }
+    EXPECT_EQ(_getCardAttStr(11), "");
 }
 
 TEST_F(CardScreens, EveryCardListOfTheServerTogglesTheLiveAttributesOnlyOnce) {
