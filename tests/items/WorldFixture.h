@@ -10,6 +10,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "net/Transport.h"
 #include "server/core/Database.h"
 #include "server/core/Log.h"
 #include "server/core/Reply.h"
@@ -149,8 +150,11 @@ protected:
         watch({command});
         return frames([&] { return listeners[command]->count >= count; });
     }
+    // Every request out has had its reply queued, and the queue is handed to the handlers.
     void drain() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (CDataRequest::Instance()->transfersInFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         NetClient::getInstance()->update();
     }
 
