@@ -10,6 +10,9 @@ public:
     engine::Ref<engine::Node> openUi() override;
     // Button 1 or 2: state 1 claimable, anything else spent or not available.
     static void setBtnState(int button, int state);
+
+private:
+    void onClaimed(int button, int state);
 };
 
 class MeiRiHuoDongLayer : public ui::Screen<MeiRiHuoDongLayer> {
