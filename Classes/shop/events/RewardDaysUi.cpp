@@ -31,7 +31,8 @@ constexpr const char* kTipColour = "00ff00";
 constexpr const char* kRewardBack = "util_itemIconBack_a";
 constexpr int kCaptionSize = 16;
 constexpr const char* kCaptionColour = "e8c170";
-constexpr int kNameSize = 14;
+constexpr int kNameSize = 12;
+constexpr int kAlignLeft = 0, kAlignCentre = 1;
 constexpr const char* kNameColour = "f4ecd8";
 
 constexpr int kTextDayBefore = 100165, kTextDayAfter = 100166;
@@ -54,7 +55,7 @@ engine::Ref<Row> readRow() {
 }
 
 // Scene files mark where a rich-text label goes with a plain node of the label's tag; the label takes its place.
-void adoptLabel(engine::Node* parent, int tag) {
+void adoptLabel(engine::Node* parent, int tag, int alignment) {
     if (!parent) return;
     engine::Node* place = parent->getChildByTag(tag);
     if (!place || dynamic_cast<HtmlLabel*>(place)) return;
@@ -62,6 +63,7 @@ void adoptLabel(engine::Node* parent, int tag) {
     label->setAnchorPoint(place->anchorPoint());
     label->setPosition(place->position());
     label->setPreferredSize({place->contentSize().width, 0});
+    label->setAlignment(alignment);
     const int z = place->zOrder();
     place->removeFromParent();
     parent->addChild(label, z, tag);
@@ -72,8 +74,8 @@ void adoptLabel(engine::Node* parent, int tag) {
 // ---- rows
 
 void RewardDayRow::onSceneLoaded() {
-    adoptLabel(this, kCaption);
-    for (int tag = kFirstReward; tag < kFirstReward + 3; ++tag) adoptLabel(getChildByTag(tag), kNameLabel);
+    adoptLabel(this, kCaption, kAlignLeft);
+    for (int tag = kFirstReward; tag < kFirstReward + 3; ++tag) adoptLabel(getChildByTag(tag), kNameLabel, kAlignCentre);
     if (auto* button = dynamic_cast<SpriteButton*>(getChildByTag(kClaimButton)))
         button->clicked.connect(this, &RewardDayRow::onControlBtn);
     UiTools::setAllChildernPriority<SpriteButton>(this, kRowButtonPriority);
