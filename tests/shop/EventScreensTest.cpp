@@ -17,7 +17,7 @@ TEST(ActivityEndLine, InsertsThePiecesAsSentAndDropsTimesWithoutThem) {
     const Case cases[] = {
         {"2027-1-3 7:05:09", "Ends 2027/1/3 at 7:00"},  // no zero-filling, minutes never shown
         {"2027-01-03 23:59:59", "Ends 2027/01/03 at 23:00"},
-        {"2027-01-03", ""},       // no time of day
+        {"2027-01-03", ""},        // no time of day
         {"2027-01 23:00:00", ""},  // no day
         {"2027-01-03 ", ""},       // an empty hour
         {"", ""},
@@ -56,9 +56,9 @@ TEST(FishPath, StartsLeftPassesTheMiddleAndEndsRightOfThePond) {
 
 TEST(FishPath, AFishThatCannotFitAddsNoFish) {
     Draws draws{{1}};
-    EXPECT_FALSE(planFishPath({400, 30}, {40, 30}, std::ref(draws)));   // as tall as the pond
-    EXPECT_FALSE(planFishPath({400, 30}, {40, 40}, std::ref(draws)));   // taller
-    EXPECT_FALSE(planFishPath({1.5f, 200}, {40, 30}, std::ref(draws))); // too narrow for a middle point
+    EXPECT_FALSE(planFishPath({400, 30}, {40, 30}, std::ref(draws)));    // as tall as the pond
+    EXPECT_FALSE(planFishPath({400, 30}, {40, 40}, std::ref(draws)));    // taller
+    EXPECT_FALSE(planFishPath({1.5f, 200}, {40, 30}, std::ref(draws)));  // too narrow for a middle point
     EXPECT_EQ(draws.next, 0u);
 }
 

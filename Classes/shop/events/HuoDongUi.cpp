@@ -139,15 +139,15 @@ void HuoDongUi::setTime(ActiviteType type, const std::string& endTime) {
     }
     StringMgr& texts = StringMgr::getInstance();
     switch (type) {
-    case kActFortuneWheel:
-    case kActMining:
-    case kActDailyPay:
-    case kActLottery:
-    case kActCumulativePay:
-        label->setString(texts.getString(kTextRunning));
-        break;
-    default:
-        label->setString(endTime.empty() ? std::string() : activityEndLine(endTime, texts.getString(kTextEndsAt)));
+        case kActFortuneWheel:
+        case kActMining:
+        case kActDailyPay:
+        case kActLottery:
+        case kActCumulativePay:
+            label->setString(texts.getString(kTextRunning));
+            break;
+        default:
+            label->setString(endTime.empty() ? std::string() : activityEndLine(endTime, texts.getString(kTextEndsAt)));
     }
 }
 
@@ -196,9 +196,9 @@ void HDItemNode::setData(int type) {
     picture_->setAnchorPoint({0, 0});
     if (!getChildByTag(kTextFirstName)) {
         engine::Ref<engine::RichLabel> name = engine::RichLabel::create();
-        name->setMarkup(UiTools::getHLStr(HtmlLabel::convertLessSign(StringMgr::getInstance().getString2(
-                                              kTextFirstName + type)),
-                                          kNameSize, kNameColour));
+        name->setMarkup(
+            UiTools::getHLStr(HtmlLabel::convertLessSign(StringMgr::getInstance().getString2(kTextFirstName + type)),
+                              kNameSize, kNameColour));
         name->setAnchorPoint({0, 0.5f});
         name->setPosition(kNamePos);
         name->setOutline(2, {0, 0, 0, 200});
@@ -374,5 +374,6 @@ void HuoDongUiLayer::onHuodong(int type) {
     opened_ = tag;
     placeX(iconView_, kParkedX);
     placeX(noticeView_, kParkedX);
-    HuoDongUi::setTime(static_cast<ActiviteType>(type), HuoDongMgr::getInstance()->getHDTime(static_cast<ActiviteType>(type)));
+    HuoDongUi::setTime(static_cast<ActiviteType>(type),
+                       HuoDongMgr::getInstance()->getHDTime(static_cast<ActiviteType>(type)));
 }

@@ -75,7 +75,8 @@ void adoptLabel(engine::Node* parent, int tag, int alignment) {
 
 void RewardDayRow::onSceneLoaded() {
     adoptLabel(this, kCaption, kAlignLeft);
-    for (int tag = kFirstReward; tag < kFirstReward + 3; ++tag) adoptLabel(getChildByTag(tag), kNameLabel, kAlignCentre);
+    for (int tag = kFirstReward; tag < kFirstReward + 3; ++tag)
+        adoptLabel(getChildByTag(tag), kNameLabel, kAlignCentre);
     if (auto* button = dynamic_cast<SpriteButton*>(getChildByTag(kClaimButton)))
         button->clicked.connect(this, &RewardDayRow::onControlBtn);
     UiTools::setAllChildernPriority<SpriteButton>(this, kRowButtonPriority);
@@ -87,10 +88,17 @@ void RewardDayRow::setState(int state) {
     if (!button) return;
     const char* frame = nullptr;
     switch (state) {
-    case kNotEarned: frame = "huodongui_3_l02"; break;
-    case kClaimable: frame = "huodongui_3_l01"; break;
-    case kClaimed: frame = "huodongui_3_l03"; break;
-    default: return;
+        case kNotEarned:
+            frame = "huodongui_3_l02";
+            break;
+        case kClaimable:
+            frame = "huodongui_3_l01";
+            break;
+        case kClaimed:
+            frame = "huodongui_3_l03";
+            break;
+        default:
+            return;
     }
     state_ = state;
     if (engine::SpriteFrame* look = engine::FrameCache::instance().get(frame)) button->setFrame(look);
@@ -130,8 +138,8 @@ void RewardDayRow::setItem(int tag, int itemId, int count) {
 
 void RewardDayRow::setCaption(int before, int number, int after) {
     if (auto* label = dynamic_cast<engine::RichLabel*>(getChildByTag(kCaption)))
-        label->setMarkup(UiTools::getHLStr(text(before) + std::to_string(number) + text(after), kCaptionSize,
-                                           kCaptionColour));
+        label->setMarkup(
+            UiTools::getHLStr(text(before) + std::to_string(number) + text(after), kCaptionSize, kCaptionColour));
 }
 
 void RewardDayRow::setRewards(int id, int item1, int num1, int item2, int num2, int item3, int num3) {
@@ -275,11 +283,12 @@ continuePayUi::continuePayUi() {
     HuoDongMgr::getInstance()->news.consecutiveClaimed.connect(this, &continuePayUi::onClaimed);
 }
 engine::Ref<engine::Node> continuePayUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("huodongui_0", {{"huodongui_0", zunoLoader<continuePayUiLayer>::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI("huodongui_0",
+                                                {{"huodongui_0", zunoLoader<continuePayUiLayer>::loader()}}, sheets());
 }
 void continuePayUi::GetGift(int festivalId) {
-    if (auto* layer = UiMger::getInstance().getUiNode<continuePayUiLayer>(kTagContinuePayUi)) layer->GetGift(festivalId);
+    if (auto* layer = UiMger::getInstance().getUiNode<continuePayUiLayer>(kTagContinuePayUi))
+        layer->GetGift(festivalId);
 }
 
 firstthreeDaysUi::firstthreeDaysUi() {

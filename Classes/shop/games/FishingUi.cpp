@@ -73,7 +73,8 @@ std::optional<FishPath> planFishPath(engine::Size pond, engine::Size fish, const
     FishPath path;
     path.start = {-fish.width, static_cast<float>(static_cast<int>(static_cast<float>(draw() % room) + half))};
     path.speed = static_cast<float>(draw() % kSpeedSpread + kSpeedBase);
-    const auto middleX = static_cast<float>(draw() % middleSpread + static_cast<long>(std::floor(kMiddleFrom * pond.width)));
+    const auto middleX =
+        static_cast<float>(draw() % middleSpread + static_cast<long>(std::floor(kMiddleFrom * pond.width)));
     path.middle = {middleX, std::floor(static_cast<float>(draw() % room) + half)};
     path.end = {pond.width + fish.width * 0.5f, std::floor(static_cast<float>(draw() % room) + half)};
     return path;
@@ -107,7 +108,8 @@ void FishingUiLayer::onLoaded() {
     StringMgr& texts = StringMgr::getInstance();
     if (engine::Node* hidden = child(kHidden)) hidden->setVisible(false);
     const int level = roleMger::getInstance()->getAtrr(kAttrLevel);
-    UiTools::setLableStr(child(kPriceLabel), texts.getString(kTextPrice) + std::to_string(world_rules::woodenRodCoins(level)));
+    UiTools::setLableStr(child(kPriceLabel),
+                         texts.getString(kTextPrice) + std::to_string(world_rules::woodenRodCoins(level)));
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
 
     engine::Node* pond = child(kPond);
@@ -137,7 +139,8 @@ void FishingUiLayer::onLoaded() {
 
 void FishingUiLayer::onEnter() {
     ui::Screen<FishingUiLayer>::onEnter();
-    setTouchHandler(kLayerPriority, true, engine::TouchHandler{[](engine::Touch&) { return true; }, nullptr, nullptr, nullptr});
+    setTouchHandler(kLayerPriority, true,
+                    engine::TouchHandler{[](engine::Touch&) { return true; }, nullptr, nullptr, nullptr});
     AudioPlayer::getSigletonPtr()->playerMusic(kMusicHere, true);
 }
 
@@ -155,15 +158,17 @@ void FishingUiLayer::onCreateFish(int) {
         const std::string frameName = "Fishing_s_f" + std::to_string(lrand48() % kFishKinds + 1);
         if (engine::SpriteFrame* frame = engine::FrameCache::instance().get(frameName)) {
             engine::Ref<engine::Sprite> fish = engine::Sprite::createWithFrame(frame);
-            const std::optional<FishPath> path = planFishPath(pond->contentSize(), fish->contentSize(), [] { return lrand48(); });
+            const std::optional<FishPath> path =
+                planFishPath(pond->contentSize(), fish->contentSize(), [] { return lrand48(); });
             if (path) {
                 fish->setPosition(path->start);
                 holder_->addChild(fish);
                 const float crossing = (std::hypot(path->middle.x - path->start.x, path->middle.y - path->start.y) +
                                         std::hypot(path->end.x - path->middle.x, path->end.y - path->middle.y)) /
                                        path->speed;
-                fish->runAction(engine::sequence(
-                    engine::cardinalSplineTo(crossing, {path->start, path->middle, path->end}, 0), engine::removeSelf()));
+                fish->runAction(
+                    engine::sequence(engine::cardinalSplineTo(crossing, {path->start, path->middle, path->end}, 0),
+                                     engine::removeSelf()));
                 wait = nextFishDelay(crossing, holder_->children().size());
             }
         } else {
