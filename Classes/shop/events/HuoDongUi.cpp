@@ -172,6 +172,11 @@ engine::Ref<HDItemNode> HDItemNode::create() {
     engine::Ref<engine::MenuItemImage> enter =
         engine::MenuItemImage::create("huodongui_game_att_btn", "huodongui_game_att_btn_h");
     enter->setPosition(kEnterPos);
+    // The button takes its touch before the centre does, so it opens the row itself.
+    engine::Watch<HDItemNode> watch(row.get());
+    enter->setCallback([watch](engine::Node*) {
+        if (HDItemNode* self = watch.get(); self && self->opener_) self->opener_(self->type_);
+    });
     engine::Ref<engine::RichLabel> caption = engine::RichLabel::create();
     caption->setMarkup(UiTools::getHLStr(StringMgr::getInstance().getString2(kTextEnter), kNameSize, kEnterColour));
     caption->setAnchorPoint({0.5f, 0.5f});
@@ -298,6 +303,10 @@ void HuoDongUiLayer::updateData() {
     for (int type = 0; type < kActiviteTypeCount; ++type) {
         if (!shown_[static_cast<std::size_t>(type)]) continue;
         engine::Ref<HDItemNode> row = HDItemNode::create();
+        engine::Watch<HuoDongUiLayer> watch(this);
+        row->setOpener([watch](int opened) {
+            if (HuoDongUiLayer* self = watch.get(); self && self->opened_ == -1) self->onHuodong(opened);
+        });
         row->setPosition(0, total);
         row->setData(type);
         row->showTiShi(dots_[static_cast<std::size_t>(type)]);
@@ -341,6 +350,7 @@ void HuoDongUiLayer::ShowUi(int mode, bool flag) {
 
 bool HuoDongUiLayer::touchBegan(engine::Touch& touch) {
     touchStart_ = touch.location;
+    openAtTouch_ = opened_ != -1;
     return true;
 }
 
@@ -358,6 +368,7 @@ void HuoDongUiLayer::touchEnded(engine::Touch& touch) {
             }
         return;
     }
+    if (!openAtTouch_) return;  // the enter button opened the window with this very touch
     UiMger& screens = UiMger::getInstance();
     engine::Node* window = screens.isopenui(opened_) ? screens.getUiNode<engine::Node>(opened_) : nullptr;
     if (!window || !window->isVisible()) return;

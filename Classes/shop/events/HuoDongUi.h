@@ -8,6 +8,7 @@
 #include "ui/UiInterface.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     int type() const { return type_; }
     bool dotShown() const;
     engine::Node* enterButton() const { return enter_; }
+    // What a tap on the enter button does: the centre opens the row.
+    void setOpener(std::function<void(int type)> opener) { opener_ = std::move(opener); }
 
     void onEnter() override;
 
@@ -62,6 +65,7 @@ private:
     engine::Sprite* picture_ = nullptr;
     engine::Sprite* dot_ = nullptr;
     engine::Node* enter_ = nullptr;
+    std::function<void(int)> opener_;
     int type_ = -1;
 };
 
@@ -97,5 +101,6 @@ private:
     std::array<bool, kActiviteTypeCount> dots_{};
     std::vector<HDItemNode*> rows_;
     engine::Vec2 touchStart_;
+    bool openAtTouch_ = false;  // a window was open when the touch began
     int opened_ = -1;
 };
