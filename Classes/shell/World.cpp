@@ -25,6 +25,7 @@
 #include "shell/WorldRules.h"
 #include "shop/events/GiftMgr.h"
 #include "shop/events/HuoDongMgr.h"
+#include "shop/games/FishingUi.h"
 #include "skills/SkillMger.h"
 #include "social/FriendMger.h"
 #include "social/chat/ChatUi.h"
@@ -289,10 +290,11 @@ int world::onFish(CMemoryStream* stream) {
         toastError(*reader);
         return 0;
     }
-    [[maybe_unused]] const int fishId = reader->getInt();
+    const int fishId = reader->getInt();
     const int coins = reader->getInt();
     roleMger::getInstance()->setAtrr(kAttrCoins, coins);
     if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
+    FishingUi::setFishId(fishId);
     return 0;
 }
 

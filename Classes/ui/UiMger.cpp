@@ -60,6 +60,10 @@
 #include "social/guild/GuildSkillUi.h"
 #include "social/guild/GuildWarUi.h"
 #include "social/guild/MyGuildUi.h"
+#include "shop/events/HuoDongUi.h"
+#include "shop/events/MeiRiHuoDong.h"
+#include "shop/events/RewardDaysUi.h"
+#include "shop/games/FishingUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -160,6 +164,12 @@ void UiMger::init() {
     addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
     addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
     addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
+    addUi(kTagHuoDongUi, std::make_unique<HuoDongUi>());
+    addUi(kTagMeiRiHuoDong, std::make_unique<MeiRiHuoDong>());
+    addUi(kTagContinuePayUi, std::make_unique<continuePayUi>());
+    addUi(kTagFirstThreeDaysUi, std::make_unique<firstthreeDaysUi>());
+    addUi(kTagFishingUi, std::make_unique<FishingUi>());
+    addUi(kTagOnlineActivity, std::make_unique<onlineActivity>());
     RefreshUi::install();
 }
 
