@@ -29,6 +29,8 @@
 #include "social/FriendMger.h"
 #include "social/chat/ChatUi.h"
 #include "social/guild/GuildMgr.h"
+#include "social/ranks/RankingMgr.h"
+#include "social/team/TeamMgr.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
@@ -101,11 +103,13 @@ void world::open() {
 
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
+    TeamMgr::getInstance()->init();
     // Before the mercenaries' details: no deployment of another account or server is carried in.
     MQueue::getInstance()->reset();
     roleMger::getInstance()->init();
     friendMger::getInstance()->init();
     GiftMgr::getInstance()->sendGetAllGift();
+    RankingMgr::getInstance()->init();
     GiftMgr::getInstance()->open();
     DFLevel::getInstance()->init();
 
@@ -161,6 +165,8 @@ void world::close() {
     net->unregister_net_cmd(Command::RoleSummary, this, &world::onLpRoleData);
 
     GiftMgr::getInstance()->close();
+    TeamMgr::getInstance()->shutdown();
+    RankingMgr::getInstance()->close();
     skillMger::getInstance()->close();
     HuoDongMgr::getInstance()->shutdown();
     CardMger2::getInstance()->destroy();
@@ -300,6 +306,7 @@ int world::onUserLogin(CMemoryStream* stream) {
     CNetReader* reader = CNetReader::getInstance();
     if (reader->pushNetStreamEx(stream)) {
         login::getInstance()->onUserLogin2();
+        TeamMgr::getInstance()->queryState();
         if (reader->getResult() != 0) toastError(*reader);
     }
     login::getInstance()->setIsReLogin(false);

@@ -60,6 +60,12 @@
 #include "social/guild/GuildSkillUi.h"
 #include "social/guild/GuildWarUi.h"
 #include "social/guild/MyGuildUi.h"
+#include "social/arena/ArenaUi.h"
+#include "social/honour/HonorStoresUi.h"
+#include "social/ranks/RankLookUi.h"
+#include "social/ranks/RankUi.h"
+#include "social/team/TeamBattlesUi.h"
+#include "social/team/TeamMemberUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -160,6 +166,12 @@ void UiMger::init() {
     addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
     addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
     addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
+    addUi(kTagRankUi, std::make_unique<RankUi>());
+    addUi(kTagArenaUi, std::make_unique<ArenaUi>());
+    addUi(kTagRankLookUi, std::make_unique<RankLookUi>());
+    addUi(kTagHonorStoresUi, std::make_unique<HonorStoresUi>());
+    addUi(kTagTeamBattlesUi, std::make_unique<TeamBattlesUi>());
+    addUi(kTagTeamMemberUi, std::make_unique<teamMemberUi>());
     RefreshUi::install();
 }
 
