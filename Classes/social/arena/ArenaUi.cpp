@@ -101,6 +101,7 @@ void ArenaItemUi::setData(const _RoleNode& node) {
               hl(FormatStr("%s*%d ", texts.getString(kTextReward3), node.rankAmount3), kRewardColour) + "<br/>";
     if (label_) label_->setMarkup(markup);
     UiTools::setLableStr(getChildByTag(kLevel), FormatStr("Lv.%d", node.level));
+    if (engine::Node* challenge = getChildByTag(kChallenge)) challenge->setVisible(!node.id.empty());  // not oneself
     auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead));
     if (engine::SpriteFrame* frame = getRoleIcon(node.roleType, node.sex, roleCareer2ToType(node.career), 1);
         frame && head)

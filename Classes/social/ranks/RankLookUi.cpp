@@ -29,13 +29,12 @@ constexpr int kCmdLike = 1018;
 constexpr float kWaitSeconds = 15;
 constexpr int kLayerPriority = -4, kMenuPriority = -5;
 constexpr float kTapSlop = 10;
-constexpr float kRowWidth = 480;
 constexpr float kInfoSpacing = 8;
 constexpr int kFontSize = 14, kMyRankSize = 16;
 constexpr int kUiTextCaption = 1196, kUiTextMyRank = 1197;
 constexpr int kTextNotRanked = 100376, kTextName = 100383, kTextRank = 60001, kTextLiked = 30021;
 constexpr int kCoinsPerLevel = 3000;
-constexpr engine::Vec2 kBadgePosition{71, -11};
+constexpr engine::Vec2 kBadgePosition{71, 109};  // by the head, in the row's box
 constexpr float kBadgeScale = 0.9f;
 
 constexpr std::array<int, kRankTypeCount> kValueCaption{100377, 100378, 100379, 100378, 100381, 100382};
@@ -314,7 +313,7 @@ void RankLookUiLayer::updataData() {
                 item->setTilte(UiTools::GetFrameByName("ch06", "ch"));
         }
     }
-    container->setContentSize({kRowWidth, y});
+    container->setContentSize({listView_->viewSize().width, y});
     listView_->setContentOffset(listView_->minContainerOffset());
 }
 

@@ -23,7 +23,6 @@ enum RowChild { kHead = 0, kIcon = 1, kName = 2, kValue = 3, kLook = 4, kTitle =
 
 constexpr int kLayerPriority = -2, kMenuPriority = -3;
 constexpr float kTapSlop = 10;
-constexpr float kRowWidth = 480;
 constexpr int kUiTextCaption = 1198;
 constexpr engine::Color3 kValueColour{112, 112, 197};
 constexpr engine::Color3 kNameColour{183, 169, 123};
@@ -83,7 +82,8 @@ void RankItemUi::setData(const rankInfo& info) {
     const RankLook& look = kLooks[static_cast<size_t>(type_)];
     setLable(kValue, texts.getString(look.valuePrefix) + std::to_string(info.value), kValueColour);
     auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead));
-    if (engine::SpriteFrame* frame = getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), 1);
+    if (info.userId.empty()) head = nullptr;  // no first place yet: the row keeps its plain head
+    if (engine::SpriteFrame* frame = !head ? nullptr : getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), 1);
         frame && head)
         head->setFrame(frame);
     setLable(kName, texts.getString(look.namePrefix) + info.name, kNameColour);
@@ -201,7 +201,7 @@ void RankUiLayer::updateHeight() {
     if (!listView_) return;
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i]->setPosition(0, static_cast<float>(i + 1) * RankItemUi::get_Height());
-    listView_->container()->setContentSize({kRowWidth, static_cast<float>(rows_.size()) * RankItemUi::get_Height()});
+    listView_->container()->setContentSize({listView_->viewSize().width, static_cast<float>(rows_.size()) * RankItemUi::get_Height()});
     listView_->setContentOffset(listView_->minContainerOffset());
 }
 

@@ -37,6 +37,7 @@ constexpr const char* kTextSelf = "You cannot like yourself.";
 struct Entry {
     items::RoleRow role;
     int value = 0;
+    int place = 0;  // on the arena's ladder
     int rank = 0;
 };
 
@@ -55,15 +56,16 @@ std::vector<Entry> ranking(Database& db, int server, int which) {
         auto role = items::loadRole(db, uid);
         if (!role) continue;
         if (which >= kWarrior && role->profession != which - kWarrior + 1) continue;
-        Entry e{*role, 0, 0};
+        Entry e{*role, 0, 0, 0};
+        // The arena is ordered by its ladder and shows the power beside the place.
         if (which == kLevels) e.value = role->level;
-        else if (which == kArena) e.value = arenaRank(db, uid);
         else e.value = powerOf(db, uid);
+        e.place = which == kArena ? arenaRank(db, uid) : 0;
         rows.push_back(std::move(e));
     }
     // The arena is ordered by place, best first; the others by the value, highest first.
     std::stable_sort(rows.begin(), rows.end(), [which](const Entry& a, const Entry& b) {
-        return which == kArena ? a.value < b.value : a.value > b.value;
+        return which == kArena ? a.place < b.place : a.value > b.value;
     });
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].rank = static_cast<int>(i) + 1;
     return rows;
@@ -90,7 +92,7 @@ void rankList(Context& c) {
         c.reply.putString(std::to_string(e.role.uid));
         c.reply.putString(e.role.name);
         c.reply.putShort(static_cast<std::int16_t>(e.role.level));
-        c.reply.putInt(which == kArena ? e.rank : e.value);
+        c.reply.putInt(e.value);
         c.reply.putByte(static_cast<std::uint8_t>(e.role.sex));
         c.reply.putInt(e.role.profession);
         c.reply.putInt(e.role.klass);
