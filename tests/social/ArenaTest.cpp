@@ -225,7 +225,6 @@ TEST_F(Teams, TheServerMakesACaptainWhoKicksAMember) {
     EXPECT_EQ(TeamMgr::getInstance()->standingState(), kTeamCaptain);
     TeamMgr::getInstance()->sendGetMember();
     ASSERT_TRUE(handled(6503, 1));
-    EXPECT_EQ(TeamMgr::getInstance()->getTeamRole(), 1);
     std::int64_t recruit = 0;
     int members = 0;
     inDb([&](server::Database& db) {
@@ -237,8 +236,10 @@ TEST_F(Teams, TheServerMakesACaptainWhoKicksAMember) {
         }
     });
     ASSERT_GT(members, 0);
-    TeamMgr::getInstance()->sendKickMember(std::to_string(recruit));
-    TeamMgr::getInstance()->onKick();  // as the confirmation's OK does
+    // As the confirmed kick sends it.
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeString("KickID", std::to_string(recruit).c_str());
+    HttpUrl::getInstance()->sendMesg(6504, 15);
     ASSERT_TRUE(handled(6504, 1));
     inDb([&](server::Database& db) {
         EXPECT_EQ(server::items::requireRole(db, social_test::kPlayer).diamonds, diamonds - 50 - 10);

@@ -41,18 +41,20 @@ struct Entry {
     int rank = 0;
 };
 
-std::vector<std::int64_t> playersOf(Database& db, int server) {
+// The asker always counts, also when its account row names no server.
+std::vector<std::int64_t> playersOf(Database& db, int server, std::int64_t asker) {
     std::vector<std::int64_t> uids = social::townsfolk(db, server);
     Statement own = db.prepare("SELECT uid FROM players WHERE server = ?");
     own.bind(1, server);
     while (own.step())
         if (items::hasRole(db, own.int64(0))) uids.push_back(own.int64(0));
+    if (std::find(uids.begin(), uids.end(), asker) == uids.end() && items::hasRole(db, asker)) uids.push_back(asker);
     return uids;
 }
 
-std::vector<Entry> ranking(Database& db, int server, int which) {
+std::vector<Entry> ranking(Database& db, int server, int which, std::int64_t asker) {
     std::vector<Entry> rows;
-    for (std::int64_t uid : playersOf(db, server)) {
+    for (std::int64_t uid : playersOf(db, server, asker)) {
         auto role = items::loadRole(db, uid);
         if (!role) continue;
         if (which >= kWarrior && role->profession != which - kWarrior + 1) continue;
@@ -80,7 +82,7 @@ int likesOf(Database& db, std::int64_t uid) {
 void rankList(Context& c) {
     const int which = c.request.getInt("RankType");
     if (which < 1 || which > kRankings) throw CommandError{kResultBadRequest, kTextBadRequest};
-    const std::vector<Entry> rows = ranking(c.db, social::serverOfPlayer(c.db, c.userId), which);
+    const std::vector<Entry> rows = ranking(c.db, social::serverOfPlayer(c.db, c.userId), which, c.userId);
     int own = -1;
     for (const Entry& e : rows)
         if (e.role.uid == c.userId) own = e.rank;
@@ -116,7 +118,7 @@ void like(Context& c) {
     const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), target);
     if (error != std::errc() || at != text.data() + text.size()) refuse(kTextNotLikeable);
     if (target == c.userId) refuse(kTextSelf);
-    const std::vector<Entry> rows = ranking(c.db, social::serverOfPlayer(c.db, c.userId), which);
+    const std::vector<Entry> rows = ranking(c.db, social::serverOfPlayer(c.db, c.userId), which, c.userId);
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const Entry& e) { return e.role.uid == target; });
     if (found == rows.end() || found->rank > kLikeablePlaces) refuse(kTextNotLikeable);
     const std::int64_t day = c.clock.now() / kSecondsPerDay;
