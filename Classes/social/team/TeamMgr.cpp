@@ -21,7 +21,6 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
-#include <chrono>
 
 namespace {
 constexpr int kCmdJoin = 6501, kCmdCreate = 6502, kCmdMembers = 6503, kCmdKick = 6504, kCmdResults = 6505;
@@ -51,10 +50,6 @@ void refreshMoney() {
     RoleEquipUi::updataData();
 }
 
-long long wallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 }  // namespace
 
 TeamMgr* TeamMgr::getInstance() {
@@ -99,8 +94,9 @@ void TeamMgr::update() {
         TeamBattlesUi::setState(kTeamResults);
         return;
     }
-    const long long now = wallSeconds();
-    if (now <= lastTickSecond_) return;
+    // Once a second of the server's clock, which advances with the phone's (and a test's stepped) clock.
+    const long long now = (serverHour_ * 60LL + serverMinute_) * 60 + serverSecond_ + 1;
+    if (now == lastTickSecond_) return;
     const auto d = team_rules::digits(team_rules::secondsLeft(serverHour_, serverMinute_, serverSecond_));
     TeamBattlesUi::setTime(d[0], d[1], d[2], d[3], d[4], d[5]);
     lastTickSecond_ = now;

@@ -46,7 +46,7 @@ private:
     int teamRole_ = 2;
     int kickCount_ = 0;
     int phase_ = 0;
-    long long lastTickSecond_ = 0;
+    long long lastTickSecond_ = 0;  // the server second last shown, + 1; 0 before any
     std::string kickId_;
     int serverSecond_ = 0, serverMinute_ = 0, serverHour_ = 0;
     std::string captainName_;
