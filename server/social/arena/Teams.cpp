@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,20 +168,31 @@ void results(Context& c) {
         std::string blue, red;
         bool won;
     };
+    // Every match is listed winner first (blue); a match that the player's side lost closes the list the other
+    // way round, as the only row of its kind.
     std::vector<Row> rows;
     const std::int64_t captain = captainOf(c.db, c.userId);
     const bool tookPart = captain != 0 || signedUp(c.db, c.userId);
+    std::vector<std::string> others;
+    for (std::int64_t uid : folk)
+        if (captainOf(c.db, uid) == 0) others.push_back(teamName(c.db, uid));
     std::size_t next = 0;
-    if (tookPart) {
+    std::optional<Row> lost;
+    if (tookPart && !others.empty()) {
         const std::string own = captain != 0 ? teamName(c.db, captain) : items::requireRole(c.db, c.userId).name;
-        rows.push_back({own, teamName(c.db, folk[next++]), draw() % 3 != 0});
+        const std::string& foe = others[next++];
+        if (draw() % 3 != 0)
+            rows.push_back({own, foe, true});
+        else
+            lost = Row{own, foe, false};
     }
-    while (rows.size() < static_cast<std::size_t>(kResultRows) && next + 1 < folk.size()) {
-        rows.push_back({teamName(c.db, folk[next]), teamName(c.db, folk[next + 1]), draw() % 2 == 0});
+    while (rows.size() < static_cast<std::size_t>(kResultRows) && next + 1 < others.size()) {
+        const bool blueWins = draw() % 2 == 0;
+        rows.push_back({others[blueWins ? next : next + 1], others[blueWins ? next + 1 : next], true});
         next += 2;
     }
-    const Row& final = rows.front();
-    const std::string winner = final.won ? final.blue : final.red;
+    const std::string winner = rows.empty() ? std::string() : rows.front().blue;
+    if (lost) rows.push_back(*lost);
 
     items::RoleRow role = items::requireRole(c.db, c.userId);
     Statement paid = c.db.prepare("SELECT 1 FROM team_rewards WHERE uid = ? AND battle = ?");
