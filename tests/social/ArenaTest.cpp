@@ -255,9 +255,7 @@ class ArenaServer : public SocialWorld {};
 TEST_F(ArenaServer, ABoughtChallengeGivesOneBackAndCostsFifty) {
     prepare(server::items::RolePreset::Veteran);
     watch({5104, 5107});
-    auto send = [&](int command) {
-        HttpUrl::getInstance()->sendMesg(command, 15);
-    };
+    auto send = [&](int command) { HttpUrl::getInstance()->sendMesg(command, 15); };
     // Nothing to buy back on a fresh day.
     CNetWriter::resetDataNoRefCount();
     send(5104);
@@ -273,7 +271,8 @@ TEST_F(ArenaServer, ABoughtChallengeGivesOneBackAndCostsFifty) {
     }
     int diamonds = 0;
     inDb([&](server::Database& db) {
-        EXPECT_EQ(server::items::dailyCounts(db, social_test::kPlayer, stand->clock().now())[1], 5);  // the sixth refused
+        EXPECT_EQ(server::items::dailyCounts(db, social_test::kPlayer, stand->clock().now())[1],
+                  5);  // the sixth refused
         diamonds = server::items::requireRole(db, social_test::kPlayer).diamonds;
     });
     CNetWriter::resetDataNoRefCount();

@@ -154,10 +154,9 @@ void RankLookItemUi::onZan(SpriteButton*) {
     if (!likeable(type_)) return;
     // A like button scrolled out of the list is not there to tap.
     if (auto* view = dynamic_cast<engine::ScrollView*>(parent() ? parent()->parent() : nullptr)) {
-        const engine::Vec2 at = convertToWorldSpace({0, 0});
+        const float middle = convertToWorldSpace({0, getHeight() / 2}).y;
         const engine::Vec2 viewAt = view->convertToWorldSpace({0, 0});
         const float bottom = viewAt.y, top = viewAt.y + view->viewSize().height;
-        const float middle = at.y - getHeight() / 2;
         if (middle < bottom || middle > top) return;
     }
     CNetWriter::resetDataNoRefCount();

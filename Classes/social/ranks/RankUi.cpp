@@ -83,7 +83,8 @@ void RankItemUi::setData(const rankInfo& info) {
     setLable(kValue, texts.getString(look.valuePrefix) + std::to_string(info.value), kValueColour);
     auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead));
     if (info.userId.empty()) head = nullptr;  // no first place yet: the row keeps its plain head
-    if (engine::SpriteFrame* frame = !head ? nullptr : getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), 1);
+    if (engine::SpriteFrame* frame =
+            !head ? nullptr : getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), 1);
         frame && head)
         head->setFrame(frame);
     setLable(kName, texts.getString(look.namePrefix) + info.name, kNameColour);
@@ -201,7 +202,8 @@ void RankUiLayer::updateHeight() {
     if (!listView_) return;
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i]->setPosition(0, static_cast<float>(i + 1) * RankItemUi::get_Height());
-    listView_->container()->setContentSize({listView_->viewSize().width, static_cast<float>(rows_.size()) * RankItemUi::get_Height()});
+    listView_->container()->setContentSize(
+        {listView_->viewSize().width, static_cast<float>(rows_.size()) * RankItemUi::get_Height()});
     listView_->setContentOffset(listView_->minContainerOffset());
 }
 

@@ -21,7 +21,6 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
-
 namespace {
 constexpr int kCmdJoin = 6501, kCmdCreate = 6502, kCmdMembers = 6503, kCmdKick = 6504, kCmdResults = 6505;
 constexpr float kWaitSeconds = 15;

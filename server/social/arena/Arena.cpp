@@ -202,7 +202,8 @@ void honourList(Context& c) {
 
 void honourRefresh(Context& c) {
     items::RoleRow role = items::requireRole(c.db, c.userId);
-    const int price = honor_rules::refreshPrice(items::dailyCounts(c.db, c.userId, c.clock.now())[kCountHonourRefreshes]);
+    const int price =
+        honor_rules::refreshPrice(items::dailyCounts(c.db, c.userId, c.clock.now())[kCountHonourRefreshes]);
     if (role.honour < price) refuse(kTextNoHonour);
     role.honour -= price;
     items::saveRole(c.db, role);
@@ -243,7 +244,11 @@ int arenaRank(Database& db, std::int64_t uid) {
     Statement last = db.prepare("SELECT COALESCE(MAX(rank), 0) FROM arena_ranks WHERE server = ?");
     last.bind(1, server);
     const int rank = last.step() ? last.integer(0) + 1 : 1;
-    db.prepare("INSERT INTO arena_ranks (uid, server, rank) VALUES (?, ?, ?)").bind(1, uid).bind(2, server).bind(3, rank).run();
+    db.prepare("INSERT INTO arena_ranks (uid, server, rank) VALUES (?, ?, ?)")
+        .bind(1, uid)
+        .bind(2, server)
+        .bind(3, rank)
+        .run();
     return rank;
 }
 

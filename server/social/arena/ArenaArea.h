@@ -8,9 +8,9 @@
 
 namespace server::arena {
 
-void registerArenaArea(ServerSetup& setup);   // 5101, 5104, 5107, and the honour store 5108, 5109, 5110
-void registerRankings(ServerSetup& setup);    // 1019, 1018
-void registerTeamBattles(ServerSetup& setup); // 6501 to 6505
+void registerArenaArea(ServerSetup& setup);    // 5101, 5104, 5107, and the honour store 5108, 5109, 5110
+void registerRankings(ServerSetup& setup);     // 1019, 1018
+void registerTeamBattles(ServerSetup& setup);  // 6501 to 6505
 
 // The player's place on its server's ladder; a newcomer joins at the bottom.
 int arenaRank(Database& db, std::int64_t uid);

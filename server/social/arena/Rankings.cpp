@@ -60,8 +60,10 @@ std::vector<Entry> ranking(Database& db, int server, int which, std::int64_t ask
         if (which >= kWarrior && role->profession != which - kWarrior + 1) continue;
         Entry e{*role, 0, 0, 0};
         // The arena is ordered by its ladder and shows the power beside the place.
-        if (which == kLevels) e.value = role->level;
-        else e.value = powerOf(db, uid);
+        if (which == kLevels)
+            e.value = role->level;
+        else
+            e.value = powerOf(db, uid);
         e.place = which == kArena ? arenaRank(db, uid) : 0;
         rows.push_back(std::move(e));
     }
@@ -86,7 +88,8 @@ void rankList(Context& c) {
     int own = -1;
     for (const Entry& e : rows)
         if (e.role.uid == c.userId) own = e.rank;
-    std::vector<Entry> shown(rows.begin(), rows.begin() + std::min<std::ptrdiff_t>(kShownRows, static_cast<std::ptrdiff_t>(rows.size())));
+    std::vector<Entry> shown(
+        rows.begin(), rows.begin() + std::min<std::ptrdiff_t>(kShownRows, static_cast<std::ptrdiff_t>(rows.size())));
     c.reply.putInt(which);
     c.reply.putInt(own);
     c.reply.list(shown, [&](const Entry& e) {

@@ -62,7 +62,10 @@ std::string teamName(Database& db, std::int64_t captain) {
 }
 
 void join(Context& c, std::int64_t uid, std::int64_t captain) {
-    c.db.prepare("INSERT OR REPLACE INTO team_members (uid, captain) VALUES (?, ?)").bind(1, uid).bind(2, captain).run();
+    c.db.prepare("INSERT OR REPLACE INTO team_members (uid, captain) VALUES (?, ?)")
+        .bind(1, uid)
+        .bind(2, captain)
+        .run();
 }
 
 void createTeam(Context& c) {
@@ -215,8 +218,7 @@ void results(Context& c) {
 }  // namespace
 
 void registerTeamBattles(ServerSetup& setup) {
-    setup.schema.emplace_back(
-        "CREATE TABLE IF NOT EXISTS teams (captain INTEGER PRIMARY KEY, kicks INTEGER NOT NULL)");
+    setup.schema.emplace_back("CREATE TABLE IF NOT EXISTS teams (captain INTEGER PRIMARY KEY, kicks INTEGER NOT NULL)");
     setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS team_members (uid INTEGER PRIMARY KEY, captain INTEGER NOT NULL)");
     setup.schema.emplace_back("CREATE TABLE IF NOT EXISTS team_signups (uid INTEGER PRIMARY KEY)");
