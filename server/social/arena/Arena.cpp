@@ -41,14 +41,6 @@ constexpr const char* kTextBagFull = "Your bag is full.";
 
 [[noreturn]] void refuse(const char* text) { throw CommandError{kResultRefused, text}; }
 
-std::optional<std::int64_t> parseId(const std::string& text) {
-    std::int64_t id = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, id);
-    if (error != std::errc() || at != end || text.empty() || id <= 0) return std::nullopt;
-    return id;
-}
-
 // The ladder of a server: made-up players take the first places the first time it is asked for.
 void ensureLadder(Database& db, int server) {
     Statement any = db.prepare("SELECT 1 FROM arena_ranks WHERE server = ? LIMIT 1");
@@ -122,7 +114,7 @@ void buyChallenge(Context& c) {
 }
 
 void challenge(Context& c) {
-    const auto target = parseId(c.request.getString("ToUserID"));
+    const auto target = parseUserId(c.request.getString("ToUserID"));
     const int server = social::serverOfPlayer(c.db, c.userId);
     if (!target || !items::hasRole(c.db, *target) || social::serverOfPlayer(c.db, *target) != server)
         refuse(kTextNoOpponent);
@@ -250,6 +242,14 @@ int arenaRank(Database& db, std::int64_t uid) {
         .bind(3, rank)
         .run();
     return rank;
+}
+
+std::optional<std::int64_t> parseUserId(const std::string& text) {
+    std::int64_t id = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, id);
+    if (error != std::errc() || at != end || text.empty() || id <= 0) return std::nullopt;
+    return id;
 }
 
 int powerOf(Database& db, std::int64_t uid) {

@@ -8,7 +8,6 @@
 #include "server/social/arena/ArenaArea.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,10 +115,9 @@ int rankingOfLike(int type) {
 
 void like(Context& c) {
     const int which = rankingOfLike(c.request.getInt("Type"));
-    const std::string text = c.request.getString("UserID");
-    std::int64_t target = 0;
-    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), target);
-    if (error != std::errc() || at != text.data() + text.size()) refuse(kTextNotLikeable);
+    const auto parsed = parseUserId(c.request.getString("UserID"));
+    if (!parsed) refuse(kTextNotLikeable);
+    const std::int64_t target = *parsed;
     if (target == c.userId) refuse(kTextSelf);
     const std::vector<Entry> rows = ranking(c.db, social::serverOfPlayer(c.db, c.userId), which, c.userId);
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const Entry& e) { return e.role.uid == target; });

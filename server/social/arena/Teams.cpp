@@ -9,7 +9,6 @@
 #include "server/social/arena/ArenaArea.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <random>
 #include <string>
@@ -137,20 +136,16 @@ void members(Context& c) {
 }
 
 void kick(Context& c) {
-    const std::string text = c.request.getString("KickID");
-    std::int64_t target = 0;
-    const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), target);
+    const auto target = parseUserId(c.request.getString("KickID"));
     if (captainOf(c.db, c.userId) != c.userId) refuse(kTextNotCaptain);
-    if (error != std::errc() || at != text.data() + text.size() || target == c.userId ||
-        captainOf(c.db, target) != c.userId)
-        refuse(kTextNotMember);
+    if (!target || *target == c.userId || captainOf(c.db, *target) != c.userId) refuse(kTextNotMember);
     items::RoleRow role = items::requireRole(c.db, c.userId);
     const int price = team_rules::kickPrice(kicksOf(c.db, c.userId));
     if (role.diamonds < price) refuse(kTextNoDiamonds);
     role.diamonds -= price;
     items::saveRole(c.db, role);
     c.db.prepare("UPDATE teams SET kicks = kicks + 1 WHERE captain = ?").bind(1, c.userId).run();
-    c.db.prepare("DELETE FROM team_members WHERE uid = ?").bind(1, target).run();
+    c.db.prepare("DELETE FROM team_members WHERE uid = ?").bind(1, *target).run();
     c.reply.putInt(role.diamonds);
 }
 
