@@ -158,7 +158,10 @@ void BackpackuiLayer::onLoaded() {
             view->setTouchPriority(kPopupPriority);
         }
     }
+    CardNews& cardNews = CardMgr::getInstance()->news;
     setMoKaSuiPian(CardMgr::getInstance()->fragments);
+    cardNews.fragmentsRead.connect(this, &BackpackuiLayer::setMoKaSuiPian);
+    cardNews.cardMade.connect(this, &BackpackuiLayer::runCardAction);
 
     BagNews& news = BackpackMager::getInstance()->news;
     news.equipBagChanged.connect(this, &BackpackuiLayer::onEquipBagChanged);

@@ -27,10 +27,6 @@ public:
     // The card page: the fragment count, and the turn of the card just made from fragments.
     static void setMoKaSuiPian(int fragments);
     static void runCardAction(const _cardNode& card);
-
-    // The equipment tip fills itself for a piece of the bag: the piece, its buttons and whether it may be appraised.
-    // Installed by the tip; the bag opens tag 31 first.
-    static std::function<void(equipItem*, const TipButtons&, bool)>& showEquipTip();
 };
 
 // The equipment tip's buttons for a piece tapped in the bag.

@@ -166,9 +166,6 @@ void EquipTipUiLayer::onLoaded() {
     setLock(false);
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
     UiTools::setAllChildernPriority<SpriteButton>(this, kChildPriority);
-    BagNews& news = BackpackMager::getInstance()->news;
-    news.lockChanged.connect(this, &EquipTipUiLayer::onLockChanged);
-    news.pieceChanged.connect(this, &EquipTipUiLayer::onPieceChanged);
 }
 
 void EquipTipUiLayer::onEnter() {
@@ -177,6 +174,17 @@ void EquipTipUiLayer::onEnter() {
     setTouchHandler(kLayerPriority, true,
                     {[this](engine::Touch& t) { return UiTools::isTouchOnNodeContent(this, t, false); }, nullptr,
                      nullptr, nullptr});
+    // While on stage only: a closed tip may outlive its removal until the frame ends, without its children.
+    BagNews& news = BackpackMager::getInstance()->news;
+    news.lockChanged.connect(this, &EquipTipUiLayer::onLockChanged);
+    news.pieceChanged.connect(this, &EquipTipUiLayer::onPieceChanged);
+}
+
+void EquipTipUiLayer::onExit() {
+    BagNews& news = BackpackMager::getInstance()->news;
+    news.lockChanged.disconnect(this, &EquipTipUiLayer::onLockChanged);
+    news.pieceChanged.disconnect(this, &EquipTipUiLayer::onPieceChanged);
+    Screen::onExit();
 }
 
 void EquipTipUiLayer::setData(equipItem* piece) {

@@ -86,6 +86,7 @@ public:
     void onCloseBtn();
 
     void onEnter() override;
+    void onExit() override;
 
 protected:
     void onLoaded() override;

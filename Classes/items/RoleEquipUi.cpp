@@ -10,6 +10,8 @@
 #include "items/RoleMger.h"
 #include "items/dianfengUi.h"
 #include "mercenaries/CardMgr.h"
+#include "mercenaries/MorePropertiesUi.h"
+#include "mercenaries/cards/CardMger2.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
@@ -118,8 +120,7 @@ engine::Rect worldRect(const engine::Node* node) {
 
 int attr(roleArrT index) { return roleMger::getInstance()->getAtrr(index); }
 
-// The active title; the title holder of the card screens keeps it.
-int activeTitle() { return -1; }
+int activeTitle() { return CardMger2::getInstance()->getTitleId(); }
 
 std::string titleFrame(int titleId, bool owned) {
     return fmt::format(fmt::runtime(kTitleFrame), titleId) + (owned ? "" : kGreyed);
@@ -294,13 +295,14 @@ void RoleEquipUiLayer::onLoaded() {
     UiTools::setAllChildernPriority<SpriteButton>(this, kChildPriority);
     UiTools::setAllChildernPriority<engine::ScrollView>(this, kChildPriority);
     refTitle();
-    activeTitle_ = activeTitle();
-    showTitle(activeTitle_);
+    showTitle(activeTitle());
     onTap(kWearBestButton, &RoleEquipUiLayer::onHZBtn);
     setGHBtnVisible(BackpackMager::getInstance()->isShowHzBtn());
     listen(kCmdRename, &RoleEquipUiLayer::onRename);
-    roleMger::getInstance()->news.ownDetailRead.connect(this, &RoleEquipUiLayer::updataData);
 }
+
+// The server confirmed a title: the title holder has stored it already.
+void RoleEquipUiLayer::onTitleActivated(int) { showTitle(activeTitle()); }
 
 void RoleEquipUiLayer::onEnter() {
     Screen::onEnter();
@@ -308,11 +310,16 @@ void RoleEquipUiLayer::onEnter() {
     setTouchHandler(kLayerPriority, true,
                     {[this](engine::Touch& t) { return touchBegan(t); }, nullptr,
                      [this](engine::Touch& t) { touchEnded(t); }, nullptr});
+    // While on stage only: a closed page may outlive its removal until the frame ends.
+    roleMger::getInstance()->news.ownDetailRead.connect(this, &RoleEquipUiLayer::updataData);
+    CardMgr::getInstance()->news.titleActivated.connect(this, &RoleEquipUiLayer::onTitleActivated);
     roleMger::getInstance()->sendRoleData(attr(kAttrGeneralId), "");
 }
 
 void RoleEquipUiLayer::onExit() {
     engine::FrameCache::instance().remove(figureFrame());
+    roleMger::getInstance()->news.ownDetailRead.disconnect(this, &RoleEquipUiLayer::updataData);
+    CardMgr::getInstance()->news.titleActivated.disconnect(this, &RoleEquipUiLayer::onTitleActivated);
     Screen::onExit();
     roleUi::showEquipReminder(1, false);
     RoleEquipUi* facade = RoleEquipUi::facade();
@@ -331,7 +338,8 @@ std::string RoleEquipUiLayer::figureFrame() const {
 
 void RoleEquipUiLayer::updataData() {
     roleData role = roleMger::getInstance()->getLpData();
-    // The own title's bonus shows on the page only; the title holder adds it once it is here.
+    // The own title's bonus shows on the page only; the stored record keeps none.
+    CardMger2::getInstance()->setRoleDate2(role);
     const auto& a = role.attr;
     setRoleSprit(a[kAttrProfession], a[kAttrSex], roleCareer2ToType(a[kAttrClass]));
     StringMgr& t = texts();
@@ -468,10 +476,14 @@ void RoleEquipUiLayer::onTitleTapped(TitleNode& titles, const engine::Touch& tou
     }
     const int titleId = titles.onTouch(touch);
     if (titleId < 0) return;
-    if (titleId != activeTitle_) {
-        // The own title changes no card: its bonus is the title holder's to apply.
-        if (titleId != kOwnTitle) CardMgr::getInstance()->sendActiveCard(titleId + kCardIdBase);
-        activeTitle_ = titleId;
+    if (titleId != activeTitle()) {
+        if (titleId == kOwnTitle) {
+            // No request: the title holder moves the bonuses and shows what changed.
+            CardMger2::getInstance()->chooseFixedTitle();
+            updataData();
+        } else {
+            CardMgr::getInstance()->sendActiveCard(titleId + kCardIdBase);
+        }
         showTitle(titleId);
         titles.hide();
     }
@@ -555,8 +567,13 @@ void RoleEquipUiLayer::onTitleBtn() {
     if (TitleNode* titles = titleNode()) titles->showUi();
 }
 
-// The attribute sheet fills itself with the hero's record and pieces once its owner has built it.
-void RoleEquipUiLayer::onLookBtn(engine::Node*) { UiMger::getInstance().openui(kTagMorePropertiesUi); }
+void RoleEquipUiLayer::onLookBtn(engine::Node*) {
+    UiMger::getInstance().openui(kTagMorePropertiesUi);
+    std::vector<equipItem> pieces;
+    roleMger* role = roleMger::getInstance();
+    role->getLpEquipArr(pieces);
+    MorePropertiesUi::setData(role->getLpData(), pieces);
+}
 
 void RoleEquipUiLayer::onRenamedBtn(engine::Node*) {
     UiMger::getInstance().openui(kTagInputUi);

@@ -117,9 +117,9 @@ private:
     void onTitleTapped(TitleNode& titles, const engine::Touch& touch);
     void onSlotTapped(int position);
     std::string figureFrame() const;
+    void onTitleActivated(int titleValue);
 
     engine::Vec2 touchStart_;
     std::string pendingName_;
     engine::Node* infoPanel_ = nullptr;
-    int activeTitle_ = -1;
 };

@@ -2,15 +2,11 @@
 
 #include "foundation/Database.h"
 #include "foundation/StringMgr.h"
-#include "items/Backpackui.h"
 #include "items/CountMgr.h"
 #include "items/ItemWire.h"
 #include "items/ReplyLists.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardWire.h"
-#include "mercenaries/cards/CardUi.h"
-#include "mercenaries/cards/SmokeCardUi.h"
-#include "mercenaries/cards/card10Ui.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -214,16 +210,6 @@ void CardMgr::pickOneCard(int id) {
     _cardNode prize = getCard(id);
     prize.text = std::move(duplicate);
     news.prizePicked.emit(prize);
-    const int step = guide->getType();
-    UiMger& screens = UiMger::getInstance();
-    const bool shows = step == kGuideCards || step == kGuideNone || step == kGuideSilent42 || step == kGuideNoScreen52;
-    // While the pick is open a second prize is held but not shown.
-    if (shows && !screens.isopenui(kTagCardUi)) {
-        screens.openui(kTagCardUi);
-        CardUi::setCard(prize);
-        CardUi::RunState(true);
-        if (step == kGuideCards) CardUi::showGuide();
-    }
     if (id > cards::kRewardCardFloor) {
         CNetWriter::resetDataNoRefCount();
         HttpUrl::getInstance()->sendMesg(items::kCmdRoleSummary, kWaitSeconds);
@@ -307,7 +293,6 @@ int CardMgr::onGetCards(CMemoryStream* stream) {
         }
         fragments = reply->getInt();
         news.fragmentsRead.emit(fragments);
-        Backpackui::setMoKaSuiPian(fragments);
     }
     sendNextCards();
     return 0;
@@ -341,7 +326,6 @@ int CardMgr::onSmokeCards(CMemoryStream* stream) {
     luck = reply->getInt();
     luckCap = cards::luckCapOf(reply->getInt());
     news.luckRead.emit(luck, luckCap);
-    SmokeCardUi::setXingYunZhi(static_cast<unsigned>(luck), static_cast<unsigned>(luckCap));
 
     std::vector<_cardNode> revealed;
     items::forEachRecord(*reply, reply->getListCount(), [&] {
@@ -367,8 +351,6 @@ int CardMgr::onSmokeCards(CMemoryStream* stream) {
         revealed.push_back(std::move(card));
     });
     news.cardsDrawn.emit(revealed);
-    UiMger::getInstance().openui(kTagCard10Ui);
-    card10Ui::setCard(revealed);
     refreshStatusBar();
     CountMgr::getInstance()->sendCountRequest();
     return 0;
@@ -386,11 +368,9 @@ int CardMgr::onCoverCard(CMemoryStream* stream) {
             if (cardsById.count(id) != 0) {
                 markHeld(id);
                 news.cardMade.emit(cardsById.at(id));
-                Backpackui::runCardAction(cardsById.at(id));
             }
             fragments = reply->getInt();
             news.fragmentsRead.emit(fragments);
-            Backpackui::setMoKaSuiPian(fragments);
         }
     }
     coverBusy = false;

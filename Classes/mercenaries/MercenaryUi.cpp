@@ -4,7 +4,9 @@
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
 #include "items/EquipSelectionUi.h"
+#include "items/EquipTipUi.h"
 #include "items/ItemWire.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "mercenaries/MQueue.h"
 #include "mercenaries/MercenaryTrainingUi.h"
@@ -398,6 +400,7 @@ int MercenaryUiLayer::onSkillRefresh(CMemoryStream* stream) {
     clientUpdata::getInstance()->setPurchase(
         __getPuJosnStr(1, kPurchaseSkillRefresh, 1, static_cast<double>(before - diamonds)));
     if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
+    RoleEquipUi::updataData();
     CountMgr::getInstance()->sendCountRequest();
     roles->sendRoleData(static_cast<int>(shownId_), "");
     return 0;
@@ -449,8 +452,24 @@ void MercenaryUiLayer::tapSlot(int slot) {
     if (cell && !cell->itemId().empty()) {
         equipItem* piece = roleMger::getInstance()->getMercenaryEquipItem(shownId_, slot);
         if (!piece) return;
-        // The item tip of the worn piece belongs to the equipment screens; it opens once they are here.
-        (void)kTipLevel;
+        UiMger::getInstance().openui(kTagEquipTipUi);
+        EquipTipUi::setRoleId(shownId_);
+        EquipTipUi::setData(piece);
+        const itemTypeData row =
+            BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(piece->itemTypeId));
+        EquipTipUi::setBtnStatus3(row.level > kTipLevel);
+        EquipTipUi::setLock(piece->isLock());
+        const int quality = piece->data.info.quality;
+        const bool refine = quality != 1 && quality != 2;
+        // A locked piece keeps only its refine button here; it is not even taken off.
+        if (piece->isLock()) {
+            EquipTipUi::setBtnStatus2(false, false);
+            EquipTipUi::setBtnStatus(false, false, false, false, false, refine, false);
+        } else {
+            if (piece->isArtifact()) EquipTipUi::setBtnStatus2(true, true);
+            EquipTipUi::setBtnStatus(true, false, false, true, true, refine, true);
+        }
+        raise(kTagEquipTipUi);
         return;
     }
     const MercenaryLook* look = lookOf(shownId_);

@@ -445,6 +445,8 @@ void RoleUiLayer::onHero() {
     // The equipment page carries on the step that brought the player here.
     switch (step) {
         case kGuideHero:
+            // Leaving the hub ended step 0; the page carries it on from the slot that the better piece fits.
+            NewPlayerGuide::getInstance()->setType(kGuideHero);
             RoleEquipUi::showNewPlayerGuide();
             break;
         case kGuideHero4:

@@ -43,6 +43,8 @@ constexpr int kMinionStrength = 70, kMinionStrengthPerStage = 4;  // % of an une
 constexpr int kBossStrength = 260, kBossStrengthPerChapter = 10, kFinalBossStrength = 480;
 constexpr int kMinionWeight = 3, kBossWeight = 8, kFinalWeight = 15;  // rewards, in foes of the map rule
 constexpr int kHonourPerStage = 2;
+constexpr int kProfessions = 3;
+constexpr int kCommonSkillBase = 1000000, kSkillsPerProfession = 10000, kSkillsPerTier = 100;
 constexpr std::array<int, 3> kBossSkills = {1010101, 1020101, 1030101};  // the first skill of each profession
 
 constexpr std::array<const char*, dungeon::kChapters - 1> kMinionNames = {
@@ -77,12 +79,24 @@ std::optional<std::int64_t> parseId(const std::string& text) {
     return id;
 }
 
-// The order a hero fights a dungeon with: its boss order, or its farming order while that is empty.
+bool isEmptyOrder(const std::array<int, 4>& order) {
+    return std::all_of(order.begin(), order.end(), [](int id) { return id == 0; });
+}
+
+// The order a hero fights a dungeon with: its boss order, or its farming order while that is empty. A hero who
+// never set an order (the made-up players) fights with the first four common skills of its profession, which every
+// hero of the dungeon's levels knows.
 std::array<int, 4> dungeonOrder(Database& db, std::int64_t uid) {
     const auto orders = items::skillOrders(db, uid);
     const auto& boss = orders[static_cast<std::size_t>(::skills::kOrderBoss)];
-    const bool empty = std::all_of(boss.begin(), boss.end(), [](int id) { return id == 0; });
-    return empty ? orders[static_cast<std::size_t>(::skills::kOrderFarming)] : boss;
+    if (!isEmptyOrder(boss)) return boss;
+    const auto& farming = orders[static_cast<std::size_t>(::skills::kOrderFarming)];
+    if (!isEmptyOrder(farming)) return farming;
+    const std::optional<RoleRow> role = items::loadRole(db, uid);
+    if (!role || role->profession < 1 || role->profession > kProfessions) return {};
+    const int common = kCommonSkillBase + role->profession * kSkillsPerProfession;
+    return {common + 4 * kSkillsPerTier + 1, common + 3 * kSkillsPerTier + 1, common + 2 * kSkillsPerTier + 1,
+            common + kSkillsPerTier + 1};
 }
 
 void putSkills(Reply& r, const std::array<int, 4>& order) {

@@ -16,7 +16,6 @@ namespace server::items {
 
 namespace {
 
-constexpr int kResultNoSuchItem = 6;
 constexpr int kResultBagFull = 8;
 constexpr int kResultNoCoins = 9;
 constexpr int kResultLocked = 11;
@@ -24,7 +23,6 @@ constexpr int kResultSocketed = 12;
 constexpr int kResultSocket = 13;
 constexpr int kResultNoTool = 14;
 constexpr int kResultGem = 15;
-constexpr const char* kTextNoSuchItem = "That item is not in your bag.";
 constexpr const char* kTextCannotWear = "You cannot wear that.";
 constexpr const char* kTextBagFull = "Your bag is full.";
 constexpr const char* kTextNoCoins = "You do not have enough coins.";
@@ -43,20 +41,6 @@ constexpr int kMercenarySlots = 4;
 constexpr int kSaleBase = 50;
 constexpr int kSalePerLevelAndQuality = 10;
 constexpr int kSaleArticleEach = 20;
-
-std::int64_t parseItemId(const std::string& text) {
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
-        throw CommandError{kResultBadRequest, kTextBadRequest};
-    return id;
-}
-
-const ItemType& equipmentType(const ItemRow& item) {
-    const ItemType* type = itemType(item.type);
-    if (!type || type->type != kTypeEquipment) throw CommandError{kResultNoSuchItem, kTextNoSuchItem};
-    return *type;
-}
 
 ItemRow requireOwned(Context& c, const std::string& idText) {
     const std::optional<ItemRow> item = findItem(c.db, c.userId, parseItemId(idText));

@@ -26,6 +26,15 @@ void addForgeSchema(std::vector<std::string>& schema);
 void addMallSchema(std::vector<std::string>& schema);
 void registerPageCommands(CommandTable& commands);
 
+// What the item commands share: an item id as the client writes it (a positive decimal, else the request is not
+// understood), and a piece of equipment's catalogue row (else the item is not in the bag).
+struct ItemRow;
+struct ItemType;
+inline constexpr int kResultNoSuchItem = 6;
+inline constexpr const char* kTextNoSuchItem = "That item is not in your bag.";
+std::int64_t parseItemId(const std::string& text);
+const ItemType& equipmentType(const ItemRow& item);
+
 // What renaming the hero costs, in diamonds.
 inline constexpr int kRenameDiamonds = 200;
 

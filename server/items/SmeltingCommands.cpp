@@ -20,14 +20,12 @@ namespace server::items {
 
 namespace {
 
-constexpr int kResultNoSuchItem = 6;
 constexpr int kResultNoCoins = 9;
 constexpr int kResultLocked = 11;
 constexpr int kResultSocketed = 12;
 constexpr int kResultNotArtifact = 16;
 constexpr int kResultNoMaterials = 17;
 constexpr int kResultWrongTarget = 18;
-constexpr const char* kTextNoSuchItem = "That item is not in your bag.";
 constexpr const char* kTextNoCoins = "You do not have enough coins.";
 constexpr const char* kTextLocked = "Unlock it first.";
 constexpr const char* kTextSocketed = "Take its gems out first.";
@@ -43,20 +41,6 @@ constexpr int kSmeltLevelStep = 10;
 constexpr int kPiecesPerNewPiece = 2;
 constexpr int kArtifactChance = 10;
 constexpr int kArtifactKinds = 20;
-
-std::int64_t parseItemId(const std::string& text) {
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
-        throw CommandError{kResultBadRequest, kTextBadRequest};
-    return id;
-}
-
-const ItemType& equipmentType(const ItemRow& item) {
-    const ItemType* type = itemType(item.type);
-    if (!type || type->type != kTypeEquipment) throw CommandError{kResultNoSuchItem, kTextNoSuchItem};
-    return *type;
-}
 
 bool hasGems(const ItemRow& item) {
     return std::any_of(item.gems.begin(), item.gems.end(), [](int gem) { return gem != 0; });

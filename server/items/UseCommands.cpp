@@ -19,10 +19,8 @@ namespace server::items {
 
 namespace {
 
-constexpr int kResultNoSuchItem = 6;
 constexpr int kResultNotUsable = 7;
 constexpr int kResultBagFull = 8;
-constexpr const char* kTextNoSuchItem = "That item is not in your bag.";
 constexpr const char* kTextNotUsable = "This item cannot be used from the bag.";
 constexpr const char* kTextGemAtTop = "This gem cannot be improved any further.";
 constexpr const char* kTextNoCoins = "You do not have enough coins.";
@@ -49,14 +47,6 @@ struct Gain {
     int itemTypeId;
     int count;
 };
-
-std::int64_t parseItemId(const std::string& text) {
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
-        throw CommandError{kResultBadRequest, kTextBadRequest};
-    return id;
-}
 
 int pick(std::mt19937_64& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 

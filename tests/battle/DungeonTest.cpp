@@ -3,8 +3,10 @@
 #include "BattleFixture.h"
 #include "support/PlatformStub.h"
 
+#include "battle/FightingUi.h"
 #include "battle/FuBenFriendUi.h"
 #include "battle/FuBenUi.h"
+#include "battle/RoleIconUi.h"
 #include "foundation/MyHandler.h"
 #include "foundation/StringMgr.h"
 #include "server/social/Townsfolk.h"
@@ -155,8 +157,17 @@ TEST_F(DungeonServer, TreasureIsHuntedThreeTimesADay) {
 }
 
 TEST_F(DungeonServer, AFriendsSkillsAreTheirsOrRefused) {
+    // A made-up player never set an order: it still brings four skills of its own profession.
+    server::items::RoleRow other;
+    stand->transact([&](server::Database& db) { other = server::items::requireRole(db, folk[3]); });
     EXPECT_EQ(askText(Command::FriendSkills, {{"UserID", id(3)}}), 0);
-    EXPECT_GE(CNetReader::getInstance()->getListCount(), 0);
+    CNetReader& r = *CNetReader::getInstance();
+    ASSERT_EQ(r.getListCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        r.recordBegin();
+        EXPECT_EQ(r.getInt() / 10000 % 10, other.profession) << i;
+        r.recordEnd();
+    }
     EXPECT_NE(askText(Command::FriendSkills, {{"UserID", "12x"}}), 0);
     EXPECT_NE(askText(Command::FriendSkills, {{"UserID", "999999"}}), 0);
 }
@@ -469,6 +480,42 @@ TEST_F(DungeonScreen, AFriendsNameIsNoMarkup) {
         if (auto* label = dynamic_cast<engine::RichLabel*>(child.get())) markup = label->markup();
     EXPECT_EQ(markup.find("<img"), std::string::npos);
     EXPECT_NE(markup.find("--"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The three heroes of a dungeon battle stack down the field's left side and all of them stay above the log.
+TEST_F(DungeonScreen, ADungeonPartyStandsAboveTheBattleLog) {
+    UiMger::getInstance().openui(kTagFightingUi);
+    auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+    ASSERT_NE(screen, nullptr);
+    std::vector<Character> ours(3), foes(1);
+    for (int i = 0; i < 3; ++i) {
+        ours[static_cast<std::size_t>(i)].id = 20001;
+        ours[static_cast<std::size_t>(i)].position = i;
+        ours[static_cast<std::size_t>(i)].kind = kFighterHero;
+        ours[static_cast<std::size_t>(i)].hp = ours[static_cast<std::size_t>(i)].maxHp = 100;
+    }
+    foes[0].id = dungeon::kFirstMonsterId + 1;
+    foes[0].side = 1;
+    foes[0].kind = kFighterDungeon;
+    screen->setData(ours, foes, kModeDungeon);
+    const engine::Node* log = screen->getChildByTag(2);
+    ASSERT_NE(log, nullptr);
+    const float logTop = log->convertToWorldSpace({0, log->contentSize().height}).y;
+    float above = 1e9f;
+    for (int i = 0; i < 3; ++i) {
+        roleIconUi* icon = screen->getCharacter(0, i);
+        ASSERT_NE(icon, nullptr);
+        const engine::Node* root = icon->children().front().get();
+        const float bottom = root->convertToWorldSpace({0, 0}).y;
+        const float top = root->convertToWorldSpace({0, root->contentSize().height}).y;
+        EXPECT_GE(bottom, logTop - 1) << "hero " << i;
+        EXPECT_LE(top, above + 1) << "hero " << i << " overlaps the one above";
+        above = bottom;
+    }
 }
 
 }  // namespace

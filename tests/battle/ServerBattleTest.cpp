@@ -84,11 +84,12 @@ TEST(ServerFight, TheStepsUseEveryKindThatTheLogTells) {
 
 class ServerBattle : public BattleFixture {
 protected:
-    // Wins out of `fights` against a map's monsters for the role as it stands.
+    // Wins out of `fights` against a map's monsters for the hero as it stands, without the mercenaries that a role
+    // deploys, so that only the hero's own equipment counts.
     int winsOn(int map, int fights) {
         int wins = 0;
         stand->transact([&](server::Database& db) {
-            const std::vector<Fighter> party = partyOf(db, kPlayer);
+            const std::vector<Fighter> party = {partyOf(db, kPlayer).front()};
             for (int seed = 0; seed < fights; ++seed) {
                 std::mt19937_64 random(static_cast<std::uint64_t>(seed));
                 wins += fight(party, monstersOf(map, false, 0, random), random).attackersWon ? 1 : 0;

@@ -8,7 +8,6 @@
 #include "items/dianfengUi.h"
 #include "items/forge/RuneInheritUi.h"
 #include "items/forge/RuneSwallowUi.h"
-#include "items/gems/PreciousStonesUi.h"
 #include "items/roleLookUi.h"
 #include "social/FriendMger.h"
 #include "ui/UiMger.h"
@@ -92,18 +91,6 @@ void addItemVerbs(Verbs& verbs) {
                    session.frames(1);
                    return {};
                }});
-    verbs.add("inlay", {"inlay SLOT   (the gem sockets of the hero's piece worn there, as the equipment tip opens them)",
-                        [](const Step& s) -> std::string {
-                            if (s.args.size() != 1 || !isCount(s.args[0])) return "one slot number expected";
-                            return {};
-                        },
-                        [](Session& session, const Step& s) -> std::string {
-                            const equipItem* piece = roleMger::getInstance()->getLPPosEq(std::stoi(s.args[0]));
-                            if (!piece) return fmt::format("the hero wears nothing in slot {}", s.args[0]);
-                            PreciousStonesUi::openFromTip(piece->UserItemID, kOpenerPriority);
-                            session.frames(1);
-                            return {};
-                        }});
     verbs.add("artifact",
               {"artifact feed|inherit SLOT|lowest   (a worn artifact, or the bag's artifact of the lowest level)",
                [](const Step& s) -> std::string {
@@ -129,18 +116,6 @@ void addItemVerbs(Verbs& verbs) {
                    session.frames(1);
                    return {};
                }});
-    verbs.add("inlay", {"inlay SLOT   (the gem sockets of the hero's piece worn there, as the equipment tip opens them)",
-                        [](const Step& s) -> std::string {
-                            if (s.args.size() != 1 || !isCount(s.args[0])) return "one slot number expected";
-                            return {};
-                        },
-                        [](Session& session, const Step& s) -> std::string {
-                            const equipItem* piece = roleMger::getInstance()->getLPPosEq(std::stoi(s.args[0]));
-                            if (!piece) return fmt::format("the hero wears nothing in slot {}", s.args[0]);
-                            PreciousStonesUi::openFromTip(piece->UserItemID, kOpenerPriority);
-                            session.frames(1);
-                            return {};
-                        }});
     verbs.add("peak", {"peak", [](const Step& s) { return s.args.empty() ? std::string() : "no words expected"; },
                        [](Session& session, const Step&) -> std::string {
                            dianfengUi::onPeakButton();

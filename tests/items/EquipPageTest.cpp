@@ -2,8 +2,10 @@
 // column and sale questions, the page's labels, reminders, titles and rename, and appraisal on both sides of the
 // wire.
 #include "WorldFixture.h"
+#include "support/Nodes.h"
 
 #include "foundation/StringMgr.h"
+#include "items/EquipSelectionUi.h"
 #include "items/EquipTipUi.h"
 #include "items/ItemWire.h"
 #include "items/JianDingUi.h"
@@ -25,11 +27,7 @@ using server::items::RolePreset;
 constexpr int kHero = 20001;  // the veteran warrior
 constexpr int kAppraisalStone = 1100020;
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 std::string textOf(const engine::Node* node) {
     auto* holder = dynamic_cast<const engine::TextHolder*>(node);
@@ -347,6 +345,28 @@ TEST_F(EquipPage, AnAppraisalReplyStoresTheLevelAndShowsTheServersTextAsText) {
     ASSERT_EQ(tips().size(), 1u);
     EXPECT_EQ(tips()[0], "No <img src='x.png'/> here");
     EXPECT_EQ(piece->getJianDingLv(), 3);
+}
+
+// A mercenary's weapon is replaced from the bag's weapons of the mercenary's fixed career.
+TEST_F(EquipPage, ReplacingAMercenarysWeaponListsTheWeaponsOfItsCareer) {
+    const std::pair<unsigned, int> cases[] = {{30002, 2}, {30004, 1}};
+    for (const auto& [mercenary, career] : cases) {
+        equipItem* weapon = roleMger::getInstance()->getMercenaryEquipItem(mercenary, kPositionWeapon);
+        ASSERT_NE(weapon, nullptr) << mercenary;
+        EquipTipUiLayer& tip = openTip(weapon);
+        tip.setRoleId(mercenary);
+        tip.onGengHuanBtn();
+        auto& list = must(UiMger::getInstance().getUiNode<EquipSelectionUiLayer>(kTagEquipSelectionUi), "list");
+        EXPECT_EQ(list.generalId(), static_cast<int>(mercenary));
+        ASSERT_FALSE(list.rows().empty()) << mercenary;
+        for (const EquipSeleItem* row : list.rows()) {
+            const auto* piece = dynamic_cast<equipItem*>(bag()->getItem(kBagEquip, row->getItemId()));
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->data.pro, career) << mercenary;
+        }
+        UiMger::getInstance().closeui(kTagEquipSelectionUi);
+        frames([] { return true; });
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The upgrade, peak-level and role-card screens over a veteran's real records: what each shows, what a reply
 // changes on it, and the handlers that must not outlive their screen.
 #include "WorldFixture.h"
+#include "support/Nodes.h"
 #include "support/PlatformStub.h"
 
 #include "items/DFLevel.h"
@@ -21,11 +22,7 @@ namespace {
 
 using server::items::RolePreset;
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 std::string textOf(const engine::Node* node) {
     auto* holder = dynamic_cast<const engine::TextHolder*>(node);

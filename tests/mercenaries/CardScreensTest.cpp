@@ -3,6 +3,7 @@
 // server.
 #include "items/CardPage.h"
 #include "mercenaries/CardMgr.h"
+#include "mercenaries/CardWire.h"
 #include "mercenaries/cards/CardMger2.h"
 #include "mercenaries/cards/CardUi.h"
 #include "mercenaries/cards/SmokeCardUi.h"
@@ -16,6 +17,8 @@
 #include "engine/widgets/ScrollView.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -252,6 +255,57 @@ TEST_F(CardScreens, TheStripHoldsTheHeldCardsFirstAndAMadeCardMovesInBesideThem)
     EXPECT_EQ(strip->getSelected(), -1);
     EXPECT_EQ(sent(8004).front(), "8004 CoverCardID=110");
     strip->removeFromParent();
+}
+
+TEST(CardPrices, ThePremiumTenGrowsWithTheDaysDrawsAndVipLevelsDiscountIt) {
+    // (draws today, price at VIP 0, price at VIP 9)
+    for (auto [n, plain, vip] : std::vector<std::tuple<int, int, int>>{{0, 500, 500},
+                                                                       {4, 500, 500},
+                                                                       {5, 700, 700},
+                                                                       {8, 1300, 1300},
+                                                                       {9, 1200, 900},
+                                                                       {10, 1360, 1020},
+                                                                       {12, 1680, 1260}}) {
+        EXPECT_EQ(cards::premiumTenPrice(n, 0), plain) << n;
+        EXPECT_EQ(cards::premiumTenPrice(n, 9), vip) << n;
+    }
+    EXPECT_EQ(cards::premiumTenBase(9), 1500);
+    for (auto [step, cap] : std::vector<std::pair<int, int>>{{0, 100}, {1, 200}, {2, 300}, {5, 300}})
+        EXPECT_EQ(cards::luckCapOf(step), cap) << step;
+}
+
+TEST_F(CardScreens, TheDrawScreenShowsItsPricesAndKeepsItsGates) {
+    prepare(RolePreset::Veteran);
+    inDb([](server::Database& db) {
+        auto role = server::items::requireRole(db, kPlayer);
+        role.level = 7;
+        role.vip = 3;
+        server::items::saveRole(db, role);
+    });
+    ASSERT_TRUE(readSummary());
+    auto* draw = open<SmokeCardUiLayer>(kTagSmokeCardUi);
+    ASSERT_NE(draw, nullptr);
+    auto label = [&](int tag) {
+        auto* text = dynamic_cast<HtmlLabel*>(draw->getChildByTag(tag));
+        return text ? text->getString() : std::string("(none)");
+    };
+    EXPECT_EQ(label(7), "70k coins");
+    EXPECT_EQ(label(8), "700k coins");
+    EXPECT_EQ(label(10), "500 diamonds");
+    EXPECT_FALSE(draw->getChildByTag(11)->isVisible());
+
+    tap(centreOf(*draw->getChildByTag(4)));  // ten coin draws below VIP 4
+    EXPECT_EQ(toast(), "Ten draws with coins open at VIP level 4.");
+    drain();
+    EXPECT_TRUE(sent(8003).empty());
+    tap(centreOf(*draw->getChildByTag(3)));
+    ASSERT_TRUE(handled(8003, 1));
+    EXPECT_EQ(sent(8003).front(), "8003 Opt=0");
+    EXPECT_TRUE(UiMger::getInstance().isopenui(kTagCard10Ui));  // the reveal opens over the draw
+    EXPECT_TRUE(UiMger::getInstance().isopenui(kTagSmokeCardUi));
+    EXPECT_EQ(SmokeCardUi::getCloseBtnPos().size.width, 40);
+    UiMger::getInstance().closeui(kTagSmokeCardUi);
+    EXPECT_EQ(SmokeCardUi::getCloseBtnPos().size.width, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "shell/AccountForms.h"
 #include "shell/AccountUi.h"
 #include "shell/RememberedAccount.h"
+#include "support/Nodes.h"
 #include "ui/SpriteButton.h"
 #include "ui/UiMger.h"
 
@@ -15,11 +16,7 @@
 
 namespace {
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 class AccountForms : public shell_test::ShellFixture {
 protected:

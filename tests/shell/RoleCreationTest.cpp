@@ -8,6 +8,7 @@
 #include "shell/RememberedAccount.h"
 #include "shell/RoleNames.h"
 #include "shell/ShellCommands.h"
+#include "support/Nodes.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -146,11 +147,7 @@ TEST_F(RoleNames, TheFallbackNameIsALetterTheHashOfTheTimeAndALetter) {
 
 // ---- the screen
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 // The desktop's answers to what role creation asks of the platform side: an English device, no price list.
 void answerTheQuestions(engine::platform::Handlers& handlers) {

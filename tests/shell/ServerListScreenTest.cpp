@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "shell/Login.h"
 #include "shell/ServerListScreen.h"
+#include "support/Nodes.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 enum LayerChild { kChosenName = 0, kAccountMenu = 3, kGameBar = 9 };
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 class ServerListScreenTest : public shell_test::ShellFixture {
 protected:

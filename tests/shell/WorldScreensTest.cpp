@@ -1,6 +1,7 @@
 // The world's always-on screens filled from a veteran's role: the status bar, the bottom menu with its tab switching
 // and parking, and the hub's gates, mercenary slots and carousel.
 #include "items/WorldFixture.h"
+#include "support/Nodes.h"
 #include "support/PlatformStub.h"
 
 #include "foundation/AudioPlayer.h"
@@ -29,11 +30,7 @@ enum Tab { kHomeTab = 0, kBattleTab = 1, kBagTab = 2, kSkillTab = 3, kFriendTab 
 constexpr int kGuildGate = 2;
 constexpr float kParked = 960;
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 class WorldScreens : public items_test::WorldFixture {
 protected:

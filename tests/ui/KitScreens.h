@@ -2,6 +2,7 @@
 // A fixture for the kit's own screens: the game's screen table registered, a picture and a button under the
 // screens so that a test can tell whether a touch got through, and everything closed again afterwards.
 #include "support/GameFixture.h"
+#include "support/Nodes.h"
 
 #include "ui/SpriteButton.h"
 
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace testing_support {
-
-// The node a test cannot go on without; its absence fails the test.
-template <class T>
-T& must(T* node, const char* what = "node") {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
 
 class KitScreens : public GameFixture {
 protected:

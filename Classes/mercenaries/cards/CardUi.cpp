@@ -72,6 +72,20 @@ std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
 // ---- facade
 
+CardUi::CardUi() { CardMgr::getInstance()->news.prizePicked.connect(this, &CardUi::onPrize); }
+
+void CardUi::onPrize(const _cardNode& prize) {
+    const int step = NewPlayerGuide::getInstance()->getType();
+    const bool shows = step == kGuideCards || step == kGuideNone || step == kGuideSilent42 || step == kGuideNoScreen52;
+    UiMger& screens = UiMger::getInstance();
+    // While the pick is open a second prize is held but not shown.
+    if (!shows || screens.isopenui(kTagCardUi)) return;
+    screens.openui(kTagCardUi);
+    setCard(prize);
+    RunState(true);
+    if (step == kGuideCards) showGuide();
+}
+
 engine::Ref<engine::Node> CardUi::openUi() {
     return UiMger::getInstance().readUiFromCCBI("CardUi",
                                                 {{"CardUi", zunoLoader<CardUiLayer>::loader()},
@@ -183,9 +197,9 @@ void CardUiLayer::setXunZhang(bool first, bool second, bool third, bool fourth) 
     }
     if (engine::Node* medals = getChildByTag(kMedalRow)) medals->setPosition(medals->position().x, kMedalRowShown);
     const float middle = engine::Director::instance().winSize().width / 2;
-    const float first_x = middle - kMedalSpacing * static_cast<float>(row.size() - 1) / 2;
+    const float firstX = middle - kMedalSpacing * static_cast<float>(row.size() - 1) / 2;
     for (std::size_t i = 0; i < row.size(); ++i)
-        row[i]->setPosition(first_x + kMedalSpacing * static_cast<float>(i), row[i]->position().y);
+        row[i]->setPosition(firstX + kMedalSpacing * static_cast<float>(i), row[i]->position().y);
 }
 
 void CardUiLayer::hideXunZhang() {

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-class CardUi : public UiInterface {
+// Follows the card manager's prizes for the whole run: a prize opens the pick unless it is open already or a
+// tutorial step that has no room for it is under way.
+class CardUi : public UiInterface, public Trackable {
 public:
+    CardUi();
     engine::Ref<engine::Node> openUi() override;
     int getZOrder() override { return 2; }
 
@@ -21,6 +24,9 @@ public:
     static engine::Rect getCardRect(int tag);
     static void setXunZhang(bool first, bool second, bool third, bool fourth);
     static void hideXunZhang();
+
+private:
+    void onPrize(const _cardNode& prize);
 };
 
 class CardUiLayer : public ui::Screen<CardUiLayer> {

@@ -162,6 +162,11 @@ void SmokeCardUiLayer::onLoaded() {
     setLableStr(kRulesLine1, text(kTextRules1));
     setLableStr(kRulesLine2, text(kTextRules2));
     CountMgr::getInstance()->countsChanged.connect(this, &SmokeCardUiLayer::updataZuanShi);
+    cardsMgr->news.luckRead.connect(this, &SmokeCardUiLayer::onLuck);
+}
+
+void SmokeCardUiLayer::onLuck(int luck, int cap) {
+    setXingYunZhi(static_cast<unsigned>(luck), static_cast<unsigned>(cap));
 }
 
 void SmokeCardUiLayer::onEnter() {

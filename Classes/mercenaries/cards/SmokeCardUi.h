@@ -11,7 +11,8 @@ class SmokeCardUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
 
-    // Each acts on the open screen and does nothing while it is closed.
+    // Each acts on the open screen and does nothing while it is closed. The open screen follows the luck of each
+    // draw's reply itself.
     static void setXingYunZhi(unsigned luck, unsigned cap);
     static void setComGond(unsigned coins);
     static void setCom10Gond(unsigned coins);
@@ -50,6 +51,7 @@ private:
     void onComSmoke10Btn(SpriteButton*);
     void onGodSmokeBtn(SpriteButton*);
     void onGodSmoke10Btn(SpriteButton*);
+    void onLuck(int luck, int cap);
 
     engine::Vec2 cardStart_;
     engine::RichLabel* luckLabel_ = nullptr;

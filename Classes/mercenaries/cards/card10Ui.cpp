@@ -28,6 +28,13 @@ card10UiLayer* openLayer() { return UiMger::getInstance().getUiNode<card10UiLaye
 
 }  // namespace
 
+card10Ui::card10Ui() { CardMgr::getInstance()->news.cardsDrawn.connect(this, &card10Ui::onDrawn); }
+
+void card10Ui::onDrawn(const std::vector<_cardNode>& cards) {
+    UiMger::getInstance().openui(kTagCard10Ui);
+    setCard(cards);
+}
+
 engine::Ref<engine::Node> card10Ui::openUi() {
     return UiMger::getInstance().readUiFromCCBI(
         "card10Ui", {{"card10Ui", zunoLoader<card10UiLayer>::loader()}, {"cardItem", zunoLoader<cardItem>::loader()}},

@@ -11,11 +11,16 @@
 #include <utility>
 #include <vector>
 
-class card10Ui : public UiInterface {
+// Follows the card manager's draws for the whole run: each draw opens the reveal with its cards.
+class card10Ui : public UiInterface, public Trackable {
 public:
+    card10Ui();
     engine::Ref<engine::Node> openUi() override;
     // Starts a reveal on the open screen; nothing while it is closed.
     static void setCard(const std::vector<_cardNode>& cards);
+
+private:
+    void onDrawn(const std::vector<_cardNode>& cards);
 };
 
 class card10UiLayer : public ui::Screen<card10UiLayer> {

@@ -26,8 +26,7 @@ engine::Ref<FlagNode> FlagNode::openUi() {
 
 void FlagNode::setData(const _GuildFlag& flag) {
     flag_ = flag;
-    const std::string emblem =
-        FormatStr("flag_%d%02d", flag.cells[kFlagPicture], flag.cells[kFlagPictureVariant]);
+    const std::string emblem = FormatStr("flag_%d%02d", flag.cells[kFlagPicture], flag.cells[kFlagPictureVariant]);
     if (engine::SpriteFrame* frame = UiTools::GetFrameByName(emblem, kFlagFolder))
         if (auto* sprite = dynamic_cast<engine::Sprite*>(getChildByTag(kEmblem))) sprite->setFrame(frame);
     for (int tag = kFirstPart; tag <= kLastPart; ++tag)

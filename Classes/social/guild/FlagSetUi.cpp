@@ -45,9 +45,8 @@ void FlagSetUiLayer::onLoaded() {
 void FlagSetUiLayer::onEnter() {
     Screen::onEnter();
     setTouchHandler(kLayerPriority, true,
-                    {[this](engine::Touch& t) { return touchBegan(t); },
-                     [this](engine::Touch& t) { touchMoved(t); }, [this](engine::Touch& t) { touchEnded(t); },
-                     nullptr});
+                    {[this](engine::Touch& t) { return touchBegan(t); }, [this](engine::Touch& t) { touchMoved(t); },
+                     [this](engine::Touch& t) { touchEnded(t); }, nullptr});
 }
 
 bool FlagSetUiLayer::touchBegan(engine::Touch& touch) {

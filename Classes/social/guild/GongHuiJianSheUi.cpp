@@ -47,9 +47,7 @@ constexpr int kDonationCaption = 5;
 constexpr int kTextDonationCaption = 1070;
 constexpr int kTextTitles = 90030, kTextCosts = 90034, kTextRewards = 90038;
 
-GongHuiJianSheUiLayer* shown() {
-    return UiMger::getInstance().getUiNode<GongHuiJianSheUiLayer>(kTagGongHuiJianSheUi);
-}
+GongHuiJianSheUiLayer* shown() { return UiMger::getInstance().getUiNode<GongHuiJianSheUiLayer>(kTagGongHuiJianSheUi); }
 
 std::string pair(int heading, const std::string& value) {
     return UiTools::getHLStr(guild_ui::uiText(heading), kSize, kHeading) + UiTools::getHLStr(value, kSize, kValue);
@@ -123,7 +121,8 @@ void GongHuiJianSheUiLayer::setGuildCoin(int funds) {
 }
 
 void GongHuiJianSheUiLayer::setXYLv(int level) {
-    UiTools::setLableStr(getChildByTag(kAcademyLevel), "lv." + std::to_string(level) + guild_ui::text(kTextAcademyLevel));
+    UiTools::setLableStr(getChildByTag(kAcademyLevel),
+                         "lv." + std::to_string(level) + guild_ui::text(kTextAcademyLevel));
     setXYUpCoin(GuildMgr::academyPrice(level));
     setXYEndStr(guild_ui::text(kTextAcademyEffectBase + level));
     setXYUpGuildLv(level / 2 + 1);
@@ -133,7 +132,8 @@ void GongHuiJianSheUiLayer::setSDLv(int level) {
     UiTools::setLableStr(getChildByTag(kShopLevel), "lv." + std::to_string(level) + guild_ui::text(kTextShopLevel));
     setSDUpCoin(GuildMgr::shopPrice(level));
     setSDUpGuildLv(level + 1);
-    setSDEndStr(UiTools::replaceStr(guild_ui::text(kTextShopEffect), "*", kShopBonusPerLevel * level + kShopBonusPerLevel));
+    setSDEndStr(
+        UiTools::replaceStr(guild_ui::text(kTextShopEffect), "*", kShopBonusPerLevel * level + kShopBonusPerLevel));
 }
 
 void GongHuiJianSheUiLayer::setXYUpCoin(int price) {
@@ -170,16 +170,17 @@ void GongHuiJianSheUiLayer::onShangDianBtn() { GuildMgr::getInstance()->sendUpLv
 // ---- donations
 
 engine::Ref<engine::Node> DonationUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("DonationUi",
-                                                {{"DonationUi", zunoLoader<DonationUiLayer>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "DonationUi",
+        {{"DonationUi", zunoLoader<DonationUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 
 void DonationUiLayer::onLoaded() {
     onTap(kClose, &DonationUiLayer::onCloseBtn);
-    void (DonationUiLayer::*const handlers[])(SpriteButton*) = {&DonationUiLayer::onDon1Btn, &DonationUiLayer::onDon2Btn,
-                                                                &DonationUiLayer::onDon3Btn, &DonationUiLayer::onDon4Btn};
+    void (DonationUiLayer::*const handlers[])(SpriteButton*) = {
+        &DonationUiLayer::onDon1Btn, &DonationUiLayer::onDon2Btn, &DonationUiLayer::onDon3Btn,
+        &DonationUiLayer::onDon4Btn};
     for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
         engine::Node* node = getChildByTag(panel);
         if (auto* button = node ? dynamic_cast<SpriteButton*>(node->getChildByTag(kPanelButton)) : nullptr)
@@ -188,8 +189,8 @@ void DonationUiLayer::onLoaded() {
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
         const int k = panel - kFirstPanel;
-        setData(panel, {guild_ui::text(kTextTitles + k), guild_ui::text(kTextCosts + k),
-                        guild_ui::text(kTextRewards + k)});
+        setData(panel,
+                {guild_ui::text(kTextTitles + k), guild_ui::text(kTextCosts + k), guild_ui::text(kTextRewards + k)});
     }
     UiTools::setLableStr(getChildByTag(kDonationCaption), guild_ui::uiText(kTextDonationCaption));
 }

@@ -17,9 +17,7 @@ constexpr engine::Color3 kNameColour{63, 255, 254};
 constexpr int kLayerPriority = -2, kButtonPriority = -3;
 constexpr int kSize = 16;
 
-guildExchangeUiLayer* shown() {
-    return UiMger::getInstance().getUiNode<guildExchangeUiLayer>(kTagGuildExchangeUi);
-}
+guildExchangeUiLayer* shown() { return UiMger::getInstance().getUiNode<guildExchangeUiLayer>(kTagGuildExchangeUi); }
 }  // namespace
 
 // ---- a row

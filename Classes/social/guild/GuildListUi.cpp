@@ -10,8 +10,16 @@
 
 namespace {
 
-enum Child { kFirstRow = 0, kLastRow = 6, kNextButton = 7, kSearchButton = 8, kCreateButton = 9, kCupButton = 10,
-             kRankButton = 11, kCaption = 12 };
+enum Child {
+    kFirstRow = 0,
+    kLastRow = 6,
+    kNextButton = 7,
+    kSearchButton = 8,
+    kCreateButton = 9,
+    kCupButton = 10,
+    kRankButton = 11,
+    kCaption = 12
+};
 enum RowChild { kRowLevel = 0, kRowName = 1, kRowMembers = 2, kRowJoin = 3 };
 
 constexpr int kTextCaption = 1106;

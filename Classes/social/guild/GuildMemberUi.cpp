@@ -35,8 +35,18 @@ enum ManageChild {
     kManageCaption3 = 9
 };
 enum RowChild { kRowLevel = 0, kRowName = 1, kRowPower = 2, kRowPosition = 3, kRowOnline = 4 };
-enum PopupChild { kHead = 0, kPopupLevel = 1, kPopupName = 2, kPopupPosition = 3, kPopupPower = 4,
-                  kPopupContribution = 5, kLeftButton = 6, kRightButton = 7, kPopupPanel = 8, kPopupCaption = 9 };
+enum PopupChild {
+    kHead = 0,
+    kPopupLevel = 1,
+    kPopupName = 2,
+    kPopupPosition = 3,
+    kPopupPower = 4,
+    kPopupContribution = 5,
+    kLeftButton = 6,
+    kRightButton = 7,
+    kPopupPanel = 8,
+    kPopupCaption = 9
+};
 enum StandaloneChild { kMgrClose = 0, kMgrPower = 1, kMgrAnnouncement = 2, kMgrLeave = 3, kMgrLabel = 4 };
 
 constexpr const char* kRowFrame = "guildui_back_103";
@@ -45,11 +55,8 @@ struct RowLabel {
     float x;
     engine::Color3 colour;
 };
-constexpr RowLabel kRowLabels[] = {{39, {255, 212, 70}},
-                                   {125, {255, 0, 0}},
-                                   {223, {223, 0, 255}},
-                                   {307, {225, 163, 0}},
-                                   {385, {0, 254, 0}}};
+constexpr RowLabel kRowLabels[] = {
+    {39, {255, 212, 70}}, {125, {255, 0, 0}}, {223, {223, 0, 255}}, {307, {225, 163, 0}}, {385, {0, 254, 0}}};
 // The row's name takes the warm cream of the theme: pure red is unreadable on night blue.
 constexpr engine::Color3 kRowNameColour{255, 120, 110};
 constexpr int kRowFontSize = 14;
@@ -147,10 +154,10 @@ void MemberOperationsUi::setData(const _guildMemInfo& member) {
 }
 
 engine::Ref<engine::Node> guildMgerUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("guildMgerUi",
-                                                {{"guildMgerUi", zunoLoader<guildMgerUiLayer>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "guildMgerUi",
+        {{"guildMgerUi", zunoLoader<guildMgerUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 void guildMgerUi::setRequest(int power) {
     if (auto* layer = standalone()) layer->setRequest(power);
@@ -268,9 +275,9 @@ void guildMemberUiLayer::setLv(int level) {
 
 void guildMemberUiLayer::setMembers(int count, int cap) {
     if (count_)
-        count_->setMarkup(hl(guild_ui::uiText(kTextCount), kHeadingColour) +
-                          hl(FormatStr("%u/%u", static_cast<unsigned>(count), static_cast<unsigned>(cap)),
-                             kValueColour));
+        count_->setMarkup(
+            hl(guild_ui::uiText(kTextCount), kHeadingColour) +
+            hl(FormatStr("%u/%u", static_cast<unsigned>(count), static_cast<unsigned>(cap)), kValueColour));
 }
 
 void guildMemberUiLayer::setMembers(const std::vector<_guildMemInfo>& members) {

@@ -5,14 +5,15 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/ReplyLists.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
-#include "social/guild/GuildRules.h"
 #include "shell/ClientUpdata.h"
 #include "shell/MainUi.h"
+#include "social/guild/GuildRules.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
@@ -123,8 +124,10 @@ void spendDiamonds(int diamonds, const char* code, bool alwaysReport = false) {
     roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
 }
 
+// The status bar and the equipment page show the new currencies.
 void refreshBar() {
     if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
+    RoleEquipUi::updataData();
 }
 
 void send(int command) { HttpUrl::getInstance()->sendMesg(command, kWaitSeconds); }
@@ -820,6 +823,8 @@ int GuildMgr::onGuwu(CMemoryStream* stream) {
     spendDiamonds(reply->getInt(), kPurchaseBossCheer);
     refreshBar();
     bossAttack.cheers = reply->getInt();
+    // Shown now rather than at the countdown's next second, which a stepped clock may never reach.
+    news.bossAttackChanged.emit(bossAttack);
     return 0;
 }
 

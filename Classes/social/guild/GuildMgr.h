@@ -21,13 +21,13 @@ struct GuildNews {
     c_signal<void, const std::vector<_guildMemInfo>&> membersRead;  // 6002, in reply order: members and donations
     // 6002: the damage ranking, highest first, and the player's own damage and rank (0 when not in it).
     c_signal<void, const std::vector<_ContributionRankInfo>&, int, int> damageRankRead;
-    c_signal<void, bool, bool> bossStateChanged;  // active, joined: 6005, 6101, 6103
+    c_signal<void, bool, bool> bossStateChanged;    // active, joined: 6005, 6101, 6103
     c_signal<void, const _GuildFlag&> flagChanged;  // a saved flag, or the server's after a refusal
     // 6011: the offers, then the spendable and the total contribution.
     c_signal<void, const std::vector<HonorStInfo>&, int, int> mallRead;
-    c_signal<void> buildingsChanged;  // 6202, 6204: funds, academy and shop levels
-    c_signal<void> skillUpgraded;     // 6205
-    c_signal<void, int, int> warCheered;  // 6401: the two guild-war values
+    c_signal<void> buildingsChanged;                    // 6202, 6204: funds, academy and shop levels
+    c_signal<void> skillUpgraded;                       // 6205
+    c_signal<void, int, int> warCheered;                // 6401: the two guild-war values
     c_signal<void, const _WorldCupData&> worldCupRead;  // 6403
 };
 

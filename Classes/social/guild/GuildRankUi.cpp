@@ -83,6 +83,17 @@ void GuildLabelRow::addLabels(std::initializer_list<Label> labels, float y) {
     }
 }
 
+HtmlLabel* GuildLabelRow::getLabel(int tag, float x, engine::Color3 colour) {
+    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) return label;
+    auto label = HtmlLabel::create();
+    label->setFontSize(kRowFontSize);
+    label->setColor(colour);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(x, contentSize().height / 2);
+    addChild(label, 0, tag);
+    return label.get();
+}
+
 void GuildLabelRow::setLabel(int tag, const std::string& text) {
     if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(text);
 }
@@ -90,9 +101,9 @@ void GuildLabelRow::setLabel(int tag, int value) { setLabel(tag, FormatStr("%u",
 
 engine::Ref<ContributionRankItem> ContributionRankItem::create() {
     auto row = engine::make<ContributionRankItem>();
-    row->addLabels({{26, {255, 254, 58}}, {85, {79, 215, 255}}, {176, {255, 180, 0}}, {287, {0, 196, 0}},
-                    {390, {255, 90, 120}}},
-                   0);
+    row->addLabels(
+        {{26, {255, 254, 58}}, {85, {79, 215, 255}}, {176, {255, 180, 0}}, {287, {0, 196, 0}}, {390, {255, 90, 120}}},
+        0);
     for (const auto& label : row->children()) label->setPosition(label->position().x, row->contentSize().height / 2);
     return row;
 }
@@ -123,9 +134,9 @@ void guildRankItem::setData(const _guildRankInfo& r) {
 engine::Ref<DonRankItem> DonRankItem::create() {
     auto row = engine::make<DonRankItem>();
     // The name takes a lighter red than the row's pure red, which night blue swallows.
-    row->addLabels({{39, {255, 212, 70}}, {125, {255, 120, 110}}, {223, {223, 0, 255}}, {307, {225, 163, 0}},
-                    {385, {0, 254, 0}}},
-                   kMemberRowY);
+    row->addLabels(
+        {{39, {255, 212, 70}}, {125, {255, 120, 110}}, {223, {223, 0, 255}}, {307, {225, 163, 0}}, {385, {0, 254, 0}}},
+        kMemberRowY);
     return row;
 }
 
@@ -141,11 +152,10 @@ void DonRankItem::setData(const _guildMemInfo& m) {
 // ---- the boss damage ranking
 
 engine::Ref<engine::Node> ContributionRankUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI(
-        "ContributionRankUi",
-        {{"ContributionRankUi", zunoLoader<ContributionRankUiLayer>::loader()},
-         {"SpriteButton", SpriteButtonLoader::loader()}},
-        sheets());
+    return UiMger::getInstance().readUiFromCCBI("ContributionRankUi",
+                                                {{"ContributionRankUi", zunoLoader<ContributionRankUiLayer>::loader()},
+                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
+                                                sheets());
 }
 
 namespace {
@@ -208,20 +218,20 @@ void ContributionRankUiLayer::onCloseBtn() { UiMger::getInstance().closeui(kTagC
 // ---- the guild ranking and the donation ranking
 
 engine::Ref<engine::Node> guildRankUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("guildRankUi",
-                                                {{"guildRankUi", zunoLoader<guildRankUiLayer>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "guildRankUi",
+        {{"guildRankUi", zunoLoader<guildRankUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 void guildRankUi::setData(const std::vector<_guildRankInfo>& rows) {
     if (auto* layer = UiMger::getInstance().getUiNode<guildRankUiLayer>(kTagGuildRankUi)) layer->setData(rows);
 }
 
 engine::Ref<engine::Node> DonationRankUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("guildRankUi",
-                                                {{"guildRankUi", zunoLoader<DonationRankUiLayer>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "guildRankUi",
+        {{"guildRankUi", zunoLoader<DonationRankUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 void DonationRankUi::setData(const std::vector<_guildMemInfo>& rows) {
     if (auto* layer = UiMger::getInstance().getUiNode<DonationRankUiLayer>(kTagDonationRankUi)) layer->setData(rows);

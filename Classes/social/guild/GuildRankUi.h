@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class HtmlLabel;
 namespace engine {
 class ScrollView;
 }
@@ -23,6 +24,8 @@ public:
         engine::Color3 colour;
     };
     void addLabels(std::initializer_list<Label> labels, float y);
+    // The label with that tag, made at x (and half the row's height) in that colour when the row has none.
+    HtmlLabel* getLabel(int tag, float x, engine::Color3 colour);
     void setLabel(int tag, const std::string& text);
     void setLabel(int tag, int value);  // unsigned, as the server's figures are shown
 };

@@ -21,10 +21,10 @@ guildSkillUiLayer* shown() { return UiMger::getInstance().getUiNode<guildSkillUi
 }  // namespace
 
 engine::Ref<engine::Node> guildSkillUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("guildSkillUi",
-                                                {{"guildSkillUi", zunoLoader<guildSkillUiLayer>::loader()},
-                                                 {"SpriteButton", SpriteButtonLoader::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI(
+        "guildSkillUi",
+        {{"guildSkillUi", zunoLoader<guildSkillUiLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        sheets());
 }
 
 void guildSkillUi::updateSkill() {
@@ -99,8 +99,8 @@ void guildSkillUiLayer::onLoaded() {
 void guildSkillUiLayer::onEnter() {
     Screen::onEnter();
     setTouchPriority(kLayerPriority);
-    setTouchHandler(kLayerPriority, true, {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr,
-                                           nullptr});
+    setTouchHandler(kLayerPriority, true,
+                    {[this](engine::Touch& t) { return touchBegan(t); }, nullptr, nullptr, nullptr});
 }
 
 void guildSkillUiLayer::updateSkill() {

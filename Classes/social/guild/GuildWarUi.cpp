@@ -67,6 +67,7 @@ constexpr float kSlotFlagScale = 0.18f;
 constexpr float kTapSlop = 10;
 constexpr const char* kRoleFolder = "RoleSprit";
 constexpr float kTooltipMargin = 8;
+constexpr float kTooltipPadding = 12;
 
 GuildStarCraftUiLayer* war() { return UiMger::getInstance().getUiNode<GuildStarCraftUiLayer>(kTagGuildStarCraftUi); }
 WorldCupUiLayer* cup() { return UiMger::getInstance().getUiNode<WorldCupUiLayer>(kTagWorldCupUi); }
@@ -324,7 +325,16 @@ void WorldCupUiLayer::touchEnded(engine::Touch& touch) {
         if (slot->getData().key.empty()) return;
         engine::Node* tooltip = getChildByTag(kTooltip);
         if (!tooltip) return;
-        UiTools::setLableStr(tooltip, slot->getData().caption);
+        // The tooltip is a label, or a box whose label 0 sets its width.
+        auto* label = dynamic_cast<HtmlLabel*>(tooltip);
+        if (!label) label = dynamic_cast<HtmlLabel*>(tooltip->getChildByTag(0));
+        if (!label) return;
+        label->setString(slot->getData().caption);
+        if (label != tooltip) {
+            const engine::Size text = label->contentSize();
+            tooltip->setContentSize({text.width + 2 * kTooltipPadding, tooltip->contentSize().height});
+            label->setPosition(tooltip->contentSize().width / 2, tooltip->contentSize().height / 2);
+        }
         // Raised over the slot, and kept inside the window for the slots at its edges.
         const float half = tooltip->contentSize().width / 2 + kTooltipMargin;
         const float x = std::clamp(slot->position().x, half, std::max(half, contentSize().width - half));

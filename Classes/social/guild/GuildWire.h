@@ -76,8 +76,8 @@ struct Donation {
     int price;
     int vip;  // the VIP level needed
 };
-inline constexpr Donation kDonations[kDonationKinds] = {{false, 20000, 0}, {false, 500000, 5}, {true, 40, 2},
-                                                        {true, 200, 5}};
+inline constexpr Donation kDonations[kDonationKinds] = {
+    {false, 20000, 0}, {false, 500000, 5}, {true, 40, 2}, {true, 200, 5}};
 
 // Buildings.
 inline constexpr int kBuildingAcademy = 0;

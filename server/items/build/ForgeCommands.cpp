@@ -203,6 +203,10 @@ void addForgeSchema(std::vector<std::string>& schema) {
 }
 
 void registerForgeCommands(CommandTable& commands) {
+    // A prepared role starts with no offer of the role it replaced.
+    setPresetHook("forge", [](Database& db, const RoleRow& role, RolePreset) {
+        db.prepare("DELETE FROM build_offers WHERE uid = ?").bind(1, role.uid).run();
+    });
     commands.add(::items::kCmdBuildOffer, showOffer);
     commands.add(::items::kCmdBuildRefresh, refreshOffer);
     commands.add(::items::kCmdCommonBuild, build);

@@ -164,6 +164,10 @@ void addMallSchema(std::vector<std::string>& schema) {
 }
 
 void registerMallCommands(CommandTable& commands) {
+    // A prepared role finds a fresh stall.
+    setPresetHook("mall", [](Database& db, const RoleRow& role, RolePreset) {
+        db.prepare("DELETE FROM mall_offers WHERE uid = ?").bind(1, role.uid).run();
+    });
     commands.add(::items::kCmdMallList, listMall);
     commands.add(::items::kCmdMallBuy, buy);
     commands.add(::items::kCmdMallRefresh, refreshMall);

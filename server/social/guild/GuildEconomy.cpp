@@ -43,12 +43,12 @@ struct Offer {
     int price;
 };
 constexpr std::array<Offer, 8> kOffers{{
-    {1100015, 1, 120},  // Minor Elixir of Insight
-    {3000101, 2, 150},  // Chipped Ruby
-    {1100009, 1, 300},  // Socket Drill
-    {1100001, 1, 400},  // Small Gem Pouch
-    {1100020, 1, 500},  // Appraisal Stone
-    {1100016, 1, 800},  // Elixir of Insight
+    {1100015, 1, 120},   // Minor Elixir of Insight
+    {3000101, 2, 150},   // Chipped Ruby
+    {1100009, 1, 300},   // Socket Drill
+    {1100001, 1, 400},   // Small Gem Pouch
+    {1100020, 1, 500},   // Appraisal Stone
+    {1100016, 1, 800},   // Elixir of Insight
     {1100010, 1, 1200},  // Greater Socket Drill
     {1100002, 1, 1600},  // Large Gem Pouch
 }};
@@ -324,11 +324,11 @@ void worldCup(Context& c) {
         std::vector<int> next;
         for (std::size_t i = 0; i + 1 < alive.size(); i += 2) {
             const int a = alive[i], b = alive[i + 1];
-            const int winner = a < 0   ? b
-                               : b < 0 ? a
-                               : entries[static_cast<std::size_t>(a)].power >= entries[static_cast<std::size_t>(b)].power
-                                   ? a
-                                   : b;
+            const int winner =
+                a < 0                                                                                      ? b
+                : b < 0                                                                                    ? a
+                : entries[static_cast<std::size_t>(a)].power >= entries[static_cast<std::size_t>(b)].power ? a
+                                                                                                           : b;
             if (winner >= 0) entries[static_cast<std::size_t>(winner)].tier = round;
             next.push_back(winner);
         }
@@ -374,8 +374,7 @@ void advanceBoss(Database& db, GuildRow& g, std::int64_t now) {
         for (MemberRow m : members(db, g.id)) {
             if (!m.bossJoined) continue;
             const int level = items::loadRole(db, m.uid).value_or(items::RoleRow{}).level;
-            const long long hit = std::min<long long>(
-                g.bossHp, seconds * level * kBossDamagePerLevel * percent / 100);
+            const long long hit = std::min<long long>(g.bossHp, seconds * level * kBossDamagePerLevel * percent / 100);
             g.bossHp -= static_cast<int>(hit);
             m.bossDamage += static_cast<int>(hit);
             saveMember(db, m);

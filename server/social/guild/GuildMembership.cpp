@@ -167,8 +167,7 @@ void command(Context& c) {
     Membership m = requireMembership(c);
     requireLeader(m);
     MemberRow other = otherMember(c, m);
-    other.position =
-        other.position == ::guild::kPositionSecond ? ::guild::kPositionMember : ::guild::kPositionSecond;
+    other.position = other.position == ::guild::kPositionSecond ? ::guild::kPositionMember : ::guild::kPositionSecond;
     saveMember(c.db, other);
 }
 

@@ -89,8 +89,8 @@ std::optional<MemberRow> member(Database& db, std::int64_t uid) {
         "WHERE uid = ?");
     q.bind(1, uid);
     if (!q.step()) return std::nullopt;
-    return MemberRow{q.int64(0), q.integer(1), q.integer(2), q.integer(3), q.integer(4), q.integer(5),
-                     q.integer(6) != 0};
+    return MemberRow{q.int64(0),   q.integer(1), q.integer(2),     q.integer(3),
+                     q.integer(4), q.integer(5), q.integer(6) != 0};
 }
 
 void saveMember(Database& db, const MemberRow& m) {

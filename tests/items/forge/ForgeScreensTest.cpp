@@ -8,6 +8,7 @@
 #include "items/forge/RuneInheritUi.h"
 #include "items/forge/RuneSwallowUi.h"
 #include "server/items/Catalogue.h"
+#include "support/Nodes.h"
 #include "tests/items/WorldFixture.h"
 #include "ui/CheckButton.h"
 #include "ui/ItemNode.h"
@@ -27,11 +28,7 @@ using items_test::kPlayer;
 using server::items::ItemRow;
 using server::items::RolePreset;
 
-template <class T>
-T& must(T* node, const char* what) {
-    if (!node) throw std::runtime_error(std::string("missing ") + what);
-    return *node;
-}
+using testing_support::must;
 
 std::string textOf(const engine::Node* node) {
     auto* holder = dynamic_cast<const engine::TextHolder*>(node);
