@@ -11,6 +11,7 @@
 #include "server/shop/EventsArea.h"
 #include "server/skills/SkillsArea.h"
 #include "server/social/SocialArea.h"
+#include "server/social/arena/ArenaArea.h"
 #include "server/social/guild/GuildArea.h"
 
 namespace server {
@@ -26,6 +27,9 @@ void registerAreas(ServerSetup& setup) {
     shop::registerEventsArea(setup);
     social::registerSocialArea(setup);
     guild::registerGuildArea(setup);
+    arena::registerArenaArea(setup);
+    arena::registerRankings(setup);
+    arena::registerTeamBattles(setup);
     cards::registerCardsArea(setup);
     mercenaries::registerMercenaryArea(setup);
     battle::registerBattleArea(setup);

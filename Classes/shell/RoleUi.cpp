@@ -11,6 +11,8 @@
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "social/FriendMger.h"
+#include "social/arena/ArenaRules.h"
+#include "social/arena/ArenaUi.h"
 #include "social/guild/GuildMgr.h"
 #include "social/mail/MailUi.h"
 #include "ui/HtmlLabel.h"
@@ -345,10 +347,16 @@ void RoleUiLayer::openGate(int index) {
     // The guild gate ends its tutorial step whether or not it is open yet.
     if (index == kGuild && NewPlayerGuide::getInstance()->getType() == kGuideGuildEntry)
         NewPlayerGuide::getInstance()->hide();
-    if (index < 0 || index >= kGateCount || !gateMet(kGates[index])) return;
+    if (index < 0 || index >= kGateCount) return;
+    // The arena's tutorial step opens it before the power does.
+    const bool arenaStep = index == kArena && NewPlayerGuide::getInstance()->getType() == kGuideArenaEntry;
+    if (!gateMet(kGates[index]) && !arenaStep) return;
     int screen = kGates[index].screen;
     if (screen == kTagGuildUi && GuildMgr::getInstance()->hasGuild()) screen = kTagMyGuildUi;
     UiMger::getInstance().OpenUiToMianUi(screen);
+    if (screen == kTagArenaUi)
+        ArenaUi::setArenaNum(arena_rules::kDailyChallenges -
+                             CountMgr::getInstance()->getSpeCount(kCountArenaChallenges));
     if (screen == kTagFuBenUi) friendMger::getInstance()->sendFriendList();  // the dungeon's companions
     // The tutorial goes on from the furnace's gate to its smelt button.
     if (screen == kTagMeltingUi && NewPlayerGuide::getInstance()->getType() == kGuideMeltEntry)

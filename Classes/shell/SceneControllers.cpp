@@ -8,6 +8,7 @@
 #include "shell/NewRole.h"
 #include "shell/World.h"
 #include "social/guild/GuildMgr.h"
+#include "social/team/TeamMgr.h"
 
 #include "engine/scene/Scene.h"
 
@@ -27,7 +28,10 @@ public:
         FightingMger::getInstance()->update(dt);
         world::getInstance()->update(dt);
     }
-    void updateSocial() override { GuildMgr::getInstance()->update(); }
+    void updateSocial() override {
+        GuildMgr::getInstance()->update();
+        TeamMgr::getInstance()->update();
+    }
     void pauseBattle() override { FightingMger::getInstance()->pause(); }
     void resumeBattle() override { FightingMger::getInstance()->resume(); }
 };

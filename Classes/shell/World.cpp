@@ -9,8 +9,8 @@
 #include "items/DFLevel.h"
 #include "items/RoleMger.h"
 #include "mercenaries/CardMgr.h"
-#include "mercenaries/cards/CardMger2.h"
 #include "mercenaries/MQueue.h"
+#include "mercenaries/cards/CardMger2.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
@@ -30,6 +30,8 @@
 #include "social/FriendMger.h"
 #include "social/chat/ChatUi.h"
 #include "social/guild/GuildMgr.h"
+#include "social/ranks/RankingMgr.h"
+#include "social/team/TeamMgr.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
@@ -102,11 +104,13 @@ void world::open() {
 
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
+    TeamMgr::getInstance()->init();
     // Before the mercenaries' details: no deployment of another account or server is carried in.
     MQueue::getInstance()->reset();
     roleMger::getInstance()->init();
     friendMger::getInstance()->init();
     GiftMgr::getInstance()->sendGetAllGift();
+    RankingMgr::getInstance()->init();
     GiftMgr::getInstance()->open();
     DFLevel::getInstance()->init();
 
@@ -162,6 +166,8 @@ void world::close() {
     net->unregister_net_cmd(Command::RoleSummary, this, &world::onLpRoleData);
 
     GiftMgr::getInstance()->close();
+    TeamMgr::getInstance()->shutdown();
+    RankingMgr::getInstance()->close();
     skillMger::getInstance()->close();
     HuoDongMgr::getInstance()->shutdown();
     CardMger2::getInstance()->destroy();
@@ -302,6 +308,7 @@ int world::onUserLogin(CMemoryStream* stream) {
     CNetReader* reader = CNetReader::getInstance();
     if (reader->pushNetStreamEx(stream)) {
         login::getInstance()->onUserLogin2();
+        TeamMgr::getInstance()->queryState();
         if (reader->getResult() != 0) toastError(*reader);
     }
     login::getInstance()->setIsReLogin(false);

@@ -29,13 +29,13 @@
 #include "items/gems/GemUpUi.h"
 #include "items/gems/PreciousStonesUi.h"
 #include "items/roleLookUi.h"
+#include "mercenaries/MercenaryTrainingUi.h"
+#include "mercenaries/MercenaryUi.h"
+#include "mercenaries/MorePropertiesUi.h"
 #include "mercenaries/cards/CardUi.h"
 #include "mercenaries/cards/SmokeCardUi.h"
 #include "mercenaries/cards/card10Ui.h"
 #include "mercenaries/cards/cardGuide.h"
-#include "mercenaries/MercenaryTrainingUi.h"
-#include "mercenaries/MercenaryUi.h"
-#include "mercenaries/MorePropertiesUi.h"
 #include "shell/AccountUi.h"
 #include "shell/ClientUpdata.h"
 #include "shell/CreateUi.h"
@@ -47,10 +47,10 @@
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
+#include "social/arena/ArenaUi.h"
 #include "social/chat/ChatUi.h"
 #include "social/friends/FindFriendUi.h"
 #include "social/friends/FriendUi.h"
-#include "social/mail/MailUi.h"
 #include "social/guild/FlagSetUi.h"
 #include "social/guild/GongHuiJianSheUi.h"
 #include "social/guild/GuildExchangeUi.h"
@@ -64,6 +64,12 @@
 #include "shop/events/MeiRiHuoDong.h"
 #include "shop/events/RewardDaysUi.h"
 #include "shop/games/FishingUi.h"
+#include "social/honour/HonorStoresUi.h"
+#include "social/mail/MailUi.h"
+#include "social/ranks/RankLookUi.h"
+#include "social/ranks/RankUi.h"
+#include "social/team/TeamBattlesUi.h"
+#include "social/team/TeamMemberUi.h"
 #include "ui/HelpUi.h"
 #include "ui/InputUi.h"
 #include "ui/ItemTipUi.h"
@@ -170,6 +176,12 @@ void UiMger::init() {
     addUi(kTagFirstThreeDaysUi, std::make_unique<firstthreeDaysUi>());
     addUi(kTagFishingUi, std::make_unique<FishingUi>());
     addUi(kTagOnlineActivity, std::make_unique<onlineActivity>());
+    addUi(kTagRankUi, std::make_unique<RankUi>());
+    addUi(kTagArenaUi, std::make_unique<ArenaUi>());
+    addUi(kTagRankLookUi, std::make_unique<RankLookUi>());
+    addUi(kTagHonorStoresUi, std::make_unique<HonorStoresUi>());
+    addUi(kTagTeamBattlesUi, std::make_unique<TeamBattlesUi>());
+    addUi(kTagTeamMemberUi, std::make_unique<teamMemberUi>());
     RefreshUi::install();
 }
 

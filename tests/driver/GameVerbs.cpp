@@ -271,6 +271,20 @@ std::string serverWait(GameLink& link, const Step& step) {
     return {};
 }
 
+std::string serverTime(GameLink& link, const Step& step) {
+    if (!link.server) return needsServer(step);
+    constexpr std::int64_t kDay = 86400, kHour = 3600, kMinute = 60;
+    const std::string& text = step.args[0];
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return "HH:MM expected";
+    const int hour = std::stoi(text.substr(0, colon)), minute = std::stoi(text.substr(colon + 1));
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return "HH:MM expected";
+    server::Clock& clock = link.server->clock();
+    const std::int64_t now = clock.now();
+    clock.set(now - now % kDay + hour * kHour + minute * kMinute);
+    return {};
+}
+
 void connectServer(Session& session, server::StandInServer* server) {
     session.setBeforeFrame(waitForReplies);
     if (!server) return;

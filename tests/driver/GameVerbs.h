@@ -44,6 +44,8 @@ std::string expectNoRequest(GameLink& link, const Step& step);
 std::string gotoLogin(Session& session);
 // Moves the server's clock on: sessions that stay idle two hours end.
 std::string serverWait(GameLink& link, const Step& step);
+// Moves the server's clock to HH:MM of its current day (a later login shows it).
+std::string serverTime(GameLink& link, const Step& step);
 
 // Waits, a few seconds at most, for requests and platform jobs under way.
 void waitForReplies();

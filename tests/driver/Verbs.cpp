@@ -302,6 +302,8 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                              [](Session& session, const Step&) { return gotoLogin(session); }});
     verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
+    verbs.add("server-time", {"server-time HH:MM", [](const Step& s) { return words(s, 1, 1); },
+                              [link](Session&, const Step& s) { return serverTime(*link, s); }});
     addFoundationVerbs(verbs, server);
     addItemVerbs(verbs);
     addMercenaryVerbs(verbs, server);
