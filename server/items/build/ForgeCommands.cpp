@@ -166,6 +166,12 @@ void specialBuild(Context& c) {
     if (number != ::items::kSpecialBuildNormal && number != ::items::kSpecialBuildAdvanced)
         throw CommandError{kResultBadRequest, kTextBadRequest};
     RoleRow role = requireRole(c.db, c.userId);
+    // Only the pieces that the forge lists for the role: its level band, and its career or none.
+    const bool inBand = ::items::specialBuildAllAbove(role.level)
+                            ? type->level >= ::items::kSpecialBandTop
+                            : type->level == ::items::specialBuildBand(role.level);
+    if (!inBand || (type->pro != 0 && type->pro != role.profession))
+        throw CommandError{kResultBadRequest, kTextNotForgeable};
     const bool advanced = number == ::items::kSpecialBuildAdvanced;
     const int prestige = ::items::specialBuildPrestige(advanced);
     if (role.prestige < prestige) throw CommandError{kResultNoPrestige, kTextNoPrestige};

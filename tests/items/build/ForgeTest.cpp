@@ -130,7 +130,7 @@ TEST_F(Forge, ABuildSpendsBuildValueAndTheNextOfferFollows) {
 }
 
 TEST_F(Forge, TheSpecialBuildTakesPrestigeAndBuildValueAndRefusesWithout) {
-    const int weapon = 9101103;  // a blade of the catalogue
+    const int weapon = 9101120;  // a blade of the veteran's band (95 and above) and career
     expectReply(1213, [&] { bag()->sendSpecialBuild(weapon, items::kSpecialBuildAdvanced); });
     EXPECT_EQ(toast(), "");
     EXPECT_EQ(role()->getAtrr(kAttrPrestige), 0);
@@ -138,6 +138,18 @@ TEST_F(Forge, TheSpecialBuildTakesPrestigeAndBuildValueAndRefusesWithout) {
     expectReply(1213, [&] { bag()->sendSpecialBuild(weapon, items::kSpecialBuildNormal); });
     EXPECT_EQ(toast(), "You do not have enough prestige.");
     EXPECT_EQ(serverRole().forgePoints, 10000);
+}
+
+// The forge lists the pieces of the role's band and career only, and the server holds to that list.
+TEST_F(Forge, TheSpecialBuildRefusesAPieceTheForgeDoesNotList) {
+    const int points = serverRole().forgePoints, prestige = serverRole().prestige;
+    for (const int piece : {9101103 /* level 10 */, 9102120 /* another career's */}) {
+        clearToasts();
+        expectReply(1213, [&] { bag()->sendSpecialBuild(piece, items::kSpecialBuildNormal); });
+        EXPECT_EQ(toast(), "That piece cannot be forged.") << piece;
+    }
+    EXPECT_EQ(serverRole().forgePoints, points);
+    EXPECT_EQ(serverRole().prestige, prestige);
 }
 
 // What "buy all" does to the mall: several lists are on their way when the stall runs empty.
