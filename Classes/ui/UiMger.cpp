@@ -44,6 +44,7 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "shop/mall/MallUi.h"
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
@@ -160,6 +161,7 @@ void UiMger::init() {
     addUi(kTagGuildSkillUi, std::make_unique<guildSkillUi>());
     addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
     addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
+    addUi(kTagMallUi, std::make_unique<MallUi>());
     RefreshUi::install();
 }
 
