@@ -45,6 +45,7 @@
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
 #include "shop/mall/MallUi.h"
+#include "shop/pay/BuyGoldUi.h"
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
@@ -162,6 +163,7 @@ void UiMger::init() {
     addUi(kTagGuildStarCraftUi, std::make_unique<GuildStarCraftUi>());
     addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     addUi(kTagMallUi, std::make_unique<MallUi>());
+    addUi(kTagBuyGoldUi, std::make_unique<BuyGoldUi>());
     RefreshUi::install();
 }
 

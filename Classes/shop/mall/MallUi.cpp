@@ -65,6 +65,8 @@ class MallItem : public HonorStoresItem {
 public:
     static engine::Ref<MallItem> create() { return engine::make<MallItem>(); }
     static engine::Ref<MallItem> createUi();
+    using HonorStoresItem::setData;
+    using HonorStoresItem::setlabel;
 
     void onSceneLoaded() override;
     bool onTouch(const engine::Touch& touch) override;
