@@ -46,6 +46,7 @@
 #include "shell/SystemUi.h"
 #include "shop/mall/MallUi.h"
 #include "shop/pay/BuyGoldUi.h"
+#include "shop/pay/VipUi.h"
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
@@ -164,6 +165,7 @@ void UiMger::init() {
     addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     addUi(kTagMallUi, std::make_unique<MallUi>());
     addUi(kTagBuyGoldUi, std::make_unique<BuyGoldUi>());
+    addUi(kTagVipUi, std::make_unique<VipUi>());
     RefreshUi::install();
 }
 
