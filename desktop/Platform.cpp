@@ -22,7 +22,7 @@ std::string Platform::serviceHost(const PlatformSettings& settings) {
 
 Platform::Platform(PlatformSettings settings)
     : settings_(std::move(settings)), handlers_(std::make_shared<engine::platform::Handlers>()) {
-    handlers_->on("getPriceListAND", [](auto) { return Value(std::string()); });
+    handlers_->on("getPriceListAND", [list = settings_.priceList](auto) { return Value(list); });
     handlers_->on("getLanguage", [](auto) { return Value(kLanguage); });
     handlers_->on("isMunsc", [](auto) { return Value(kMusicSwitch); });
     handlers_->on("getPlatform", [](auto) { return Value(kPlatformVariant); });

@@ -52,6 +52,8 @@ struct PriceList {
 // Reads a list into `into`: the currency from the first part; the numbers only when the three lists all hold six
 // values, otherwise they keep what they were. An empty text, or one without its four parts, changes nothing.
 void readPriceList(std::string_view text, PriceList& into);
+// The list that the desktop's platform side offers and the stand-in server credits from.
+constexpr const char* kStandardPriceList = "RMB;30,6,30,68,198,328;300,60,300,680,1980,3280;0,0,15,50,200,400";
 // The longest text that the platform's copy of the list can carry.
 constexpr std::size_t kPriceListMax = 127;
 

@@ -46,6 +46,7 @@
 #include "shell/SystemUi.h"
 #include "shop/mall/MallUi.h"
 #include "shop/pay/BuyGoldUi.h"
+#include "shop/pay/RechargeUi.h"
 #include "shop/pay/VipUi.h"
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
@@ -166,6 +167,7 @@ void UiMger::init() {
     addUi(kTagMallUi, std::make_unique<MallUi>());
     addUi(kTagBuyGoldUi, std::make_unique<BuyGoldUi>());
     addUi(kTagVipUi, std::make_unique<VipUi>());
+    addUi(kTagRechargeUi, std::make_unique<RechargeUi>());
     RefreshUi::install();
 }
 
