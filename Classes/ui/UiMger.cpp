@@ -44,6 +44,7 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "shop/gifts/LiBaoUi.h"
 #include "shop/mall/MallUi.h"
 #include "shop/pay/BuyGoldUi.h"
 #include "shop/pay/RechargeUi.h"
@@ -168,6 +169,7 @@ void UiMger::init() {
     addUi(kTagBuyGoldUi, std::make_unique<BuyGoldUi>());
     addUi(kTagVipUi, std::make_unique<VipUi>());
     addUi(kTagRechargeUi, std::make_unique<RechargeUi>());
+    addUi(kTagLiBaoUi, std::make_unique<LiBaoUi>());
     RefreshUi::install();
 }
 

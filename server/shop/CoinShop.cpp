@@ -35,6 +35,9 @@ void buyCoins(Context& c) {
 
 }  // namespace
 
-void registerShopArea(ServerSetup& setup) { setup.commands.add(kCmdBuyCoins, buyCoins); }
+void registerShopArea(ServerSetup& setup) {
+    setup.commands.add(kCmdBuyCoins, buyCoins);
+    registerGiftCodes(setup);
+}
 
 }  // namespace server::shop

@@ -5,5 +5,6 @@
 namespace server::shop {
 
 void registerShopArea(ServerSetup& setup);
+void registerGiftCodes(ServerSetup& setup);
 
 }  // namespace server::shop
