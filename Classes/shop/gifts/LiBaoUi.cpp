@@ -39,7 +39,7 @@ constexpr int kPlatformPlain = 1;
 constexpr int kLayerPriority = -2, kButtonPriority = -3;
 constexpr engine::Vec2 kIconAt{60, 50};
 constexpr engine::Vec2 kClaimAt{420, 50};
-constexpr float kTextLeft = 120, kTextTop = 78, kLineSpacing = 12, kTextWidth = 250;
+constexpr float kTextLeft = 120, kTextTop = 78, kLineSpacing = 4, kTextWidth = 262;
 constexpr int kSmall = 14, kLarge = 16;
 constexpr int kHubScreen = 1;
 constexpr int kLevelPackStep = 36, kGuideLevelPack = 2;
