@@ -45,6 +45,8 @@
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
 #include "shop/gifts/LiBaoUi.h"
+#include "shop/gifts/firstPayUi.h"
+#include "shop/mall/ExchangeUi.h"
 #include "shop/mall/MallUi.h"
 #include "shop/pay/BuyGoldUi.h"
 #include "shop/pay/RechargeUi.h"
@@ -170,6 +172,9 @@ void UiMger::init() {
     addUi(kTagVipUi, std::make_unique<VipUi>());
     addUi(kTagRechargeUi, std::make_unique<RechargeUi>());
     addUi(kTagLiBaoUi, std::make_unique<LiBaoUi>());
+    addUi(kTagExchangeUi, std::make_unique<ExchangeUi>());
+    addUi(kTagFirstPayUi, std::make_unique<firstPayUi>());
+    addUi(kTagDays7Ui, std::make_unique<Days7Ui>());
     RefreshUi::install();
 }
 
