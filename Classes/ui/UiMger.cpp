@@ -44,6 +44,7 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "shop/gifts/LeiJiChongZhiUi.h"
 #include "shop/gifts/LiBaoUi.h"
 #include "shop/gifts/firstPayUi.h"
 #include "shop/mall/ExchangeUi.h"
@@ -175,6 +176,7 @@ void UiMger::init() {
     addUi(kTagExchangeUi, std::make_unique<ExchangeUi>());
     addUi(kTagFirstPayUi, std::make_unique<firstPayUi>());
     addUi(kTagDays7Ui, std::make_unique<Days7Ui>());
+    addUi(kTagLeiJiChongZhiUi, std::make_unique<LeiJiChongZhiUi>());
     RefreshUi::install();
 }
 
