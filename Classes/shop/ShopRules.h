@@ -59,16 +59,14 @@ constexpr std::size_t kPriceListMax = 127;
 
 // ---- the rules themselves: numbers first, then the functions declared above
 
-
-
 constexpr float kPercent = 100.0f;
 constexpr int kRefreshSteps[] = {50, 100, 150, 200};
 constexpr int kBuysByVip[kTopVip + 1] = {1, 3, 5, 7, 10, 15, 20, 25, 30, 35, 40, 50, 60, 70, 80, 100};
 constexpr int kVipTotals[kTopVip + 1] = {0,    100,   300,   500,   900,   1500,  3000,   5000,
                                          7000, 10000, 15000, 25000, 45000, 80000, 140000, 250000};
 constexpr int kStageTotals[kLastStage - kFirstStage + 1] = {
-    200,   400,   700,   1200,  1400,   1800,   2500,   4000,   6000,   8500,   12000,  16000,  20000, 25000,
-    35000, 46000, 60000, 75000, 90000,  120000, 140000, 160000, 180000, 200000, 220000, 240000, 250000};
+    200,   400,   700,   1200,  1400,  1800,   2500,   4000,   6000,   8500,   12000,  16000,  20000, 25000,
+    35000, 46000, 60000, 75000, 90000, 120000, 140000, 160000, 180000, 200000, 220000, 240000, 250000};
 
 // One step of the coin price: up to and including the last buy number, diamonds and coins per level squared.
 struct CoinStep {
@@ -95,7 +93,6 @@ inline std::vector<std::string_view> pieces(std::string_view text, char separato
     }
     return out;
 }
-
 
 inline int discountedPrice(int fullPrice, int discountPercent) {
     return static_cast<int>(static_cast<float>(fullPrice) * (static_cast<float>(discountPercent) / kPercent));

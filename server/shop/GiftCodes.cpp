@@ -40,8 +40,8 @@ std::string normalised(std::string code) {
 
 void useCode(Context& c) {
     const std::string typed = normalised(c.request.getString(kFieldCode));
-    const auto* found = std::find_if(std::begin(kCodes), std::end(kCodes),
-                                     [&](const GiftCode& code) { return code.code == typed; });
+    const auto* found =
+        std::find_if(std::begin(kCodes), std::end(kCodes), [&](const GiftCode& code) { return code.code == typed; });
     if (found == std::end(kCodes)) throw CommandError{kResultUnknownCode, kTextUnknownCode};
     Statement used = c.db.prepare("SELECT 1 FROM gift_codes_used WHERE uid = ? AND code = ?");
     used.bind(1, c.userId).bind(2, typed);
@@ -60,7 +60,8 @@ void useCode(Context& c) {
 
 void registerGiftCodes(ServerSetup& setup) {
     setup.schema.push_back(
-        "CREATE TABLE IF NOT EXISTS gift_codes_used (uid INTEGER NOT NULL, code TEXT NOT NULL, PRIMARY KEY (uid, code))");
+        "CREATE TABLE IF NOT EXISTS gift_codes_used (uid INTEGER NOT NULL, code TEXT NOT NULL, PRIMARY KEY (uid, "
+        "code))");
     setup.commands.add(kCmdGiftCode, useCode);
 }
 

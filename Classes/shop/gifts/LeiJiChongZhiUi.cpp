@@ -61,8 +61,8 @@ public:
                 setClaimable(true);
                 setLabel(kHint, "");
             } else {
-                setLabel(kHint, UiTools::replaceStr(StringMgr::getInstance().getString(kTextShortfall), "*",
-                                                    needed - sum));
+                setLabel(kHint,
+                         UiTools::replaceStr(StringMgr::getInstance().getString(kTextShortfall), "*", needed - sum));
             }
         }
         c_db_manager& db = c_db_manager::getSingleton();
@@ -152,11 +152,10 @@ LeiJiChongZhiUiLayer* shown() { return UiMger::getInstance().getUiNode<LeiJiChon
 }  // namespace
 
 engine::Ref<engine::Node> LeiJiChongZhiUi::openUi() {
-    return UiMger::getInstance().readUiFromCCBI(
-        "LeiJiChongZhiUi",
-        {{"LeiJiChongZhiUi", zunoLoader<LeiJiChongZhiUiLayer>::loader()},
-         {"LeiJiChongZhiUiItem", zunoLoader<LeiJiChongZhiUiItem>::loader()}},
-        sheets());
+    return UiMger::getInstance().readUiFromCCBI("LeiJiChongZhiUi",
+                                                {{"LeiJiChongZhiUi", zunoLoader<LeiJiChongZhiUiLayer>::loader()},
+                                                 {"LeiJiChongZhiUiItem", zunoLoader<LeiJiChongZhiUiItem>::loader()}},
+                                                sheets());
 }
 
 void LeiJiChongZhiUi::updateData() {

@@ -86,6 +86,5 @@ engine::Ref<engine::Node> firstPayUi::openUi() {
 }
 
 engine::Ref<engine::Node> Days7Ui::openUi() {
-    return UiMger::getInstance().readUiFromCCBI("Days7Ui", {{"Days7Ui", zunoLoader<Days7UiLayer>::loader()}},
-                                                sheets());
+    return UiMger::getInstance().readUiFromCCBI("Days7Ui", {{"Days7Ui", zunoLoader<Days7UiLayer>::loader()}}, sheets());
 }

@@ -186,10 +186,14 @@ bool MallItem::onTouch(const engine::Touch& touch) {
 
 std::string professionText(int profession) {
     switch (profession) {
-        case 1: return text(kTextWarrior);
-        case 2: return text(kTextMage);
-        case 3: return text(kTextArcher);
-        default: return {};
+        case 1:
+            return text(kTextWarrior);
+        case 2:
+            return text(kTextMage);
+        case 3:
+            return text(kTextArcher);
+        default:
+            return {};
     }
 }
 
@@ -206,8 +210,8 @@ std::string tipBody(const mallInfo& offer) {
         body += UiTools::getHLStr(type.desc1, kSmall, kDescColour) + "<br/>" +
                 UiTools::getHLStr(type.desc2, kSmall, kDesc2Colour) + "<br/>";
     if (offer.quality >= kLowGrade && offer.quality <= kTopGrade)
-        body += UiTools::getHLStr(
-            FormatStr("%s%d%s", text(kTextGradeBefore), offer.quality - 1, text(kTextGradeAfter)), kSmall, colour);
+        body += UiTools::getHLStr(FormatStr("%s%d%s", text(kTextGradeBefore), offer.quality - 1, text(kTextGradeAfter)),
+                                  kSmall, colour);
     return body;
 }
 
@@ -382,7 +386,8 @@ void MallUiLayer::onGoldBtn(SpriteButton*) { UiMger::getInstance().openui(kTagBu
 
 void MallUiLayer::onBuyArrBtn(SpriteButton*) {
     engine::Node* scene = UiMger::getInstance().getCurScene();
-    auto box = MsgBoxUi::create(text(kTextBuyAllTitle), UiTools::getHLStr(text(kTextBuyAllAsk), kLarge, "ffffff"), false);
+    auto box =
+        MsgBoxUi::create(text(kTextBuyAllTitle), UiTools::getHLStr(text(kTextBuyAllAsk), kLarge, "ffffff"), false);
     if (!scene || !box) return;
     box->okSignal.connect(this, &MallUiLayer::onBuyAll);
     scene->addChild(box, box->zOrder());

@@ -3,12 +3,12 @@
 #include "foundation/StringMgr.h"
 #include "items/CountMgr.h"
 #include "items/RoleMger.h"
+#include "net/HttpUrl.h"
+#include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
 #include "shell/MainUi.h"
 #include "shop/ShopRules.h"
 #include "social/guild/GuildMgr.h"
-#include "net/HttpUrl.h"
-#include "net/NetWriter.h"
 #include "ui/HtmlLabel.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/Screen.h"
@@ -37,8 +37,7 @@ enum Child {
 constexpr int kCmdBuyGold = 1020;
 constexpr float kWaitSeconds = 15;
 constexpr int kTextCoinsGained = 30015, kTextNoBuysLeft = 30020;
-constexpr int kTextCaption = 1025, kTextVipLine = 1026, kTextLeftLine = 1027, kTextBuyOnce = 1028,
-              kTextBuyTen = 1029;
+constexpr int kTextCaption = 1025, kTextVipLine = 1026, kTextLeftLine = 1027, kTextBuyOnce = 1028, kTextBuyTen = 1029;
 constexpr int kBuysAtOnce = 10;
 constexpr int kLayerPriority = -2, kButtonPriority = -3;
 constexpr int kSmall = 14, kLarge = 16;

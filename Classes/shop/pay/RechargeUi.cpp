@@ -3,13 +3,13 @@
 #include "foundation/MyHandler.h"
 #include "foundation/Signal.h"
 #include "foundation/StringMgr.h"
-#include "ui/ItemNode.h"
 #include "items/RoleMger.h"
 #include "shell/SeverList.h"
 #include "shell/jniManager.h"
 #include "shop/events/HuoDongMgr.h"
 #include "shop/pay/VipPager.h"
 #include "ui/HtmlLabel.h"
+#include "ui/ItemNode.h"
 #include "ui/ProgressBar.h"
 #include "ui/Screen.h"
 #include "ui/UiMger.h"
@@ -141,7 +141,8 @@ private:
         if (k == kMonthCardPack && monthCardMode())
             setLable(kPackDiamonds, text(kTextMonthCard));
         else
-            setLable(kPackDiamonds, FormatStr(text(kTextDiamonds), prices().list.diamonds[static_cast<std::size_t>(k)]));
+            setLable(kPackDiamonds,
+                     FormatStr(text(kTextDiamonds), prices().list.diamonds[static_cast<std::size_t>(k)]));
     }
     void setLable(int tag, const std::string& value) {
         if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(value);
@@ -193,9 +194,9 @@ public:
         int need = 0;
         if (vip < shop::kTopVip) {
             need = shop::vipThreshold(vip + 1);
-            UiTools::setLableStr(child(kProgressText),
-                                 UiTools::replaceStr(UiTools::replaceStr(text(kTextProgress), "*", need - total), "**",
-                                                     vip + 1));
+            UiTools::setLableStr(
+                child(kProgressText),
+                UiTools::replaceStr(UiTools::replaceStr(text(kTextProgress), "*", need - total), "**", vip + 1));
         } else {
             need = shop::vipThreshold(vip);
             UiTools::setLableStr(child(kProgressText), text(kTextTopVip));

@@ -112,8 +112,8 @@ void VipUiNode::setIndex(int level) {
         const shop::Reward& r = rewards[static_cast<std::size_t>(i)];
         if (auto* item = dynamic_cast<ItemNode*>(cell)) item->setData(static_cast<unsigned>(r.itemId));
         const std::string name = BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(r.itemId)).name;
-        UiTools::setLableStr(count, r.itemId == kCoinsItem ? FormatStr("%d%s", r.count, name)
-                                                           : FormatStr("%s*%d", name, r.count));
+        UiTools::setLableStr(
+            count, r.itemId == kCoinsItem ? FormatStr("%d%s", r.count, name) : FormatStr("%s*%d", name, r.count));
     }
 }
 
