@@ -22,7 +22,9 @@ std::string Platform::serviceHost(const PlatformSettings& settings) {
 
 Platform::Platform(PlatformSettings settings)
     : settings_(std::move(settings)), handlers_(std::make_shared<engine::platform::Handlers>()) {
-    handlers_->on("getPriceListAND", [](auto) { return Value(std::string()); });
+    handlers_->on("getPriceListAND", [list = settings_.priceList](auto) { return Value(list); });
+    // No payment service answers here yet: every payment ends as a cancelled one, which moves nothing.
+    handlers_->on("pay", [](auto) { return Value(); });
     handlers_->on("getLanguage", [](auto) { return Value(kLanguage); });
     handlers_->on("isMunsc", [](auto) { return Value(kMusicSwitch); });
     handlers_->on("getPlatform", [](auto) { return Value(kPlatformVariant); });

@@ -4,6 +4,7 @@
 // a Platform installs the desktop's table of answers for as long as it lives. Make it once the Director is ready for
 // the run: its services deliver their answers at the start of a frame.
 #include "Classes/net/NetKeys.h"
+#include "Classes/shop/ShopRules.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,11 +21,12 @@ struct PlatformSettings {
     std::string zonesUrl;              // where the zone and server lists come from, for another server
     std::string localServer;           // "127.0.0.1:PORT" of the server in this process; empty when there is none
     net::Keys keys;                    // the game server's keys, which sign the account service's requests
+    std::string priceList = shop::kStandardPriceList;  // the recharge packs: type;prices;diamonds;bonuses
 };
 
 class Platform {
 public:
-    // What the desktop answers: English, no music switch of its own (the game's setting decides), no prices, the
+    // What the desktop answers: English, no music switch of its own (the game's setting decides), its price list, the
     // plain store variant, and an update that joins at once (there is no newer app to install).
     static constexpr int kLanguage = 2;
     static constexpr int kMusicSwitch = -1;

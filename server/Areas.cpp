@@ -9,6 +9,7 @@
 #include "server/shell/Mail.h"
 #include "server/shell/World.h"
 #include "server/shop/EventsArea.h"
+#include "server/shop/ShopArea.h"
 #include "server/skills/SkillsArea.h"
 #include "server/social/SocialArea.h"
 #include "server/social/arena/ArenaArea.h"
@@ -25,6 +26,7 @@ void registerAreas(ServerSetup& setup) {
     items::registerItemsArea(setup);
     skills::registerSkillsArea(setup);
     shop::registerEventsArea(setup);
+    shop::registerShopArea(setup);
     social::registerSocialArea(setup);
     guild::registerGuildArea(setup);
     arena::registerArenaArea(setup);

@@ -28,6 +28,7 @@
 #include "shell/jniManager.h"
 #include "shop/events/GiftMgr.h"
 #include "shop/events/HuoDongMgr.h"
+#include "shop/pay/RechargeUi.h"
 #include "skills/SkillMger.h"
 #include "ui/Kit.h"
 #include "ui/UiMger.h"
@@ -165,6 +166,7 @@ void installShellHooks() {
     hooks.openRoleCreation = [] { NewRole::getInstance()->open(); };
     hooks.openWorld = [] { world::getInstance()->open(); };
     hooks.sendActivityList = &HuoDongMgr::sendHDList;
+    hooks.fetchPriceList = &RechargeUi::getDaiPriceData;
     hooks.setMailBadge = [](bool waiting) { roleUi::setMsgEffe(kHubMailBadge, waiting); };
     // Who fights beside the hero is the deployment queue's.
     battle::hooks().isDeployed = [](unsigned generalId) {
@@ -204,9 +206,9 @@ GameApp::GameApp() {
     c_db_manager::getSingleton().create_a_connection(folder + kDatabase, "", false);
     copyFile(kServerList, false);
     UiMger::getInstance().init();
+    installShellHooks();  // before the driver's start, which fetches the price list through them
     clientUpdata::getInstance()->init();
     role_names::seedFromDevice();  // every start offers other names
-    installShellHooks();
 }
 
 GameApp::~GameApp() { exitGame(); }

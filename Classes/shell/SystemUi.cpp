@@ -9,6 +9,7 @@
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shop/events/GiftMgr.h"
+#include "shop/mall/MallUi.h"
 #include "skills/SkillUi.h"
 #include "social/FriendMger.h"
 #include "ui/NewPlayerGuide.h"
@@ -255,7 +256,10 @@ void systemUiLayer::onFriendBtn(engine::Node*) {
 void systemUiLayer::onMallBtn(engine::Node*) {
     if (UiMger::getInstance().isopenui(kTagMallUi)) return;
     openUI(kTagMallUi);
+    BackpackMager::getInstance()->sendGetMallArr();
     playTab(kHomeMusic);
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    if (guide->getType() == kGuideMallBtn) guide->show(MallUi::getCardBtnPos(), kGuideCardDraw);
 }
 
 void systemUiLayer::pushStr(const std::string& text, int colour) {

@@ -34,6 +34,7 @@
 #include "social/team/TeamMgr.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
+#include "shop/mall/MallUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
@@ -187,7 +188,10 @@ void world::update(float dt) {
         sendChatList();
         lastChatPoll_ = wallClock();
     }
-    if (const unsigned now = wallClock(); now - lastMallRefresh_ > kMallRefreshGap) lastMallRefresh_ = now;
+    if (const unsigned now = wallClock(); now - lastMallRefresh_ > kMallRefreshGap) {
+        lastMallRefresh_ = now;
+        MallUi::RefTime();
+    }
     lanternTimer_ += dt;
     if (lanternTimer_ > kLanternGap) {
         lanternTimer_ = 0;

@@ -44,6 +44,14 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "shop/gifts/LeiJiChongZhiUi.h"
+#include "shop/gifts/LiBaoUi.h"
+#include "shop/gifts/firstPayUi.h"
+#include "shop/mall/ExchangeUi.h"
+#include "shop/mall/MallUi.h"
+#include "shop/pay/BuyGoldUi.h"
+#include "shop/pay/RechargeUi.h"
+#include "shop/pay/VipUi.h"
 #include "skills/ShenJiUi.h"
 #include "skills/SkillSetUi.h"
 #include "skills/SkillUi.h"
@@ -182,6 +190,15 @@ void UiMger::init() {
     addUi(kTagHonorStoresUi, std::make_unique<HonorStoresUi>());
     addUi(kTagTeamBattlesUi, std::make_unique<TeamBattlesUi>());
     addUi(kTagTeamMemberUi, std::make_unique<teamMemberUi>());
+    addUi(kTagMallUi, std::make_unique<MallUi>());
+    addUi(kTagBuyGoldUi, std::make_unique<BuyGoldUi>());
+    addUi(kTagVipUi, std::make_unique<VipUi>());
+    addUi(kTagRechargeUi, std::make_unique<RechargeUi>());
+    addUi(kTagLiBaoUi, std::make_unique<LiBaoUi>());
+    addUi(kTagExchangeUi, std::make_unique<ExchangeUi>());
+    addUi(kTagFirstPayUi, std::make_unique<firstPayUi>());
+    addUi(kTagDays7Ui, std::make_unique<Days7Ui>());
+    addUi(kTagLeiJiChongZhiUi, std::make_unique<LeiJiChongZhiUi>());
     RefreshUi::install();
 }
 

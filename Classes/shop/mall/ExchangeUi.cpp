@@ -1,0 +1,89 @@
+#include "shop/mall/ExchangeUi.h"
+
+#include "ui/HtmlLabel.h"
+#include "ui/Screen.h"
+#include "ui/UiMger.h"
+#include "ui/UiTools.h"
+
+#include "engine/widgets/Menu.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kInputPlace = 0;
+constexpr int kFontSize = 16;
+constexpr int kLayerPriority = -4, kMenuPriority = -5;
+constexpr float kTapSlop = 10;
+constexpr char kBackspace = 8, kNewline = 10;
+
+class ExchangeUiLayer : public ui::Screen<ExchangeUiLayer>, public HtmlTextFieldDelegate {
+public:
+    bool onTextFieldInsertText(HtmlTextField* field, const char* text, int length) override {
+        std::string kept;
+        bool done = false;
+        for (int i = 0; i < length; ++i) {
+            if (text[i] == kBackspace) continue;
+            if (text[i] == kNewline) {
+                done = true;
+                continue;
+            }
+            kept += text[i];
+        }
+        field->setString(kept);
+        if (done) field->detachWithIME();
+        return true;
+    }
+    bool onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) override {
+        std::string now = field->getString();
+        now.erase(now.size() - std::min(now.size(), static_cast<std::size_t>(std::max(length, 0))));
+        field->setString(now);
+        return true;
+    }
+    HtmlTextField* input() const { return input_; }
+
+protected:
+    void onLoaded() override {
+        if (auto field = UiTools::createInputWithContent(child(kInputPlace), kFontSize, true, "")) {
+            input_ = field.get();
+            field->setDelegate(this);
+            addChild(field);
+        }
+        onSelector("onCloseBtn", &ExchangeUiLayer::onCloseBtn);
+        onSelector("onExchangeBtn", &ExchangeUiLayer::onExchangeBtn);
+        UiTools::setAllChildernPriority<engine::Menu>(this, kMenuPriority);
+    }
+    void onEnter() override {
+        Screen::onEnter();
+        setTouchHandler(kLayerPriority, true,
+                        {[this](engine::Touch& t) {
+                             start_ = t.location;
+                             return true;
+                         },
+                         nullptr,
+                         [this](engine::Touch& t) {
+                             const float dx = t.location.x - start_.x, dy = t.location.y - start_.y;
+                             if (std::sqrt(dx * dx + dy * dy) > kTapSlop || !input_) return;
+                             if (UiTools::isTouchOnNodeContent(getChildByTag(kInputPlace), t, false))
+                                 input_->attachWithIME();
+                             else
+                                 input_->detachWithIME();
+                         },
+                         nullptr});
+    }
+
+private:
+    void onCloseBtn(engine::Node*) { UiMger::getInstance().closeui(kTagExchangeUi); }
+    // What an exchange is to give is not decided yet: the button takes the tap and does nothing.
+    void onExchangeBtn(engine::Node*) {}
+
+    engine::Vec2 start_;
+    HtmlTextField* input_ = nullptr;  // a child of the layer
+};
+
+}  // namespace
+
+engine::Ref<engine::Node> ExchangeUi::openUi() {
+    return UiMger::getInstance().readUiFromCCBI("exchangeui",
+                                                {{"ExchangeUiLayer", zunoLoader<ExchangeUiLayer>::loader()}}, sheets());
+}

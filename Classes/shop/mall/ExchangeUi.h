@@ -1,0 +1,9 @@
+#pragma once
+// The exchange dialog (tag 14): one text input, an exchange button that does nothing yet, and a close button.
+#include "ui/UiInterface.h"
+
+class ExchangeUi : public UiInterface {
+public:
+    engine::Ref<engine::Node> openUi() override;
+    bool isSetPos() override { return false; }  // centred by its scene file
+};

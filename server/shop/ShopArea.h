@@ -1,0 +1,10 @@
+#pragma once
+// The shop's own commands on the stand-in server: buying coins with diamonds (1020) and gift codes (1003).
+#include "server/core/Commands.h"
+
+namespace server::shop {
+
+void registerShopArea(ServerSetup& setup);
+void registerGiftCodes(ServerSetup& setup);
+
+}  // namespace server::shop
