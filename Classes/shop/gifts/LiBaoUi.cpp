@@ -32,7 +32,7 @@ constexpr int kCmdGiftCode = 1003;
 constexpr const char* kFieldCode = "SN";
 constexpr float kWaitSeconds = 15;
 constexpr int kNewbiePack = 4001;
-constexpr int kTextCaption = 1143, kTextClaim = 3322;
+constexpr int kTextCaption = 1143, kTextClaim = 3422;
 constexpr engine::Color3 kClaimColour{58, 42, 16};
 constexpr int kTextCodeTitle = 60071, kTextCodePrompt = 60069, kTextCodeFirst = 60114;
 constexpr int kPlatformPlain = 1;

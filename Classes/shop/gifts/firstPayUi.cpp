@@ -16,7 +16,7 @@ namespace {
 enum Child { kBanner = 0, kActionButton = 1, kWords = 3 };
 enum ButtonState { kNoAction = 0, kGoRecharge = 1, kClaim = 2 };
 constexpr int kFirstPayFestival = 40001;
-constexpr int kTextWords = 2024, kTextGo = 3342, kTextClaim = 3343;
+constexpr int kTextWords = 2024, kTextGo = 3442, kTextClaim = 3443;
 constexpr int kButtonPriority = -3;
 constexpr const char* kFirstPayBanner = "HuoDong_ShouChong.png";
 constexpr const char* kSevenDaysBanner = "HuoDong_7day.png";
