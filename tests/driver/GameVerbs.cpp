@@ -190,7 +190,7 @@ std::string setHero(Session& session, GameLink& link, const Step& step) {
     return {};
 }
 
-std::string startWithRole(Session& session, GameLink& link, const std::string& preset) {
+std::string startWithRole(Session& session, GameLink& link, const std::string& preset, bool keepGreeting) {
     if (!link.server) return "start with a role needs the stand-in server";
     if (session.launched()) return "the game has started already";
     if (!session.launch()) return "the game did not start";
@@ -205,6 +205,11 @@ std::string startWithRole(Session& session, GameLink& link, const std::string& p
     if (!runUntil(session, kRoadSeconds, [] { return clientUpdata::getInstance()->getCurScene() == kSceneWorld; }))
         return "the login road did not reach the world";
     session.advance(kWorldSettles);
+    // The activity centre greets every entry into the world; a journey about something else starts at the hub.
+    if (!keepGreeting && UiMger::getInstance().isopenui(kTagHuoDongUi)) {
+        UiMger::getInstance().closeui(kTagHuoDongUi);
+        session.frames(1);
+    }
     return {};
 }
 

@@ -28,7 +28,7 @@ struct GameLink {
 
 // Launches the game and goes the login road with the signed-in platform account: the first zone, its first server,
 // a prepared role on it, enter game, until the world is up.
-std::string startWithRole(Session& session, GameLink& link, const std::string& preset);
+std::string startWithRole(Session& session, GameLink& link, const std::string& preset, bool keepGreeting);
 // The prepared role's name, unless a journey names another.
 inline constexpr const char* kRoleName = "Aldric";
 

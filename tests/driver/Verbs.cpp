@@ -218,14 +218,20 @@ void addScreenVerbs(Verbs& verbs) {
 void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
     auto link = std::make_shared<GameLink>();
     link->server = server;
-    verbs.add("start", {"start [fresh|veteran]",
-                        [](const Step& s) {
-                            return firstOf(words(s, 0, 1), oneOf(s, {"fresh", "veteran"}, "prepared role"));
+    verbs.add("start", {"start [fresh|veteran [greeting]]   (greeting: the activity centre's welcome stays open)",
+                        [](const Step& s) -> std::string {
+                            if (std::string error = words(s, 0, 2); !error.empty()) return error;
+                            if (s.args.empty()) return {};
+                            if (std::string error = oneOf(s, {"fresh", "veteran"}, "prepared role"); !error.empty())
+                                return error;
+                            if (s.args.size() == 2 && s.args[1] != "greeting")
+                                return fmt::format("{}: only \"greeting\" may follow", s.args[1]);
+                            return {};
                         },
                         [link](Session& session, const Step& s) -> std::string {
                             // A plain start shows the logo, then the login scene; with a prepared role it goes on
                             // into the world.
-                            if (!s.args.empty()) return startWithRole(session, *link, s.args[0]);
+                            if (!s.args.empty()) return startWithRole(session, *link, s.args[0], s.args.size() == 2);
                             if (session.launched()) return "the game has started already";
                             return session.launch() ? std::string() : "the game did not start";
                         }});
