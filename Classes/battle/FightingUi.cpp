@@ -6,6 +6,7 @@
 #include "battle/FightingMger.h"
 #include "battle/HitSound.h"
 #include "battle/MapMger.h"
+#include "battle/MapUi.h"
 #include "battle/RoleIconUi.h"
 #include "foundation/AudioPlayer.h"
 #include "foundation/CFGReader.h"
@@ -438,8 +439,25 @@ void FightingUiLayer::showChatUi(bool show) {
 void FightingUiLayer::onCutoverMapBtn(engine::Node*) {
     // Switching to a map screen that does not exist would leave the main area empty.
     if (!UiMger::getInstance().getUI(kTagMapUi)) return;
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    const int step = guide->getType();
     UiMger::getInstance().OpenUiToMianUi(kTagMapUi);
     BackpackMager::getInstance()->sendPackEquip(kBagArticle, true);
+    // The tutorial points at the map that its stage leads to.
+    const int reached = attr(kAttrMaxMapIndex);
+    if (reached == 0 && step == kGuideMapBtn) {
+        guide->show(MapUi::getMapItemWinPos(1), kGuideMapItem1);
+    } else if (step == kGuideMapBtn2) {
+        if (reached == 1) {
+            guide->show(MapUi::getMapItemWinPos(2), kGuideMapItem2);
+        } else {
+            guide->hide();
+        }
+    } else if (step == kGuideMapBtn3) {
+        guide->show(MapUi::getMapItemWinPos(3), kGuideMapItem3);
+    } else if (step == kGuideMapBtn4) {
+        guide->show(MapUi::getMapItemWinPos(4), kGuideMapItem4);
+    }
 }
 
 void FightingUiLayer::onFastCombatBtn(engine::Node*) {

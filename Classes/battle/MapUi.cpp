@@ -146,8 +146,13 @@ engine::Rect MapUi::getMapItemWinPos(int mapId) {
     MapUiLayer* l = layer();
     MapItemUi* row = l ? l->getMapItem(mapId) : nullptr;
     if (!row) return {};
+    // A square of the row's height over the boss button: the tutorial's next tap opens the boss's fight there.
     const float height = row->getHeight();
-    return {row->convertToWorldSpace({0, 0}), {height, height}};
+    engine::Node* boss = row->getChildByTag(kBossArea);
+    const engine::Vec2 centre =
+        boss ? boss->convertToWorldSpace({boss->contentSize().width / 2, boss->contentSize().height / 2})
+             : row->convertToWorldSpace({height / 2, height / 2});
+    return {{centre.x - height / 2, centre.y - height / 2}, {height, height}};
 }
 
 // ---- layer

@@ -1,5 +1,6 @@
 #include "shell/SystemUi.h"
 
+#include "battle/FightingUi.h"
 #include "foundation/AudioPlayer.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
@@ -34,7 +35,8 @@ constexpr std::pair<int, int> kTabOfScreen[] = {{kTagRoleUi, 0},  {kTagFightingU
                                                 {kTagSkillUi, 3}, {kTagFriendUi, 4},   {kTagMallUi, 5}};
 enum HubGate { kArenaGate = 0, kSmeltingGate = 1, kGuildGate = 2 };  // the hub's carousel items
 constexpr int kMenuPriority = -2;
-constexpr float kStripSpeed = 50;  // points a second
+constexpr int kMapGuideBelowLevel = 3;  // the maps are shown unasked only to a hero below this level
+constexpr float kStripSpeed = 50;       // points a second
 constexpr float kLanternPeriod = 30;
 constexpr int kSceneStripZ = 100;
 constexpr float kSceneStripHeight = 0.57f;  // of the window, from the bottom
@@ -225,11 +227,37 @@ void systemUiLayer::onMainHomeBtn(engine::Node*) {
 void systemUiLayer::onAttackBtn(engine::Node*) {
     openUI(kTagFightingUi);
     playTab(kBattleMusic);
-    // After the class transfer the card step has no control to point at yet.
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
-    if (guide->getType() == kGuideAttack2) {
-        guide->hide();
-        guide->setType(kGuideCards);
+    roleMger* role = roleMger::getInstance();
+    switch (guide->getType()) {
+        case kGuideNone:
+            // A hero that has not fought yet is shown the maps even without the first steps.
+            if (role->getAtrr(kAttrMaxMapIndex) == 0 && !guide->isFinish(kStageAttack) &&
+                role->getAtrr(kAttrLevel) < kMapGuideBelowLevel)
+                guide->show(FightingUi::getMapBtnWinPos(), kGuideMapBtn);
+            break;
+        case kGuideAttack:
+            guide->show(FightingUi::getMapBtnWinPos(), kGuideMapBtn);
+            break;
+        case kGuideAttack2:
+            // After the class transfer the card step has no control to point at yet.
+            guide->hide();
+            guide->setType(kGuideCards);
+            break;
+        case kGuideAttack3:
+            guide->show(FightingUi::getMapBtnWinPos(), kGuideMapBtn2);
+            break;
+        case kGuideAttack4:
+            guide->show(FightingUi::getMapBtnWinPos(), kGuideMapBtn3);
+            break;
+        case kGuideNoScreen47:
+            guide->show(FightingUi::getMapBtnWinPos(), kGuideMapBtn4);
+            break;
+        case kGuideAttack5:
+            guide->show(FightingUi::getKuaiSuBtnPos(), kGuideFastCombat);
+            break;
+        default:
+            break;
     }
 }
 

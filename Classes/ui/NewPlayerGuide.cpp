@@ -111,7 +111,8 @@ void NewPlayerGuide::show(const engine::Rect& rect1, const engine::Rect& rect2, 
         hide();
         return;
     }
-    if (step == step_) return;
+    // A step made current silently (the card step, before its cards are on the screen) is shown all the same.
+    if (step == step_ && overlay_->parent()) return;
     if (closesDialogs(step)) UiMger::getInstance().closeTGuideUi();
     markStages(step);
     engine::Node* scene = UiMger::getInstance().getCurScene();

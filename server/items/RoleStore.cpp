@@ -167,12 +167,11 @@ std::vector<Slot> allSlots() {
 }
 
 void prepareFreshKit(Database& db, const RoleRow& role) {
-    const int hero = heroGeneralId(role.profession);
-    addItem(db, role.uid, piece(equipmentFor(kPositionWeapon, role.profession, 1), 1, 0, hero));
-    // A better weapon waits in the bag: putting it on is the first thing that the tutorial shows a new hero.
-    ItemRow better = piece(equipmentFor(kPositionWeapon, role.profession, 1), 2, 0);
-    better.extra = {4, 2, 0, 0};
-    addItem(db, role.uid, better);
+    // The hero starts empty-handed and the weapon waits in the bag: choosing it for the empty slot is the first
+    // thing that the tutorial shows a new hero.
+    ItemRow weapon = piece(equipmentFor(kPositionWeapon, role.profession, 1), 2, 0);
+    weapon.extra = {4, 2, 0, 0};
+    addItem(db, role.uid, weapon);
     addItem(db, role.uid, piece(equipmentFor(4, 0, 1), 1, 0));
     addItem(db, role.uid, piece(equipmentFor(9, 0, 1), 2, 0));
     addItem(db, role.uid, article(1100015, 3));

@@ -12,6 +12,7 @@
 #include "foundation/ResourcePack.h"
 #include "net/Transport.h"
 #include "server/core/StandInServer.h"
+#include "ui/GuideNode.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/RefreshUi.h"
 
@@ -284,6 +285,31 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                             if (guide->getType() != std::stoi(s.args[0])) return "the tutorial is switched off";
                             return {};
                         }});
+    // A tap at the centre of the tutorial's hole, where its hand points (of three holes: the first, second or third).
+    verbs.add("tap-hand", {"tap-hand [1|2|3]",
+                           [](const Step& s) {
+                               return firstOf(words(s, 0, 1), oneOf(s, {"1", "2", "3"}, "hole"));
+                           },
+                           [](Session& session, const Step& s) -> std::string {
+                               GuideNode* overlay = NewPlayerGuide::getInstance()->overlay();
+                               if (!overlay->parent()) return "the tutorial's overlay is not on the screen";
+                               const int hole = s.args.empty() ? 0 : std::stoi(s.args[0]) - 1;
+                               engine::Sprite* hand = overlay->hand(hole);
+                               if (!hand->isVisible()) return fmt::format("hand {} is hidden", hole + 1);
+                               session.tap(overlay->convertToWorldSpace(hand->position()));
+                               return {};
+                           }});
+    verbs.add("expect-step", {"expect-step STEP|none",
+                              [](const Step& s) {
+                                  if (std::string e = words(s, 1, 1); !e.empty()) return e;
+                                  return s.args[0] == "none" ? std::string() : tags(s);
+                              },
+                              [](Session&, const Step& s) -> std::string {
+                                  const int wanted = s.args[0] == "none" ? kGuideNone : std::stoi(s.args[0]);
+                                  const int now = NewPlayerGuide::getInstance()->getType();
+                                  if (now == wanted) return {};
+                                  return fmt::format("the tutorial is at step {}", now);
+                              }});
     const auto request = [](const Step& s) -> std::string {
         if (std::string error = s.args.empty() ? words(s, 1, 1) : std::string(); !error.empty()) {
             return error;

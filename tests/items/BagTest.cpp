@@ -118,7 +118,7 @@ TEST_F(Bag, OnlyPiecesNewToTheBagAreOfferedToTheReminders) {
     prepare(RolePreset::Fresh);
     loadBag(kBagEquip, true);
     ASSERT_EQ(seen.tips.size(), 1u);
-    EXPECT_EQ(seen.tips[0].size(), 3u);  // the three starter pieces in the bag; the worn weapon is no bag piece
+    EXPECT_EQ(seen.tips[0].size(), 3u);  // the three starter pieces in the bag
     stand->transact([](server::Database& db) {
         server::items::ItemRow ring;
         ring.type = 9209105;

@@ -41,10 +41,11 @@ TEST_F(Store, APreparedRoleIsReadyToPlay) {
         EXPECT_EQ(fresh.level, 1);
         EXPECT_EQ(fresh.klass, 0);
         EXPECT_EQ(mercenaries(db, 1).size(), 4u);
-        const auto worn = wornItems(db, 1, heroGeneralId(3));
-        ASSERT_EQ(worn.size(), 1u);
-        EXPECT_EQ(itemType(worn[0].type)->pro, 3);
-        EXPECT_EQ(bagCount(db, 1, 0), 3);  // with a better weapon than the one worn
+        // Empty-handed, with a weapon of its career in the bag for the tutorial's first step.
+        EXPECT_TRUE(wornItems(db, 1, heroGeneralId(3)).empty());
+        const auto bag = bagItems(db, 1, 0);
+        ASSERT_EQ(bag.size(), 3u);
+        EXPECT_EQ(itemType(bag[0].type)->pro, 3);
         EXPECT_EQ(skillOrders(db, 1)[0], (std::array<int, 4>{}));
 
         prepareRole(db, 2, RolePreset::Veteran, "Varro", 2, 0);

@@ -268,6 +268,10 @@ TEST_F(Roles, EnteringTheWorldFillsTheHeroTheMercenariesAndTheOrders) {
 TEST_F(Roles, ALookUpWaitsForTheOwnDetailsAndTheOwnWaitForIt) {
     stand->transact([](server::Database& db) {
         server::items::prepareRole(db, items_test::kOtherPlayer, RolePreset::Fresh, "Mirela", 2, 1);
+        // She has taken up her starter weapon.
+        const auto bag = server::items::bagItems(db, items_test::kOtherPlayer, 0);
+        ASSERT_FALSE(bag.empty());
+        server::items::setWearer(db, items_test::kOtherPlayer, bag.front().id, 20002);
     });
     prepare(RolePreset::Veteran);
     enterWorld();
