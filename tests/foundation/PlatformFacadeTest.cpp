@@ -7,6 +7,7 @@
 #include "shell/ClientUpdata.h"
 #include "shell/SeverList.h"
 #include "shell/jniManager.h"
+#include "shop/ShopRules.h"
 #include "support/PlatformStub.h"
 #include "support/Warnings.h"
 
@@ -47,7 +48,7 @@ TEST(PlatformFacade, APlatformWithoutTheMethodGivesTheFacadesValues) {
     EXPECT_EQ(jniManager::getLanguage(), 1);
     EXPECT_EQ(jniManager::isMunsc(), -1);
     EXPECT_EQ(jniManager::getPlatform(), 0);
-    EXPECT_EQ(jniManager::getPriceList(), "");
+    EXPECT_EQ(jniManager::getPriceList(), shop::kStandardPriceList);  // the desktop's own packs
     jniManager::Login();
     engine::platform::setBackend(nullptr);
 }
@@ -87,7 +88,7 @@ TEST(DesktopPlatform, AnswersTheFirstCallsOfAStartAndWritesTheLocalZoneList) {
     director.reset();
     desktop::Platform platform({writable.path(), "", "127.0.0.1:4321", {}});
     platform_callbacks::takeReceivedCalls();
-    EXPECT_EQ(jniManager::getPriceList(), "");
+    EXPECT_EQ(jniManager::getPriceList(), shop::kStandardPriceList);  // the desktop's own packs
     EXPECT_EQ(jniManager::getLanguage(), 2);
     EXPECT_EQ(jniManager::isMunsc(), -1);
 

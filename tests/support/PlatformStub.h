@@ -16,12 +16,14 @@ public:
     int language = 2;
     int musicSwitch = -1;
     std::string prices;
+    int platform = 0;  // the plain desktop's answer
 
     PlatformStub() : handlers_(std::make_shared<engine::platform::Handlers>()) {
         using engine::platform::Value;
         handlers_->on("getLanguage", [this](auto) { return Value(language); });
         handlers_->on("isMunsc", [this](auto) { return Value(musicSwitch); });
         handlers_->on("getPriceListAND", [this](auto) { return Value(prices); });
+        handlers_->on("getPlatform", [this](auto) { return Value(platform); });
         for (const char* method :
              {"backKeyPressed", "login", "setPurchase", "pay", "gameBinding", "dowZoneList", "selectRole"}) {
             handlers_->on(method, [this, method](std::span<const Value> arguments) {
