@@ -442,9 +442,11 @@ TEST_F(Feeding, TheAutomaticChoiceAndAFeedGrowTheArtifact) {
     const std::string fedId = fed.UserItemID;
     const int fedLevel = level(fed);
     const int experience = fed.data.artifacts.front().exp;
+    // The feed's reply brings a new bag list, which replaces every piece: keep what the test needs of this one.
+    const int entries = fed.getGodNum();
     setCoins(2000000000);
     RuneSwallowUiLayer& screen = open(fedId);
-    const items::ArtifactLevel at = items::artifactLevel(experience, fed.getGodNum());
+    const items::ArtifactLevel at = items::artifactLevel(experience, entries);
     EXPECT_EQ(textOf(ui::findByTag(&screen, RuneSwallowUiLayer::kLevelLine)),
               "Artifact level " + std::to_string(at.level));
     EXPECT_EQ(textOf(ui::findByTag(&screen, RuneSwallowUiLayer::kExpLine)),
@@ -476,7 +478,7 @@ TEST_F(Feeding, TheAutomaticChoiceAndAFeedGrowTheArtifact) {
     EXPECT_EQ(grown->artifacts.front().exp, experience + points);
     EXPECT_EQ(serverRole().coins, 2000000000 - cost);
     // The screen shows the reply's experience, empty slots and a cost of 0.
-    const items::ArtifactLevel after = items::artifactLevel(static_cast<int>(experience + points), fed.getGodNum());
+    const items::ArtifactLevel after = items::artifactLevel(static_cast<int>(experience + points), entries);
     EXPECT_EQ(textOf(ui::findByTag(&screen, RuneSwallowUiLayer::kExpLine)),
               std::to_string(after.progress) + "/" + std::to_string(after.span));
     EXPECT_EQ(screen.materialIds(), std::vector<std::string>(6));
