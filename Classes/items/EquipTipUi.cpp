@@ -10,7 +10,6 @@
 #include "items/forge/RuneInheritUi.h"
 #include "items/forge/RuneSwallowUi.h"
 #include "items/gems/PreciousStonesUi.h"
-#include "foundation/StringMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/ItemNode.h"
 #include "ui/MsgBoxUi.h"

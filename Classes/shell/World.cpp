@@ -26,6 +26,7 @@
 #include "shop/events/GiftMgr.h"
 #include "shop/events/HuoDongMgr.h"
 #include "shop/games/FishingUi.h"
+#include "shop/mall/MallUi.h"
 #include "skills/SkillMger.h"
 #include "social/FriendMger.h"
 #include "social/chat/ChatUi.h"
@@ -34,7 +35,6 @@
 #include "social/team/TeamMgr.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
-#include "shop/mall/MallUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
