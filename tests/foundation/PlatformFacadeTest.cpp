@@ -48,7 +48,7 @@ TEST(PlatformFacade, APlatformWithoutTheMethodGivesTheFacadesValues) {
     EXPECT_EQ(jniManager::getLanguage(), 1);
     EXPECT_EQ(jniManager::isMunsc(), -1);
     EXPECT_EQ(jniManager::getPlatform(), 0);
-    EXPECT_EQ(jniManager::getPriceList(), shop::kStandardPriceList);  // the desktop's own packs
+    EXPECT_EQ(jniManager::getPriceList(), "");
     jniManager::Login();
     engine::platform::setBackend(nullptr);
 }
