@@ -3,6 +3,7 @@
 #include "server/tables/GameTables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 namespace server::battle {
@@ -115,7 +116,9 @@ private:
         State* best = nullptr;
         for (State& s : sides_[side]) {
             if (!s.alive()) continue;
-            if (!best || s.hp * best->sheet.hp < best->hp * s.sheet.hp) best = &s;
+            // Compares the two shares of life left without dividing; hit points of two fighters multiplied need
+            // 64 bits.
+            if (!best || std::int64_t{s.hp} * best->sheet.hp < std::int64_t{best->hp} * s.sheet.hp) best = &s;
         }
         return best;
     }
