@@ -11,11 +11,14 @@
 #include "social/chat/ChatUi.h"
 #include "social/friends/FriendUi.h"
 #include "social/mail/MailUi.h"
+#include "social/team/TeamBattlesUi.h"
+#include "social/team/TeamMgr.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/ScrollView.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +324,49 @@ TEST_F(SocialScreens, TheServerTakesLettersOnlyBetweenFriends) {
     });
     EXPECT_EQ(letters, (std::vector<std::string>{std::to_string(folk[0]) + " Aldric <b>hi</b>"}));
     NetClient::getInstance()->unregister_all(&results);
+}
+
+TEST_F(SocialScreens, TeamResultsListFlagFalseLastAndAFailedSignUpRestoresTheStanding) {
+    TeamMgr::getInstance()->init();
+    auto* layer = open<TeamBattlesUiLayer>(kTagTeamBattlesUi);
+    ASSERT_NE(layer, nullptr);
+    drain();  // the member list of a player in no team
+    ASSERT_EQ(layer->getState(), kTeamFree);
+
+    // The sign-up button shows "signed up" at once; a failed transfer puts the standing back.
+    layer->setState(kTeamSignedUp);
+    dispatchFailure(6501);
+    EXPECT_EQ(layer->getState(), kTeamFree);
+
+    layer->setState(kTeamResults);
+    server::Reply r;
+    r.putInt(1234);
+    r.putString("Winners");
+    r.putInt(4);
+    const auto row = [&](const std::string& blue, const std::string& red, int flag) {
+        r.record([&] {
+            r.putString(blue);
+            r.putString(red);
+            r.putInt(flag);
+        });
+    };
+    row("A", "B", 1);
+    row("lost early", "X", 0);
+    row("C", "D", 1);
+    row("lost late", "Y", 0);  // replaces the earlier one and closes the list
+    dispatch(r, 6505);
+    auto* view = dynamic_cast<engine::ScrollView*>(layer->getChildByTag(1)->getChildByTag(0));
+    ASSERT_NE(view, nullptr);
+    std::vector<std::pair<float, std::string>> rows;
+    for (const auto& child : view->container()->children())
+        if (auto* blue = dynamic_cast<HtmlLabel*>(child->getChildByTag(0)))
+            rows.emplace_back(child->position().y, blue->getString());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> names;
+    for (const auto& [y, name] : rows) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "lost late"}));  // top to bottom
+    EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrCoins), 1234);
+    TeamMgr::getInstance()->shutdown();
 }
 
 }  // namespace

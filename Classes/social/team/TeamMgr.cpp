@@ -253,12 +253,15 @@ int TeamMgr::onGetResult(CMemoryStream* stream) {
     TeamResults list;
     _teamResults heldAside;
     bool held = false;
-    // The rows are not records, so a damaged count ends where the bytes end.
+    // A damaged count ends where the records end.
     for (int i = 0; i < count && reply->bytesLeft() > 0; ++i) {
         _teamResults row;
-        row.blueName = reply->getString();
-        row.redName = reply->getString();
-        row.flag = reply->getInt() != 0;
+        if (reply->recordBegin()) {
+            row.blueName = reply->getString();
+            row.redName = reply->getString();
+            row.flag = reply->getInt() != 0;
+        }
+        reply->recordEnd();
         if (row.flag) {
             list.push_back(std::move(row));
         } else {

@@ -202,12 +202,11 @@ void results(Context& c) {
     }
     c.reply.putInt(role.coins);
     c.reply.putString(winner);
-    c.reply.putInt(static_cast<std::int32_t>(rows.size()));
-    for (const Row& r : rows) {
+    c.reply.list(rows, [&](const Row& r) {
         c.reply.putString(r.blue);
         c.reply.putString(r.red);
         c.reply.putInt(r.won ? 1 : 0);
-    }
+    });
 }
 
 }  // namespace
