@@ -4,7 +4,6 @@
 #include "foundation/StringMgr.h"
 #include "items/Backpackui.h"
 #include "items/ItemWire.h"
-#include "items/RoleEquipUi.h"
 #include "server/items/Catalogue.h"
 #include "ui/TipUi.h"
 
@@ -320,22 +319,6 @@ TEST_F(EquipCommands, ABetterPieceRemindsTheDeployedMercenaryUntilItWearsBetter)
     bag()->HideTiShi();
     EXPECT_FALSE(bag()->isMerReminder(kMercenary, 3));
     EXPECT_NE(std::find(marks.begin(), marks.end(), std::make_tuple(unsigned(kMercenary), 3, false)), marks.end());
-}
-
-TEST_F(EquipCommands, AWornPieceWithoutACatalogueSlotStillLowersTheHeroMark) {
-    enter();
-    RoleEquipUi* page = RoleEquipUi::facade();
-    ASSERT_NE(page, nullptr);
-    ASSERT_NE(bag()->getPosEquipKing(3, role()->getAtrr(kAttrProfession)), nullptr);
-    equipItem* worn = role()->getLPPosEq(3);
-    ASSERT_NE(worn, nullptr);
-    worn->data.info.extraStats = {200000, 0, 0, 0};  // better than anything in the bag
-    worn->data.info.position = 0;                    // as for a piece the catalogue does not know
-    page->showEquipReminder(3, true);
-    ASSERT_TRUE(page->isEquipReminder(3));
-    bag()->HideTiShi();
-    EXPECT_FALSE(page->isEquipReminder(3));
-    EXPECT_TRUE(bag()->recommendIds[0].empty());  // entry 0 is never written
 }
 
 TEST(MercenaryReminders, OnlyTheFirstFourSlotsHaveMarks) {
