@@ -329,10 +329,11 @@ void BackpackMager::HideTiShi() {
         if (!king) {
             if (page) page->showEquipReminder(position, false);
             recommendIds[static_cast<std::size_t>(position)].clear();
-        } else if (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info) &&
-                   isEquipPosition(worn->data.info.position)) {
+        } else if (worn && getEquipScore(worn->data.info) >= getEquipScore(static_cast<equipItem*>(king)->data.info)) {
             if (page) page->showEquipReminder(position, false);
-            recommendIds[static_cast<std::size_t>(worn->data.info.position)].clear();
+            // A worn piece without a slot of its own has no recommendation to clear, but still lowers the mark.
+            if (isEquipPosition(worn->data.info.position))
+                recommendIds[static_cast<std::size_t>(worn->data.info.position)].clear();
         }
         anySlot = anySlot || (page && page->isEquipReminder(position));
     }

@@ -252,8 +252,12 @@ void RuneInheritUiLayer::PlayAni() {
     if (ItemNode* source = icon(kSource)) source->runUpAnima();
 }
 
+// A reply whose pieces are gone has no result to show, but the effect still plays.
 void RuneInheritUiLayer::onInherited(int level) {
-    if (level >= 0) Revert(level);
+    if (level >= 0)
+        Revert(level);  // plays the effect itself
+    else
+        PlayAni();
 }
 
 void RuneInheritUiLayer::onCloseBtn(engine::Node*) { UiMger::getInstance().closeui(kTagRuneInheritUi); }
