@@ -4,6 +4,8 @@
 #include "foundation/ServerTime.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
+#include "server/items/RoleStore.h"
+#include "server/social/guild/GuildStore.h"
 #include "social/guild/GuildMgr.h"
 #include "social/guild/GuildWire.h"
 
@@ -211,6 +213,27 @@ TEST_F(GuildActions, DonationsBuildingsAndTheWarKeepWhatTheyChange) {
     guilds()->sendMyGuildinfo();
     settle();
     EXPECT_EQ(guilds()->getWarValue1(), 1);
+}
+
+TEST_F(GuildActions, AMemberAboveVipOneFightsTheBossWithoutJoining) {
+    enterAsVeteran();
+    constexpr std::int64_t kFriend = 9001;  // a player of flesh and blood, not one of the townsfolk
+    inDb([&](server::Database& db) {
+        server::items::prepareRole(db, kFriend, RolePreset::Fresh, "Brenna", 2, 1);
+        server::items::RoleRow role = server::items::requireRole(db, kFriend);
+        role.vip = 2;
+        server::items::saveRole(db, role);
+        server::guild::addMember(db, std::stoll(guildId), kFriend, guild::kPositionMember, 0, 0, 0);
+    });
+    guilds()->sendOpenBoss();
+    ASSERT_TRUE(handled(6101, 1));
+    bool joined = false;
+    inDb([&](server::Database& db) {
+        joined =
+            db.queryInt("SELECT boss_joined FROM guild_members WHERE uid = " + std::to_string(kFriend)).value_or(0) !=
+            0;
+    });
+    EXPECT_TRUE(joined);
 }
 
 TEST_F(GuildActions, SigningInOnceADayAndLeaving) {

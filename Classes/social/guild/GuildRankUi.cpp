@@ -102,7 +102,7 @@ void GuildLabelRow::setLabel(int tag, int value) { setLabel(tag, FormatStr("%u",
 engine::Ref<ContributionRankItem> ContributionRankItem::create() {
     auto row = engine::make<ContributionRankItem>();
     row->addLabels(
-        {{26, {255, 254, 58}}, {85, {79, 215, 255}}, {176, {255, 180, 0}}, {287, {0, 196, 0}}, {390, {255, 90, 120}}},
+        {{26, {255, 254, 58}}, {85, {79, 215, 255}}, {176, {255, 180, 0}}, {287, {0, 196, 0}}, {390, {255, 47, 93}}},
         0);
     for (const auto& label : row->children()) label->setPosition(label->position().x, row->contentSize().height / 2);
     return row;

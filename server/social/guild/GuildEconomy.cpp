@@ -80,6 +80,7 @@ constexpr int kBossHpPerLevel = 1500000;
 constexpr int kBossDamagePerLevel = 25;  // each joined member, each second, per role level
 constexpr int kBossCheerPercent = 20;
 constexpr int kBossFreeOpenings = 11;  // above the guild's level
+constexpr int kJoinedVip = 1;          // above this VIP level a member fights the boss without joining
 
 constexpr int kWarCheerCap = 20;
 constexpr std::size_t kBracketSize = 16;
@@ -247,8 +248,10 @@ void openBoss(Context& c) {
     const std::vector<std::int64_t> folk = social::townsfolk(c.db, social::serverOfPlayer(c.db, c.userId));
     for (MemberRow row : members(c.db, g.id)) {
         const bool madeUp = std::find(folk.begin(), folk.end(), row.uid) != folk.end();
+        // A member above VIP 1 fights without joining: the client shows such a member as joined and offers no join.
+        const int vip = row.uid == c.userId ? role.vip : items::loadRole(c.db, row.uid).value_or(items::RoleRow{}).vip;
         row.bossDamage = 0;
-        row.bossJoined = madeUp || (row.uid == c.userId && role.vip > 1);
+        row.bossJoined = madeUp || vip > kJoinedVip;
         saveMember(c.db, row);
     }
     c.db.prepare("INSERT OR REPLACE INTO guild_boss (guild, last_tick) VALUES (?, ?)").bind(1, g.id).bind(2, now).run();
@@ -275,8 +278,10 @@ void joinBoss(Context& c) {
     const std::int64_t now = c.clock.now();
     advanceBoss(c.db, m.guild, now);
     if (!bossRunning(m.guild, now)) throw CommandError{kResultRefused, kTextNoBoss};
-    m.me.bossJoined = true;
-    saveMember(c.db, m.me);
+    // Read again: the boss's advance may just have added to this member's damage.
+    MemberRow me = member(c.db, c.userId).value_or(m.me);
+    me.bossJoined = true;
+    saveMember(c.db, me);
 }
 
 // ---- guild war and world cup
