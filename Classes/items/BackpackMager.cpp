@@ -106,7 +106,7 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdMallBuy, this, &BackpackMager::onBuyMail);
     net->register_net_cmd(items::kCmdMallRefresh, this, &BackpackMager::onRefeshMall);
     mallRefresh = MallRefresh::kNone;
-    purchasePending = false;
+    purchasesPending = 0;
     // A sale whose reply never came (the world closed first) must not keep the bulk sale shut.
     sellAllowed = true;
 }

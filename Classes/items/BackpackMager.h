@@ -223,7 +223,8 @@ private:
     // The mall's automatic refresh: none, its 7007 sent, or its 7007 answered and the list after it asked for.
     enum class MallRefresh { kNone, kSent, kListing };
     MallRefresh mallRefresh = MallRefresh::kNone;
-    bool purchasePending = false;
+    // Buys sent and not yet answered: "buy all" sends one per offer, and each reply reports the offer sent last.
+    int purchasesPending = 0;
     mallInfo purchase;  // the offer of the last 7005, for its report
 };
 

@@ -164,7 +164,7 @@ void BackpackMager::sendGetMallArr() {
 
 void BackpackMager::sendBuyMall(const mallInfo& offer) {
     purchase = offer;
-    purchasePending = true;
+    ++purchasesPending;
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeInt32(items::kFieldMallIndex, offer.index);
     send(items::kCmdMallBuy);
@@ -210,8 +210,8 @@ int BackpackMager::onGetMallArr(CMemoryStream* stream) {
 }
 
 int BackpackMager::onBuyMail(CMemoryStream* stream) {
-    const bool known = purchasePending;
-    purchasePending = false;
+    const bool known = purchasesPending > 0;
+    if (known) --purchasesPending;
     CNetReader* reply = accepted(stream);
     if (!reply) return 0;
     GameCoin = reply->getInt();

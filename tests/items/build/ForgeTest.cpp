@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 
 namespace {
@@ -69,6 +70,7 @@ protected:
         CountMgr::getInstance()->init();
         watch({1021, 1210, 1211, 1212, 1213, 7002, 7005, 7007});
         bag()->news.mallListed.connect(&seen, &Seen::onList);
+        bag()->news.purchase.connect(&seen, &Seen::onPurchase);
         prepare(RolePreset::Veteran);
         // The veteran's bag is full: room for what the forge makes.
         stand->transact([](server::Database& db) {
@@ -98,7 +100,9 @@ protected:
     }
     struct Seen : Trackable {
         void onList(const std::vector<mallInfo>& offers) { lists.push_back(offers.size()); }
+        void onPurchase(std::string, int, int spent) { spends.push_back(spent); }
         std::vector<std::size_t> lists;
+        std::vector<int> spends;
     } seen;
     std::map<int, int> replies;
 };
@@ -193,6 +197,22 @@ TEST_F(Forge, ABoughtOfferIsPaidForAndStaysListedAsSold) {
     EXPECT_EQ(bag()->mallArr[0].index, 1);  // the sold one keeps its place: the indices have a gap
     expectReply(7005, [&] { bag()->sendBuyMall(offer); });
     EXPECT_EQ(toast(), "That offer is sold out.");
+}
+
+// "Buy all" sends its buys back to back: every accepted reply is reported, each with the offer sent last.
+TEST_F(Forge, EveryBuyOfABuyAllIsReported) {
+    expectReply(7002, [] { bag()->sendGetMallArr(); });
+    ASSERT_GE(bag()->mallArr.size(), 2u);
+    // The report is worked from the client's copy of the offer.
+    std::array<mallInfo, 2> offers = {bag()->mallArr[0], bag()->mallArr[1]};
+    offers[0].discount = 80;
+    offers[1].discount = 50;
+    for (mallInfo& offer : offers) offer.diamondPrice = 300;
+    const int before = replies[7005] += 2;
+    for (const mallInfo& offer : offers) bag()->sendBuyMall(offer);
+    ASSERT_TRUE(handled(7005, before));
+    drain();
+    EXPECT_EQ(seen.spends, (std::vector<int>{150, 150}));
 }
 
 }  // namespace
