@@ -2,6 +2,8 @@
 // The shop's fixed rules, shared by the windows and the stand-in server: the mall's prices and refresh costs, the
 // coin buys by VIP level and by buy number, the VIP thresholds and rewards, the cumulative-recharge stages and the
 // recharge price list that the platform hands over.
+#include "events/EventWire.h"  // beside this file, for the server too
+
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -64,9 +66,6 @@ constexpr int kRefreshSteps[] = {50, 100, 150, 200};
 constexpr int kBuysByVip[kTopVip + 1] = {1, 3, 5, 7, 10, 15, 20, 25, 30, 35, 40, 50, 60, 70, 80, 100};
 constexpr int kVipTotals[kTopVip + 1] = {0,    100,   300,   500,   900,   1500,  3000,   5000,
                                          7000, 10000, 15000, 25000, 45000, 80000, 140000, 250000};
-constexpr int kStageTotals[kLastStage - kFirstStage + 1] = {
-    200,   400,   700,   1200,  1400,  1800,   2500,   4000,   6000,   8500,   12000,  16000,  20000, 25000,
-    35000, 46000, 60000, 75000, 90000, 120000, 140000, 160000, 180000, 200000, 220000, 240000, 250000};
 
 // One step of the coin price: up to and including the last buy number, diamonds and coins per level squared.
 struct CoinStep {
@@ -135,9 +134,7 @@ inline int vipLevelFor(int rechargeTotal) {
     return level;
 }
 
-inline int stageThreshold(int stage) {
-    return stage < kFirstStage || stage > kLastStage ? 0 : kStageTotals[stage - kFirstStage];
-}
+inline int stageThreshold(int stage) { return events::stageThreshold(stage); }
 
 inline void readPriceList(std::string_view text, PriceList& into) {
     const std::vector<std::string_view> parts = pieces(text, ';');

@@ -173,6 +173,9 @@ std::string setHero(Session& session, GameLink& link, const Step& step) {
                 role.coins = value;
             } else if (field == "vip") {
                 role.vip = value;
+            } else if (field == "recharged") {  // the recharge total, as if paid before
+                role.payTotal = value;
+                role.payExtra = 0;
             } else {
                 error = fmt::format("hero knows no field {}", field);
                 return;

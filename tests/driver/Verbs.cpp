@@ -263,7 +263,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                    return fmt::format("the game is in state {}", int(now));
                }});
     verbs.add("hero", {"hero level=N|dungeon=N|diamonds=N|coins=N|vip=N ...   (the hero changed on the server, then "
-                       "its role data read)",
+                       "its role data read; recharged=N: the recharge total)",
                        [](const Step& s) -> std::string {
                            if (s.args.empty()) return "FIELD=VALUE expected";
                            for (const std::string& arg : s.args) {

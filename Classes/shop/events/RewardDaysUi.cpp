@@ -226,9 +226,7 @@ bool RewardDaysLayer::touchBegan(engine::Touch& touch) {
     touchStart_ = touch.location;
     const engine::Node* area = getChildByTag(kListArea);
     if (area && UiTools::isTouchOnNodeContent(area, touch, false)) return false;  // the rows and the list take it
-    const engine::Node* banner = getChildByTag(kBanner);
-    if (banner && UiTools::isTouchOnNodeContent(banner, touch, false)) return true;
-    // A button scrolled out of the list is dead: its touch stops here.
+    // A button scrolled out of the list is dead: its touch stops here. The banner's tap is the activity centre's.
     for (RewardDayRow* row : rows_)
         if (row->isTouchBtn(touch)) return true;
     return false;

@@ -17,6 +17,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Menu.h"
 
+#include <optional>
+
 namespace {
 
 enum Child { kBanner = 0, kFirstRow = 1, kRows = 3 };
@@ -50,7 +52,7 @@ public:
     void setData(const _GiftNode& gift) {
         gift_ = gift;
         const int shownStage = gift.giftId;
-        const int reached = stageOf(GiftMgr::getInstance()->getLeiJi());
+        const int reached = GiftMgr::getInstance()->getLeiJi().giftId;
         setClaimable(gift.claimable);
         if (reached == 0 || reached > shownStage) {
             setLabel(kHint, "");
@@ -65,30 +67,36 @@ public:
                          UiTools::replaceStr(StringMgr::getInstance().getString(kTextShortfall), "*", needed - sum));
             }
         }
+        // The row is read whole before the catalogue is asked: the database runs one query at a time.
+        struct Reward {
+            std::string title;
+            int itemId = 0, num = 0, gold = 0;
+        };
+        std::optional<Reward> reward;
         c_db_manager& db = c_db_manager::getSingleton();
         c_sql_command* command = db.begin_operation("SELECT * FROM cgift WHERE giftid = ?1");
         if (!command) return;
         command->set_integer32(1, shownStage);
-        c_sql_table* table = db.create_table();
-        if (table) {
+        if (c_sql_table* table = db.create_table()) {
             const int title = table->get_index("title"), item = table->get_index("id"), num = table->get_index("num"),
                       gold = table->get_index("gold");
-            while (table->retrieve_row()) {
-                setLabel(kTitle, table->get_text(title));
-                const int itemId = table->get_integer32(item);
-                engine::SpriteFrame* icon =
-                    itemId == kDiamondsItem
-                        ? engine::FrameCache::instance().get(kDiamondFrame)
-                        : UiTools::getIconFrameByName(
-                              BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(itemId)).icon);
-                setLabel(kCount, FormatStr("x%d", table->get_integer32(num)));
-                setSprite(kIcon, icon);
-                setSprite(kIconFrame, UiTools::getIconFrameByName("1"));
-                setLabel(kCoins, FormatStr("%d", table->get_integer32(gold)));
-            }
+            while (table->retrieve_row())  // the last row wins
+                reward = Reward{table->get_text(title), table->get_integer32(item), table->get_integer32(num),
+                                table->get_integer32(gold)};
             db.destroy_table(table);
         }
         db.end_operation(command);
+        if (!reward) return;  // the scene file's labels and icons stay
+        setLabel(kTitle, reward->title);
+        engine::SpriteFrame* icon =
+            reward->itemId == kDiamondsItem
+                ? engine::FrameCache::instance().get(kDiamondFrame)
+                : UiTools::getIconFrameByName(
+                      BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(reward->itemId)).icon);
+        setLabel(kCount, FormatStr("x%d", reward->num));
+        setSprite(kIcon, icon);
+        setSprite(kIconFrame, UiTools::getIconFrameByName("1"));
+        setLabel(kCoins, FormatStr("%d", reward->gold));
     }
 
 private:
@@ -104,7 +112,7 @@ private:
     }
     void onLingQuBtn() {
         if (!gift_.claimable) return;
-        if (stageOf(GiftMgr::getInstance()->getLeiJi()) >= gift_.giftId) {
+        if (GiftMgr::getInstance()->getLeiJi().giftId >= gift_.giftId) {
             GiftMgr::getInstance()->sendGetGift(gift_.giftId);
         } else {
             DisplayTipsUi::getInstance()->push(

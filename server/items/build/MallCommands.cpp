@@ -1,7 +1,9 @@
 // The mall: a stall of eight offers kept for each role (7002), bought one at a time (7005; a bought offer stays on
-// the list, marked sold) and replaced by a fresh stall for diamonds (7007).
+// the list, marked sold) and replaced by a fresh stall for diamonds (7007), at the price the window shows; a stall
+// that is sold out is replaced for nothing. The stall restocks by itself at 00:00, 06:00, 12:00 and 18:00.
 #include "Classes/items/ItemRecords.h"
 #include "Classes/items/ItemWire.h"
+#include "Classes/shop/ShopRules.h"
 #include "server/core/Clock.h"
 #include "server/core/Database.h"
 #include "server/core/Reply.h"
@@ -9,6 +11,7 @@
 #include "server/items/Catalogue.h"
 #include "server/items/ItemsArea.h"
 #include "server/items/RoleStore.h"
+#include "server/shop/EventsArea.h"
 
 #include <algorithm>
 #include <random>
@@ -25,9 +28,9 @@ constexpr const char* kTextNoCoins = "You do not have enough coins.";
 constexpr const char* kTextNoDiamonds = "You do not have enough diamonds.";
 constexpr const char* kTextSold = "That offer is sold out.";
 constexpr int kStallSize = 8;
-constexpr int kRefreshDiamonds = 20;
 constexpr int kCountMallRefreshes = 3;  // the day's counter of paid refreshes
-constexpr int kPercent = 100;
+constexpr int kFullPrice = 100;         // percent charged
+constexpr std::int64_t kRestockSeconds = 6 * 3600;
 
 // What the stall draws from: an article, how many, and its price in coins or diamonds (one of the two).
 struct Ware {
@@ -49,7 +52,7 @@ struct Offer {
     int slot = 0;
     bool sold = false;
     int type = 0;
-    int discount = kPercent;
+    int discount = kFullPrice;
     int coins = 0;
     int diamonds = 0;
     int count = 1;
@@ -57,8 +60,15 @@ struct Offer {
 
 int pick(std::mt19937_64& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
+// The quarter of the day that a time lies in: a stall drawn in an earlier quarter has been restocked since.
+std::int64_t restockOf(std::int64_t seconds) { return seconds / kRestockSeconds; }
+
 void newStall(Context& c) {
     c.db.prepare("DELETE FROM mall_offers WHERE uid = ?").bind(1, c.userId).run();
+    c.db.prepare("INSERT OR REPLACE INTO mall_stalls (uid, drawn) VALUES (?, ?)")
+        .bind(1, c.userId)
+        .bind(2, c.clock.now())
+        .run();
     std::vector<int> wares(std::size(kWares));
     for (std::size_t i = 0; i < wares.size(); ++i) wares[i] = static_cast<int>(i);
     std::shuffle(wares.begin(), wares.end(), c.random);
@@ -91,7 +101,13 @@ std::vector<Offer> stall(Context& c) {
         return offers;
     };
     std::vector<Offer> offers = read();
-    if (offers.empty()) {
+    bool stale = true;
+    {
+        Statement drawn = c.db.prepare("SELECT drawn FROM mall_stalls WHERE uid = ?");
+        drawn.bind(1, c.userId);
+        if (drawn.step()) stale = restockOf(drawn.int64(0)) != restockOf(c.clock.now());
+    }
+    if (offers.empty() || stale) {
         newStall(c);
         offers = read();
     }
@@ -121,12 +137,13 @@ void buy(Context& c) {
     if (index < 0 || index >= static_cast<int>(offers.size())) throw CommandError{kResultBadRequest, kTextBadRequest};
     const Offer& offer = offers[static_cast<std::size_t>(index)];
     if (offer.sold) throw CommandError{kResultSold, kTextSold};
+    // The price as the window works it out: what is shown is what is charged.
     if (offer.diamonds > 0) {
-        const int price = offer.diamonds * offer.discount / kPercent;
+        const int price = ::shop::discountedPrice(offer.diamonds, offer.discount);
         if (role.diamonds < price) throw CommandError{kResultNoDiamonds, kTextNoDiamonds};
         role.diamonds -= price;
     } else {
-        const int price = offer.coins * offer.discount / kPercent;
+        const int price = ::shop::discountedPrice(offer.coins, offer.discount);
         if (role.coins < price) throw CommandError{kResultNoCoins, kTextNoCoins};
         role.coins -= price;
     }
@@ -146,10 +163,17 @@ void buy(Context& c) {
 
 void refreshMall(Context& c) {
     RoleRow role = requireRole(c.db, c.userId);
-    if (role.diamonds < kRefreshDiamonds) throw CommandError{kResultNoDiamonds, kTextNoDiamonds};
-    role.diamonds -= kRefreshDiamonds;
-    saveRole(c.db, role);
-    bumpDailyCount(c.db, c.userId, c.clock.now(), kCountMallRefreshes);
+    const std::vector<Offer> offers = stall(c);
+    const bool soldOut = std::all_of(offers.begin(), offers.end(), [](const Offer& o) { return o.sold; });
+    if (!soldOut) {
+        const std::int64_t now = c.clock.now();
+        const int made = dailyCounts(c.db, c.userId, now)[kCountMallRefreshes];
+        const int cost = ::shop::mallRefreshCost(made, shop::sevenDaysRunning(c.db, c.userId, now));
+        if (role.diamonds < cost) throw CommandError{kResultNoDiamonds, kTextNoDiamonds};
+        role.diamonds -= cost;
+        saveRole(c.db, role);
+        bumpDailyCount(c.db, c.userId, now, kCountMallRefreshes);
+    }
     newStall(c);
     c.reply.putInt(role.diamonds);
 }
@@ -161,12 +185,14 @@ void addMallSchema(std::vector<std::string>& schema) {
         "CREATE TABLE IF NOT EXISTS mall_offers (uid INTEGER NOT NULL, slot INTEGER NOT NULL, sold INTEGER NOT NULL, "
         "type INTEGER NOT NULL, discount INTEGER NOT NULL, coins INTEGER NOT NULL, diamonds INTEGER NOT NULL, "
         "count INTEGER NOT NULL, PRIMARY KEY (uid, slot))");
+    schema.emplace_back("CREATE TABLE IF NOT EXISTS mall_stalls (uid INTEGER PRIMARY KEY, drawn INTEGER NOT NULL)");
 }
 
 void registerMallCommands(CommandTable& commands) {
     // A prepared role finds a fresh stall.
     setPresetHook("mall", [](Database& db, const RoleRow& role, RolePreset) {
         db.prepare("DELETE FROM mall_offers WHERE uid = ?").bind(1, role.uid).run();
+        db.prepare("DELETE FROM mall_stalls WHERE uid = ?").bind(1, role.uid).run();
     });
     commands.add(::items::kCmdMallList, listMall);
     commands.add(::items::kCmdMallBuy, buy);

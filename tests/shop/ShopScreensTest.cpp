@@ -1,0 +1,234 @@
+// The cumulative-recharge stages and the coin window over the stand-in server, and the mall's stall as the server
+// keeps it: restocks, refresh prices and a sold-out stall.
+#include "EventsFixture.h"
+#include "foundation/StringMgr.h"
+#include "server/core/Database.h"
+#include "shop/ShopRules.h"
+#include "support/Nodes.h"
+#include "ui/UiMger.h"
+#include "ui/UiTags.h"
+#include "ui/UiTools.h"
+
+#include "engine/widgets/Menu.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using server::items::RolePreset;
+using shop_test::replyStream;
+using testing_support::must;
+
+class ShopScreens : public shop_test::EventsFixture {
+protected:
+    void SetUp() override {
+        EventsFixture::SetUp();
+        UiMger::getInstance().init();
+        ASSERT_TRUE(engine::FrameCache::instance().addSheet("Art/UI/common.plist"));
+    }
+    void TearDown() override {
+        UiMger::getInstance().closeArrUi();
+        UiMger::getInstance().destroy();
+        EventsFixture::TearDown();
+    }
+    static engine::Node* open(int tag) {
+        UiMger::getInstance().openui(tag);
+        testing_support::GameFixture::frames(1);
+        return UiMger::getInstance().getUInode(tag);
+    }
+    static void dispatch(server::Reply& reply, int command) {
+        NetClient::getInstance()->insert(command, replyStream(reply, command).get());
+        NetClient::getInstance()->update();
+    }
+    // The role's recharge as the summary reports it.
+    void recharged(int total) {
+        stand->transact([&](server::Database& db) {
+            server::items::RoleRow role = server::items::requireRole(db, items_test::kPlayer);
+            role.payTotal = total;
+            role.payExtra = 0;
+            server::items::saveRole(db, role);
+        });
+        ASSERT_TRUE(readSummary());
+    }
+    // The gift manager's stage record, as a gift list holding only it would set it.
+    static void stageRecord(int stage, bool claimable) {
+        server::Reply r;
+        r.putInt(0);
+        r.putInt(stage ? 1 : 0);
+        if (stage)
+            r.record([&] {
+                r.putInt(stage);
+                r.putShort(claimable ? 1 : 0);
+            });
+        GiftMgr::getInstance()->onGetAllGift(replyStream(r, 3001).get());
+    }
+    static std::string shortfall(int amount) {
+        return UiTools::replaceStr(StringMgr::getInstance().getString(100584), "*", amount);
+    }
+    std::string mallSold(int slot) {
+        std::string sold;
+        stand->transact([&](server::Database& db) {
+            server::Statement q = db.prepare("SELECT sold, type FROM mall_offers WHERE uid = ? AND slot = ?");
+            q.bind(1, items_test::kPlayer).bind(2, slot);
+            if (q.step()) sold = std::to_string(q.integer(0)) + "/" + std::to_string(q.integer(1));
+        });
+        return sold;
+    }
+    // Sends one mall command as the bag manager would and waits for its reply.
+    bool mall(int command, int index = -1) {
+        watch({command});
+        CNetWriter::resetDataNoRefCount();
+        if (index >= 0) CNetWriter::writeInt32("ItemIndex", index);
+        HttpUrl::getInstance()->sendMesg(command, 15);
+        return handled(command, ++sent_[command]);
+    }
+    // Enough of both currencies for anything the stall offers.
+    void rich() {
+        stand->transact([&](server::Database& db) {
+            server::items::RoleRow role = server::items::requireRole(db, items_test::kPlayer);
+            role.coins = role.diamonds = 10'000'000;
+            server::items::saveRole(db, role);
+        });
+    }
+
+private:
+    std::map<int, int> sent_;
+};
+
+struct StageRow {
+    int stage;
+    std::string hint;
+    bool enabled;
+};
+
+std::vector<StageRow> stageRows(engine::Node& window) {
+    std::vector<StageRow> rows;
+    for (int tag = 1; tag <= 3; ++tag) {
+        engine::Node& row = must(window.getChildByTag(tag), "stage row");
+        auto* item = dynamic_cast<engine::MenuItem*>(must(row.getChildByTag(6), "menu").getChildByTag(0));
+        rows.push_back({0, must(dynamic_cast<HtmlLabel*>(row.getChildByTag(1)), "hint").getString(),
+                        must(item, "claim button").isEnabled()});
+    }
+    return rows;
+}
+
+TEST_F(ShopScreens, TheStagesShowWhatIsMissingAndEnableWhatIsReached) {
+    enter(RolePreset::Veteran);
+    GiftMgr::getInstance()->open();
+    struct Case {
+        int record;
+        bool claimable;
+        int recharge;
+        std::vector<std::pair<std::string, bool>> rows;  // hint, button enabled
+    };
+    const Case cases[] = {
+        {5003, true, 500, {{shortfall(200), true}, {shortfall(700), false}, {shortfall(900), false}}},
+        {5003, false, 800, {{"", true}, {shortfall(400), false}, {shortfall(600), false}}},
+        {5003, false, 1500, {{"", true}, {"", true}, {"", true}}},
+        {0, false, 1500, {{"", false}, {"", false}, {"", false}}},
+        {5027, false, 245000, {{"", false}, {"", false}, {shortfall(5000), false}}},
+        {5027, false, 250000, {{"", false}, {"", false}, {"", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.record) + " at " + std::to_string(c.recharge));
+        recharged(c.recharge);
+        stageRecord(c.record, c.claimable);
+        engine::Node& window = must(open(kTagLeiJiChongZhiUi), "cumulative window");
+        const std::vector<StageRow> rows = stageRows(window);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].hint, c.rows[i].first) << "row " << i + 1;
+            EXPECT_EQ(rows[i].enabled, c.rows[i].second) << "row " << i + 1;
+        }
+        UiMger::getInstance().closeui(kTagLeiJiChongZhiUi);
+        testing_support::GameFixture::frames(1);
+    }
+}
+
+TEST_F(ShopScreens, OnlyTheRecordsStageIsClaimedALaterOneSaysSo) {
+    enter(RolePreset::Veteran);
+    GiftMgr::getInstance()->open();
+    recharged(1500);
+    stageRecord(5003, false);
+    engine::Node& window = must(open(kTagLeiJiChongZhiUi), "cumulative window");
+    const auto button = [&](int row) {
+        return dynamic_cast<engine::MenuItem*>(window.getChildByTag(row)->getChildByTag(6)->getChildByTag(0));
+    };
+    const int claimsBefore = requests[3007];
+    must(button(2), "second claim").activate();  // 5004 is reached, but 5003 comes first
+    drain();
+    EXPECT_EQ(requests[3007], claimsBefore);
+    const std::vector<std::string> tips = floatingTips();
+    ASSERT_FALSE(tips.empty());
+    EXPECT_NE(tips.back().find(StringMgr::getInstance().getString(100583)), std::string::npos);
+    EXPECT_NE(tips.back().find("ff0000"), std::string::npos);
+
+    must(button(1), "first claim").activate();
+    EXPECT_TRUE(frames([&] { return requests[3007] == claimsBefore + 1; }));
+}
+
+// The coin window counts a buy once, whichever of the two replies comes first, and a refused buy not at all.
+TEST_F(ShopScreens, TheCoinWindowCountsEachConfirmedBuyOnce) {
+    enter(RolePreset::Veteran);  // VIP 8: 30 buys a day
+    CountMgr::getInstance()->init();
+    CountMgr::getInstance()->sendCountRequest();
+    ASSERT_TRUE(handled(1021, 1));
+    engine::Node& window = must(open(kTagBuyGoldUi), "coin window");
+    const auto left = [&] { return must(dynamic_cast<HtmlLabel*>(window.getChildByTag(3)), "left").getString(); };
+    const auto leftText = [](int n) { return FormatStr(StringMgr::getInstance().getString2(1027), n); };
+    ASSERT_EQ(left(), leftText(30));
+
+    server::Reply refused;
+    refused.fail(5, "You do not have enough diamonds.");
+    dispatch(refused, 1020);
+    EXPECT_EQ(left(), leftText(30));
+    clearToasts();
+
+    // The day's counter arrives before the buy's own reply.
+    stand->transact(
+        [&](server::Database& db) { server::items::bumpDailyCount(db, items_test::kPlayer, stand->clock().now(), 0); });
+    CountMgr::getInstance()->sendCountRequest();
+    ASSERT_TRUE(handled(1021, 2));
+    server::Reply bought;
+    bought.putInt(roleMger::getInstance()->getAtrr(kAttrCoins) + 1000);
+    bought.putInt(roleMger::getInstance()->getAtrr(kAttrDiamonds) - 100);
+    dispatch(bought, 1020);
+    EXPECT_EQ(left(), leftText(29));
+    CountMgr::getInstance()->shutdown();
+}
+
+TEST_F(ShopScreens, TheStallRestocksEveryQuarterOfTheDay) {
+    enter(RolePreset::Veteran);
+    rich();
+    ASSERT_TRUE(mall(7002));
+    ASSERT_TRUE(mall(7005, 0));
+    const std::string sold = mallSold(0);
+    ASSERT_EQ(sold.substr(0, 2), "1/");
+    stand->clock().advance(3600);  // 13:00: the same quarter
+    ASSERT_TRUE(mall(7002));
+    EXPECT_EQ(mallSold(0), sold);
+    stand->clock().advance(5 * 3600);  // 18:00: restocked
+    logIn();
+    ASSERT_TRUE(mall(7002));
+    EXPECT_EQ(mallSold(0).substr(0, 2), "0/");
+}
+
+TEST_F(ShopScreens, ARefreshCostsWhatTheWindowShowsAndASoldOutStallIsFree) {
+    enter(RolePreset::Veteran);
+    rich();
+    ASSERT_TRUE(mall(7002));
+    int diamonds = serverRole().diamonds;
+    // The seven days run from the first visit: half of 50, then of 100.
+    for (int cost : {::shop::mallRefreshCost(0, true), ::shop::mallRefreshCost(1, true)}) {
+        ASSERT_TRUE(mall(7007));
+        EXPECT_EQ(serverRole().diamonds, diamonds - cost);
+        diamonds -= cost;
+    }
+    EXPECT_EQ(::shop::mallRefreshCost(1, true), 50);
+    for (int index = 0; index < 8; ++index) ASSERT_TRUE(mall(7005, index));
+    diamonds = serverRole().diamonds;
+    ASSERT_TRUE(mall(7007));
+    EXPECT_EQ(serverRole().diamonds, diamonds);
+    EXPECT_EQ(mallSold(0).substr(0, 2), "0/");
+}
+
+}  // namespace
