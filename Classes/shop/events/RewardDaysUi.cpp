@@ -244,7 +244,10 @@ void continuePayUiLayer::onSceneLoaded() {
     const auto& table = HuoDongMgr::getInstance()->continuePayRows;
     for (auto entry = table.rbegin(); entry != table.rend(); ++entry) {
         engine::Ref<continuePayUiItem> row = continuePayUiItem::openui();
-        if (!row) break;
+        if (!row) {
+            engine::log::error("a reward row could not be built");
+            break;
+        }
         row->setData(*entry);
         row->setFestival(entry->serverId);
         row->setState(entry->state);
@@ -262,7 +265,10 @@ void firstthreeDaysUiLayer::onSceneLoaded() {
     const auto& table = HuoDongMgr::getInstance()->firstThreeRows;
     for (auto entry = table.rbegin(); entry != table.rend(); ++entry) {
         engine::Ref<firstthreeDaysItem> row = firstthreeDaysItem::openui();
-        if (!row) break;
+        if (!row) {
+            engine::log::error("a reward row could not be built");
+            break;
+        }
         row->setData(*entry);
         row->setFestival(entry->serverId);
         row->setState(entry->state);

@@ -112,6 +112,9 @@ void FishingUiLayer::onLoaded() {
                          texts.getString(kTextPrice) + std::to_string(world_rules::woodenRodCoins(level)));
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
 
+    // The fish are drawn from the wooden rod's sheet.
+    const auto* rod = dynamic_cast<engine::Sprite*>(getChildByTag(kWoodenRod));
+    VODRA_ASSERT(rod && rod->texture(), "the wooden rod has no picture for the fish");
     engine::Node* pond = child(kPond);
     if (pond) {
         engine::Ref<engine::Node> holder = engine::Node::create();
