@@ -1,5 +1,5 @@
-// The cumulative-recharge stages and the coin window over the stand-in server, and the mall's stall as the server
-// keeps it: restocks, refresh prices and a sold-out stall.
+// The cumulative-recharge stages, the coin window and the mall's grid over the stand-in server, and the mall's stall
+// as the server keeps it: restocks, refresh prices and a sold-out stall.
 #include "EventsFixture.h"
 #include "foundation/StringMgr.h"
 #include "server/core/Database.h"
@@ -10,6 +10,7 @@
 #include "ui/UiTools.h"
 
 #include "engine/widgets/Menu.h"
+#include "engine/widgets/ScrollView.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,47 @@ TEST_F(ShopScreens, TheCoinWindowCountsEachConfirmedBuyOnce) {
     dispatch(bought, 1020);
     EXPECT_EQ(left(), leftText(29));
     CountMgr::getInstance()->shutdown();
+}
+
+// The mall's cells from a list, and an offer's tip, which a new list closes: the cell it would buy is gone.
+TEST_F(ShopScreens, TheMallShowsItsOffersAndANewListClosesTheTip) {
+    enter(RolePreset::Veteran);
+    engine::Node& window = must(open(kTagMallUi), "mall");
+    std::vector<mallInfo> offers;
+    for (int i = 0; i < 7; ++i) {
+        mallInfo o;
+        o.itemTypeId = 1100008;
+        o.discount = i == 0 ? 21 : 55;
+        o.diamondPrice = 300;
+        o.quality = 2;
+        o.count = 5;
+        o.index = i;
+        offers.push_back(o);
+    }
+    BackpackMager::getInstance()->news.mallListed.emit(offers);
+    auto* grid = dynamic_cast<engine::ScrollView*>(window.getChildByTag(1));
+    ASSERT_NE(grid, nullptr);
+    const auto& cells = grid->container()->children();
+    ASSERT_EQ(cells.size(), 7u);
+    const auto shown = [](engine::Node* cell, int tag) {
+        return must(cell->getChildByTag(tag), "cell part").isVisible();
+    };
+    engine::Node* first = cells[0].get();
+    EXPECT_EQ(must(dynamic_cast<HtmlLabel*>(first->getChildByTag(3)), "price").getString(),
+              FormatStr(StringMgr::getInstance().getString(100287), 62));
+    EXPECT_FALSE(shown(first, 5));  // 21 % has no badge
+    EXPECT_TRUE(shown(cells[1].get(), 5));
+    EXPECT_FALSE(shown(cells[5].get(), 8));
+    EXPECT_TRUE(shown(cells[6].get(), 8));  // from the seventh offer on: VIP
+    EXPECT_EQ(cells[6]->position(), engine::Vec2(70.5f, 88));
+    EXPECT_EQ(cells[2]->position(), engine::Vec2(352.5f, 440));
+
+    tap(centreOf(must(first->getChildByTag(0), "picture")));
+    testing_support::GameFixture::frames(1);
+    ASSERT_TRUE(UiMger::getInstance().isopenui(kTagItemTipUi));
+    BackpackMager::getInstance()->news.mallListed.emit(offers);
+    testing_support::GameFixture::frames(1);
+    EXPECT_FALSE(UiMger::getInstance().isopenui(kTagItemTipUi));
 }
 
 TEST_F(ShopScreens, TheStallRestocksEveryQuarterOfTheDay) {
