@@ -3,6 +3,7 @@
 #include "driver/Session.h"
 
 #include "engine/app/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include "desktop/PlatformWorker.h"
 #include "foundation/PlatformCallbacks.h"
@@ -233,6 +234,22 @@ std::string expectShown(const Step& step, bool shown) {
     }
     if (visible == shown) return {};
     return shown ? "the node is hidden" : "the node is on show";
+}
+
+std::string expectFrame(const Step& step) {
+    engine::Node* node = UiMger::getInstance().getUInode(std::stoi(step.args[0]));
+    if (!node) return fmt::format("screen {} is not on the scene", step.args[0]);
+    for (size_t i = 1; i + 1 < step.args.size(); ++i) {
+        node = node->getChildByTag(std::stoi(step.args[i]));
+        if (!node) return fmt::format("screen {} has no child {} on that path", step.args[0], step.args[i]);
+    }
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    if (!sprite) return "the node is no sprite";
+    const std::string& name = step.args.back();
+    engine::SpriteFrame* wanted = engine::FrameCache::instance().get(name);
+    if (!wanted) return fmt::format("no frame {} is loaded", name);
+    if (sprite->frame() == wanted) return {};
+    return fmt::format("the sprite shows another frame than {}", name);
 }
 
 std::string expectRequest(GameLink& link, const Step& step) {
