@@ -325,6 +325,7 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                                  [link](Session&, const Step& s) { return expectRequest(*link, s); }});
     verbs.add("expect-no-request", {"expect-no-request COMMAND [FIELD=VALUE ...]", request,
                                     [link](Session&, const Step& s) { return expectNoRequest(*link, s); }});
+    // Each CHILD is a child's tag, or else the first node of that tag below it.
     const auto path = [](const Step& s) { return s.args.empty() ? words(s, 1, 1) : tags(s); };
     verbs.add("expect-shown",
               {"expect-shown SCREEN [CHILD ...]", path, [](Session&, const Step& s) { return expectShown(s, true); }});
