@@ -3,6 +3,7 @@
 #include "driver/Session.h"
 
 #include "engine/app/Director.h"
+#include "engine/scene/Sprite.h"
 
 #include "desktop/PlatformWorker.h"
 #include "foundation/PlatformCallbacks.h"
@@ -20,6 +21,7 @@
 #include "shell/ServerListScreen.h"
 #include "shell/ServerListUi.h"
 #include "shell/SeverList.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 
 #include <fmt/format.h>
@@ -225,17 +227,53 @@ std::string openScreen(Session& session, const Step& step) {
     return screens.isopenui(tag) ? std::string() : fmt::format("screen {} did not open", tag);
 }
 
-std::string expectShown(const Step& step, bool shown) {
+namespace {
+
+// The node at the end of a path of tags from a screen: each tag names a child, or else the first node of that tag
+// below it (as screens find their children through untagged groups). Sets `error` when a step is missing.
+engine::Node* nodeOnPath(const Step& step, size_t end, std::string& error) {
     engine::Node* node = UiMger::getInstance().getUInode(std::stoi(step.args[0]));
-    if (!node) return fmt::format("screen {} is not on the scene", step.args[0]);
-    bool visible = node->isVisible();
-    for (size_t i = 1; i < step.args.size(); ++i) {
-        node = node->getChildByTag(std::stoi(step.args[i]));
-        if (!node) return fmt::format("screen {} has no child {} on that path", step.args[0], step.args[i]);
-        visible = visible && node->isVisible();
+    if (!node) {
+        error = fmt::format("screen {} is not on the scene", step.args[0]);
+        return nullptr;
     }
+    for (size_t i = 1; i < end; ++i) {
+        const int tag = std::stoi(step.args[i]);
+        engine::Node* next = node->getChildByTag(tag);
+        if (!next) next = ui::findByTag(node, tag);
+        if (!next) {
+            error = fmt::format("screen {} has no child {} on that path", step.args[0], step.args[i]);
+            return nullptr;
+        }
+        node = next;
+    }
+    return node;
+}
+
+}  // namespace
+
+std::string expectShown(const Step& step, bool shown) {
+    std::string error;
+    engine::Node* node = nodeOnPath(step, step.args.size(), error);
+    if (!node) return error;
+    engine::Node* screen = UiMger::getInstance().getUInode(std::stoi(step.args[0]));
+    bool visible = screen->isVisible();
+    for (engine::Node* up = node; up && up != screen; up = up->parent()) visible = visible && up->isVisible();
     if (visible == shown) return {};
     return shown ? "the node is hidden" : "the node is on show";
+}
+
+std::string expectFrame(const Step& step) {
+    std::string error;
+    engine::Node* node = nodeOnPath(step, step.args.size() - 1, error);
+    if (!node) return error;
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    if (!sprite) return "the node is no sprite";
+    const std::string& name = step.args.back();
+    engine::SpriteFrame* wanted = engine::FrameCache::instance().get(name);
+    if (!wanted) return fmt::format("no frame {} is loaded", name);
+    if (sprite->frame() == wanted) return {};
+    return fmt::format("the sprite shows another frame than {}", name);
 }
 
 std::string expectRequest(GameLink& link, const Step& step) {

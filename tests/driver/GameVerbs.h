@@ -39,6 +39,8 @@ std::string setHero(Session& session, GameLink& link, const Step& step);
 std::string openScreen(Session& session, const Step& step);
 // The node at the path of child tags under the screen's layer is on show (or, for `shown` false, is not).
 std::string expectShown(const Step& step, bool shown);
+// The sprite at the end of a path of child tags shows the named frame.
+std::string expectFrame(const Step& step);
 std::string expectRequest(GameLink& link, const Step& step);
 std::string expectNoRequest(GameLink& link, const Step& step);
 std::string gotoLogin(Session& session);

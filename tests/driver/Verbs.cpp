@@ -325,11 +325,20 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                                  [link](Session&, const Step& s) { return expectRequest(*link, s); }});
     verbs.add("expect-no-request", {"expect-no-request COMMAND [FIELD=VALUE ...]", request,
                                     [link](Session&, const Step& s) { return expectNoRequest(*link, s); }});
+    // Each CHILD is a child's tag, or else the first node of that tag below it.
     const auto path = [](const Step& s) { return s.args.empty() ? words(s, 1, 1) : tags(s); };
     verbs.add("expect-shown",
               {"expect-shown SCREEN [CHILD ...]", path, [](Session&, const Step& s) { return expectShown(s, true); }});
     verbs.add("expect-hidden", {"expect-hidden SCREEN [CHILD ...]", path,
                                 [](Session&, const Step& s) { return expectShown(s, false); }});
+    verbs.add("expect-frame", {"expect-frame SCREEN [CHILD ...] FRAME",
+                               [](const Step& s) -> std::string {
+                                   if (s.args.size() < 2) return "a screen and a frame expected";
+                                   for (size_t i = 0; i + 1 < s.args.size(); ++i)
+                                       if (!isTag(s.args[i])) return fmt::format("{} is not a number", s.args[i]);
+                                   return {};
+                               },
+                               [](Session&, const Step& s) { return expectFrame(s); }});
     verbs.add("goto-login", {"goto-login", [](const Step& s) { return words(s, 0, 0); },
                              [](Session& session, const Step&) { return gotoLogin(session); }});
     verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },

@@ -251,6 +251,8 @@ TEST_F(CardScreens, TheStripHoldsTheHeldCardsFirstAndAMadeCardMovesInBesideThem)
     cards()->fragments = 100;
     tap(centreOf(*tapped));
     EXPECT_EQ(strip->getSelected(), 4);
+    tap(centreOf(*strip->getCards()[3]));  // while the request is out: the reply still turns slot 4
+    EXPECT_EQ(strip->getSelected(), 4);
     ASSERT_TRUE(handled(8004, 1));  // the group "p10" is asked for; the server decides the card
 
     _cardNode made = group[4];
@@ -258,13 +260,29 @@ TEST_F(CardScreens, TheStripHoldsTheHeldCardsFirstAndAMadeCardMovesInBesideThem)
     const engine::Vec2 slot2 = strip->getCards()[2]->position();
     strip->runCardAction(made);
     EXPECT_TRUE(strip->isBusy());
+    tap(centreOf(*strip->getCards()[3]));  // nor does a tap in mid-turn redirect the turn
+    EXPECT_EQ(strip->getSelected(), 4);
     seconds(1.1f);
     EXPECT_EQ(strip->getCards()[2], tapped);  // in beside the held cards
     seconds(0.6f);
     EXPECT_EQ(tapped->position(), slot2);
     EXPECT_FALSE(strip->isBusy());
     EXPECT_EQ(strip->getSelected(), -1);
+    EXPECT_EQ(sent(8004).size(), 1u);
     EXPECT_EQ(sent(8004).front(), "8004 CoverCardID=110");
+
+    // A strip rebuilt in mid-turn drops the turn: it is free again, and nothing of the old turn comes back.
+    strip->setCards(group);
+    tap(centreOf(*strip->getCards()[3]));
+    ASSERT_TRUE(handled(8004, 2));
+    strip->runCardAction(made);
+    EXPECT_TRUE(strip->isBusy());
+    strip->setCards(group);
+    EXPECT_FALSE(strip->isBusy());
+    EXPECT_EQ(strip->getSelected(), -1);
+    seconds(1.1f);
+    EXPECT_EQ(strip->getSelected(), -1);
+    EXPECT_FALSE(strip->getCards()[2]->getData().held);
     strip->removeFromParent();
 }
 
