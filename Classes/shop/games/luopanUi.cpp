@@ -123,12 +123,13 @@ void luopanUiLayer::loadCommon(const char* banner) {
 
 void luopanUiLayer::onLoaded() {
     loadCommon(kFortuneBanner);
-    for (int stake = 1; stake <= wheels::kStakes; ++stake) {
-        engine::Node* item = nullptr;
-        if (auto* menu = child<engine::Menu>(kStakeMenu)) item = menu->getChildByTag(stake);
-        if (!item) continue;
-        UiTools::setLableStr(item->getChildByTag(kStakeCaption), uiText(kTextStakeFirst + stake - 1));
-        UiTools::setLableStr(item->getChildByTag(kStakeMinimum), uiText(kTextMinimumFirst + stake - 1));
+    if (auto* menu = child<engine::Menu>(kStakeMenu)) {
+        for (int stake = 1; stake <= wheels::kStakes; ++stake) {
+            engine::Node* item = menu->getChildByTag(stake);
+            if (!item) continue;
+            UiTools::setLableStr(item->getChildByTag(kStakeCaption), uiText(kTextStakeFirst + stake - 1));
+            UiTools::setLableStr(item->getChildByTag(kStakeMinimum), uiText(kTextMinimumFirst + stake - 1));
+        }
     }
     for (int sector : {1, 3, 5}) setLabel(kFixedPrizeFirst + sector, wheels::fortunePrize(sector, 1, 1).count);
     setBeiLu(1);
