@@ -202,7 +202,11 @@ TEST_F(Wheels, AFortuneSpinChargesTheStakeGrantsTheSectorAndFloatsTheStakeSent) 
     EXPECT_EQ(serverCount(kCountWheelSpins), 1);
     const std::vector<std::string> tips = floatingTips();
     ASSERT_EQ(tips.size(), 1u);
-    EXPECT_NE(tips[0].find("*" + std::to_string(prize.count)), std::string::npos) << tips[0];
+    const std::string shownCount = prize.kind == wheels::kPrizeCoins || prize.kind == wheels::kPrizeDiamonds ||
+                                           prize.kind == wheels::kPrizePrestige
+                                       ? "*" + std::to_string(prize.count)
+                                       : "x1";
+    EXPECT_NE(tips[0].find(shownCount), std::string::npos) << tips[0];
     const std::vector<std::string> reports = platformCalls();
     ASSERT_EQ(reports.size(), 1u);
     const int spent = before.diamonds - after.diamonds;
@@ -303,6 +307,27 @@ TEST_F(Wheels, TheFishingWheelAsksFirstAndPaysPearls) {
     EXPECT_EQ(serverRole().diamonds, diamonds - wheels::kFishingSpinDiamonds);
     EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), diamonds - wheels::kFishingSpinDiamonds);
     EXPECT_EQ(serverCount(kCountFishingSpins), 2);
+}
+
+TEST_F(Wheels, ABoxLeftOpenByAClosedPanelAsksNothing) {
+    enter(RolePreset::Veteran);
+    readCounts();
+    auto* fishing = open<fishingActivityUiLayer>(kTagFishingActivityUi);
+    ASSERT_NE(fishing, nullptr);
+    fishing->onBeginBtn(nullptr);
+    UiMger::getInstance().closeui(kTagFishingActivityUi);
+    seconds(0.1f);
+    engine::Node* scene = UiMger::getInstance().getCurScene();
+    MsgBoxUi* box = nullptr;
+    for (const auto& node : scene->children())
+        if (auto* found = dynamic_cast<MsgBoxUi*>(node.get())) box = found;
+    ASSERT_NE(box, nullptr);
+    const engine::Rect ok = box->getOkBtnWinPos();
+    tap(ok.origin.x + ok.size.width / 2, ok.origin.y + ok.size.height / 2);
+    seconds(0.1f);
+    drain();
+    EXPECT_EQ(MsgBoxUiMger::getInstance()->count(), 0u);
+    EXPECT_EQ(serverCount(kCountFishingSpins), 0);
 }
 
 TEST_F(Wheels, AFishingSectorOffTheWheelSpinsTenTurnsAndPaysNothing) {
