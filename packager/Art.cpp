@@ -341,6 +341,38 @@ std::vector<Image> paintWheel(const Values& v) {
     return out;
 }
 
+// One sector of a prize wheel, pointing up from the centre of a square picture: the wheel is the same picture
+// turned once per sector. Light at the rim, darker at the hub; the highlight of a sector is a bright one of these.
+std::vector<Image> paintSector(const Values& v) {
+    const double w = v.width(), h = v.height(), cx = w / 2, cy = h / 2;
+    const double outer = std::min(w, h) / 2 - 1, inner = outer * v.number("hub");
+    const double half = v.number("angle") * kPi / 360;
+    Surface picture = makeSurface(w, h);
+    Context cr = drawOn(picture.get());
+    const double up = -kPi / 2;
+    cairo_new_path(cr.get());
+    cairo_arc(cr.get(), cx, cy, outer, up - half, up + half);
+    cairo_arc_negative(cr.get(), cx, cy, inner, up + half, up - half);
+    cairo_close_path(cr.get());
+    cairo_pattern_t* fill = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
+    const Rgba hub = v.colour("colour2"), rim = v.colour("colour");
+    cairo_pattern_add_color_stop_rgba(fill, 0, hub.r, hub.g, hub.b, hub.a);
+    cairo_pattern_add_color_stop_rgba(fill, 1, rim.r, rim.g, rim.b, rim.a);
+    cairo_set_source(cr.get(), fill);
+    cairo_fill_preserve(cr.get());
+    cairo_pattern_destroy(fill);
+    if (v.has("edge")) {
+        setColour(cr.get(), v.colour("edge"));
+        cairo_set_line_width(cr.get(), v.number("edgeWidth"));
+        cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr.get());
+    }
+    cairo_new_path(cr.get());
+    std::vector<Image> out;
+    out.push_back(single(std::move(picture)));
+    return out;
+}
+
 // Small deterministic random numbers, so that a landscape looks the same on every run.
 class Random {
 public:
@@ -576,6 +608,15 @@ const std::vector<Kind>& kinds() {
         {"wheel",
          {{"size", Type::Size, ""}, {"colour", Type::Colour, "e8c170"}, {"spokes", Type::Number, "12"}},
          paintWheel},
+        {"sector",
+         {{"size", Type::Size, ""},
+          {"angle", Type::Number, "60"},
+          {"hub", Type::Number, "0.3"},
+          {"colour", Type::Colour, "3a4270"},
+          {"colour2", Type::Colour, "1a1d30"},
+          {"edge", Type::OptionalColour, "none"},
+          {"edgeWidth", Type::Number, "2"}},
+         paintSector},
         {"landscape",
          {{"size", Type::Size, ""},
           {"sky", Type::Colours, "8fbde6,dff0f4"},

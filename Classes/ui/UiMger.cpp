@@ -48,6 +48,8 @@
 #include "shop/events/MeiRiHuoDong.h"
 #include "shop/events/RewardDaysUi.h"
 #include "shop/games/FishingUi.h"
+#include "shop/games/fireStoneUi.h"
+#include "shop/games/luopanUi.h"
 #include "shop/gifts/LeiJiChongZhiUi.h"
 #include "shop/gifts/LiBaoUi.h"
 #include "shop/gifts/firstPayUi.h"
@@ -183,6 +185,9 @@ void UiMger::init() {
     addUi(kTagContinuePayUi, std::make_unique<continuePayUi>());
     addUi(kTagFirstThreeDaysUi, std::make_unique<firstthreeDaysUi>());
     addUi(kTagFishingUi, std::make_unique<FishingUi>());
+    addUi(kTagLuopanUi, std::make_unique<luopanUi>());
+    addUi(kTagFishingActivityUi, std::make_unique<fishingActivityUi>());
+    addUi(kTagFireStoneUi, std::make_unique<fireStoneUi>());
     addUi(kTagOnlineActivity, std::make_unique<onlineActivity>());
     addUi(kTagRankUi, std::make_unique<RankUi>());
     addUi(kTagArenaUi, std::make_unique<ArenaUi>());

@@ -38,6 +38,7 @@ void buyCoins(Context& c) {
 void registerShopArea(ServerSetup& setup) {
     setup.commands.add(kCmdBuyCoins, buyCoins);
     registerGiftCodes(setup);
+    registerWheels(setup);
 }
 
 }  // namespace server::shop

@@ -6,5 +6,7 @@ namespace server::shop {
 
 void registerShopArea(ServerSetup& setup);
 void registerGiftCodes(ServerSetup& setup);
+// The fortune and fishing wheels and the fire-stone mine (3016, 3017, 3018).
+void registerWheels(ServerSetup& setup);
 
 }  // namespace server::shop
