@@ -19,6 +19,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/RichLabel.h"
+#include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 
@@ -164,7 +165,9 @@ protected:
             container->setContentSize(scroll_->viewSize());
             scroll_->setContainer(container);
         }
+        // Served before the layer, which swallows every touch: the close button is a control button.
         UiTools::setAllChildernPriority<engine::Menu>(this, kButtonPriority);
+        UiTools::setAllChildernPriority<engine::ControlButton>(this, kButtonPriority);
         if (scroll_) scroll_->setTouchPriority(kButtonPriority);
         onSelector("onCDKeyBtn", &LiBaoUiLayer::onCDKeyBtn);
         onSelector("onCloseBtn", &LiBaoUiLayer::onCloseBtn);
