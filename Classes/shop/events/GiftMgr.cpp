@@ -4,6 +4,7 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/ReplyLists.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
@@ -173,6 +174,7 @@ int GiftMgr::onGetGift(CMemoryStream* stream) {
                 tips->push(UiTools::getHLStr(text(kTextCoinsGained), kTipSize, kGainColour) +
                            UiTools::getHLStr(coinGain / kCoinTipStep * kCoinTipStep, kTipSize, kGainColour));
                 refreshStatusBar();
+                RoleEquipUi::updataData();  // the equipment page shows both currencies
                 news.currenciesChanged.emit();
             }
 
@@ -181,6 +183,7 @@ int GiftMgr::onGetGift(CMemoryStream* stream) {
             tips->push(UiTools::getHLStr(text(kTextDiamondsGained), kTipSize, kGainColour) +
                        UiTools::getHLStr(role->getAtrr(kAttrDiamonds) - oldDiamonds, kTipSize, kGainColour));
             refreshStatusBar();
+            RoleEquipUi::updataData();
             news.currenciesChanged.emit();
 
             items::forEachRecord(*reply, reply->getListCount(), [&] {

@@ -4,6 +4,7 @@
 #include "foundation/StringMgr.h"
 #include "items/CountMgr.h"
 #include "items/ReplyLists.h"
+#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
@@ -369,6 +370,7 @@ int HuoDongMgr::onGetGift(CMemoryStream* stream) {
             role->setAtrr(kAttrCoins, coins);
             role->setAtrr(kAttrDiamonds, diamonds);
             refreshStatusBar();
+            RoleEquipUi::updataData();  // the equipment page shows both currencies
             news.currenciesChanged.emit();
         }
     }

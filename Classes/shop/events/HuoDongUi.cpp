@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/res/Files.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 
@@ -219,6 +220,7 @@ bool HDItemNode::dotShown() const { return dot_->isVisible(); }
 void HuoDongUiLayer::onLoaded() {
     opened_ = -1;
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
+    UiTools::setAllChildernPriority<engine::ControlButton>(this, kChildPriority);
     UiTools::setAllChildernPriority<engine::ScrollView>(this, kChildPriority);
     onSelector("onCloseBtn", &HuoDongUiLayer::onCloseBtn);
     onSelector("onHuoDongBtn", &HuoDongUiLayer::onHuoDongBtn);

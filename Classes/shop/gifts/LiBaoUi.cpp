@@ -19,6 +19,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/RichLabel.h"
+#include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 
@@ -37,9 +38,10 @@ constexpr engine::Color3 kClaimColour{58, 42, 16};
 constexpr int kTextCodeTitle = 60071, kTextCodePrompt = 60069, kTextCodeFirst = 60114;
 constexpr int kPlatformPlain = 1;
 constexpr int kLayerPriority = -2, kButtonPriority = -3;
-constexpr engine::Vec2 kIconAt{60, 50};
-constexpr engine::Vec2 kClaimAt{420, 50};
-constexpr float kTextLeft = 120, kTextTop = 78, kLineSpacing = 4, kTextWidth = 262;
+// The icon and the button sit at the row's middle height, the text hangs from just below its top edge, so that a row
+// as tall as the back picture holds a title and three lines of description.
+constexpr float kIconX = 60, kClaimX = 420;
+constexpr float kTextLeft = 120, kTextBelowTop = 22, kLineSpacing = 4, kTextWidth = 262;
 constexpr int kSmall = 14, kLarge = 16;
 constexpr int kHubScreen = 1;
 constexpr int kLevelPackStep = 36, kGuideLevelPack = 2;
@@ -75,8 +77,9 @@ private:
         back_ = back.get();
         addChild(back, 0, kRowBack);
         setContentSize(back->contentSize());
+        const float middle = back->contentSize().height / 2;
         auto icon = engine::Sprite::createWithFrameName("libaoui_item_icon");
-        icon->setPosition(kIconAt);
+        icon->setPosition(kIconX, middle);
         addChild(icon, 0, kRowIcon);
         auto claim = UiTools::createItemImageBtn("libaoui_linqu_btn", "libaoui_linqu_btn", "libaoui_linqu_btn_h", this,
                                                  &LiBaoItemUI::onLingQuBtn);
@@ -88,14 +91,14 @@ private:
             caption->setColor(kClaimColour);
             caption->setPosition(claim->contentSize().width / 2, claim->contentSize().height / 2);
             claim->addChild(caption);
-            claim->setPosition(kClaimAt);
+            claim->setPosition(kClaimX, middle);
             claim_ = claim.get();
             menu->addChild(claim, 0, kClaimButton);
         }
         addChild(menu, 0, kRowMenu);
         auto label = engine::RichLabel::create();
         label->setAnchorPoint({0, 1});
-        label->setPosition(back->contentSize().width * 0.5f - kTextLeft, kTextTop);
+        label->setPosition(back->contentSize().width * 0.5f - kTextLeft, back->contentSize().height - kTextBelowTop);
         label->setLineSpacing(kLineSpacing);
         label->setPreferredSize({kTextWidth, 0});  // wraps short of the claim button
         label_ = label.get();
@@ -164,7 +167,9 @@ protected:
             container->setContentSize(scroll_->viewSize());
             scroll_->setContainer(container);
         }
+        // Served before the layer, which swallows every touch: the close button is a control button.
         UiTools::setAllChildernPriority<engine::Menu>(this, kButtonPriority);
+        UiTools::setAllChildernPriority<engine::ControlButton>(this, kButtonPriority);
         if (scroll_) scroll_->setTouchPriority(kButtonPriority);
         onSelector("onCDKeyBtn", &LiBaoUiLayer::onCDKeyBtn);
         onSelector("onCloseBtn", &LiBaoUiLayer::onCloseBtn);
