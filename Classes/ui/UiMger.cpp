@@ -48,6 +48,7 @@
 #include "shop/events/MeiRiHuoDong.h"
 #include "shop/events/RewardDaysUi.h"
 #include "shop/games/FishingUi.h"
+#include "shop/games/fuwenChatchUi.h"
 #include "shop/gifts/LeiJiChongZhiUi.h"
 #include "shop/gifts/LiBaoUi.h"
 #include "shop/gifts/firstPayUi.h"
@@ -183,6 +184,7 @@ void UiMger::init() {
     addUi(kTagContinuePayUi, std::make_unique<continuePayUi>());
     addUi(kTagFirstThreeDaysUi, std::make_unique<firstthreeDaysUi>());
     addUi(kTagFishingUi, std::make_unique<FishingUi>());
+    addUi(kTagFuwenChatchUi, std::make_unique<fuwenChatchUi>());
     addUi(kTagOnlineActivity, std::make_unique<onlineActivity>());
     addUi(kTagRankUi, std::make_unique<RankUi>());
     addUi(kTagArenaUi, std::make_unique<ArenaUi>());
