@@ -5,6 +5,7 @@
 #include "server/core/Reply.h"
 #include "server/core/Request.h"
 #include "server/items/RoleStore.h"
+#include "server/shop/Payments.h"
 #include "server/shop/ShopArea.h"
 
 namespace server::shop {
@@ -38,6 +39,7 @@ void buyCoins(Context& c) {
 void registerShopArea(ServerSetup& setup) {
     setup.commands.add(kCmdBuyCoins, buyCoins);
     registerGiftCodes(setup);
+    registerPayments(setup);
 }
 
 }  // namespace server::shop
