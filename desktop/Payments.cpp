@@ -109,6 +109,7 @@ bool isLoopbackAddress(const std::string& address) {
 
 PaymentService::PaymentService(PaymentSettings settings) : settings_(std::move(settings)) {
     if (!settings_.credited) settings_.credited = [] { platform_callbacks::refreshMoney(); };
+    if (!settings_.serverId) settings_.serverId = [] { return platform_callbacks::getServerId(); };
     worker_ = std::make_unique<PlatformWorker>();
 }
 
@@ -146,7 +147,7 @@ void PaymentService::pay(int pack) {
         return;
     }
     // The role the game reported last, on the server it plays on now.
-    const int serverId = platform_callbacks::getServerId();
+    const int serverId = settings_.serverId();
     if (payer_.account.empty() || payer_.serverId != serverId) {
         engine::log::warn("payment of pack {}: the game reported no role on server {}; nothing is credited", pack,
                           serverId);

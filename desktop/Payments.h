@@ -28,6 +28,8 @@ struct PaymentSettings {
     bool monthCard = true;                   // pack 0 is sold as the monthly card
     // After a credit, on the game thread (default: the game's money refresh).
     std::function<void()> credited;
+    // The id of the server that the game plays on (default: the game's own answer).
+    std::function<int()> serverId;
 };
 
 // The payer as the game reported it ("selectRole"): the account, the server's id and its address.
