@@ -10,8 +10,8 @@
 #include "server/shop/Payments.h"
 
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <openssl/rand.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 

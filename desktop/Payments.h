@@ -23,9 +23,9 @@ class PlatformWorker;
 enum class PaymentAnswer { Confirm, Cancel };
 
 struct PaymentSettings {
-    net::Keys keys;                          // the game server's keys, to sign the credit
+    net::Keys keys;  // the game server's keys, to sign the credit
     PaymentAnswer answer = PaymentAnswer::Confirm;
-    bool monthCard = true;                   // pack 0 is sold as the monthly card
+    bool monthCard = true;  // pack 0 is sold as the monthly card
     // After a credit, on the game thread (default: the game's money refresh).
     std::function<void()> credited;
     // The id of the server that the game plays on (default: the game's own answer).

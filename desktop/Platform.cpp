@@ -30,8 +30,8 @@ Platform::Platform(PlatformSettings settings)
     handlers_->on("onUpdataApk", [](auto) { return Value(kUpdateJoins); });
     handlers_->on("backKeyPressed", [](auto) { return Value(); });
     // Payment moves no money here: a stand-in confirms or cancels, and credits the local server.
-    payments_ = installPaymentService(
-        *handlers_, {settings_.keys, settings_.payment, kPlatformVariant != kPlainVariant, {}, {}});
+    payments_ = installPaymentService(*handlers_,
+                                      {settings_.keys, settings_.payment, kPlatformVariant != kPlainVariant, {}, {}});
     installListService(*handlers_, {settings_.localServer, settings_.zonesUrl});
     installAccountService(*handlers_, {settings_.dataFolder, serviceHost(settings_), settings_.keys, {}});
     engine::platform::setBackend(handlers_);

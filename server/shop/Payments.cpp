@@ -68,8 +68,7 @@ void pay(Context& c) {
     if (pack < 0 || pack >= ::shop::kPacks) throw CommandError{kResultBadRequest, kTextBadPack};
 
     const std::optional<std::int64_t> uid = payer(c.db, account, serial);
-    if (!uid || !c.sessions.live(*uid) || !items::hasRole(c.db, *uid))
-        throw CommandError{kResultNoPayer, kTextNoPayer};
+    if (!uid || !c.sessions.live(*uid) || !items::hasRole(c.db, *uid)) throw CommandError{kResultNoPayer, kTextNoPayer};
     items::RoleRow role = items::requireRole(c.db, *uid);
 
     Statement done = c.db.prepare("SELECT uid, diamonds FROM payments WHERE order_id = ?");

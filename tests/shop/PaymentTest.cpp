@@ -39,8 +39,7 @@ TEST(PackCredit, DiamondsBonusesAndTheMonthlyCard) {
         {1, false, false, 60, 60, 0},    // none
         {0, true, true, 0, 300, 30},     // the card: days, and its diamonds count as recharged
         {0, false, false, 300, 300, 0},  // pack 0 sold as diamonds
-        {6, false, true, 0, 0, 0},
-        {-1, false, true, 0, 0, 0},
+        {6, false, true, 0, 0, 0},      {-1, false, true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const server::shop::Credit credit = server::shop::creditFor(list, c.pack, c.card, c.promised);
@@ -252,7 +251,7 @@ TEST_F(Payments, TheRouteCreditsOnlyALoggedInPlayerAndEachOrderOnce) {
     };
     const Refused refused[] = {
         {order(2, "order-000000000001", "nobody"), server::shop::kResultNoPayer},
-        {order(2, "order-000000000001", kPayer, 2), server::shop::kResultNoPayer},  // not logged in there
+        {order(2, "order-000000000001", kPayer, 2), server::shop::kResultNoPayer},   // not logged in there
         {order(2, "order-000000000001", "other-02"), server::shop::kResultNoPayer},  // no session, no role
         {order(6, "order-000000000001"), server::kResultBadRequest},
         {order(2, "short"), server::kResultBadRequest},

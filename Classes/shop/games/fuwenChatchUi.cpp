@@ -296,9 +296,9 @@ void fuwenChatchUiLayer::showRuneTip(int itemTypeId) {
     ItemTipUi::setItem(static_cast<unsigned>(itemTypeId), static_cast<EquipQuality>(kTipQuality));
     const itemTypeData item = BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(itemTypeId));
     const std::string colour = QUALITY_COLOR(kTipQuality);
-    std::string body = UiTools::getHLStr(HtmlLabel::convertLessSign(FormatStr("LV:%d %s", item.level, item.name)),
-                                         kTipSize, colour) +
-                       "<br/>";
+    std::string body =
+        UiTools::getHLStr(HtmlLabel::convertLessSign(FormatStr("LV:%d %s", item.level, item.name)), kTipSize, colour) +
+        "<br/>";
     body += UiTools::getHLStr(HtmlLabel::convertLessSign(item.attr), kTipBodySize, colour) + "<br/>";
     body += UiTools::getHLStr(FormatStr("%s%d%s", text(tip->before), kRuneTipBonus, text(tip->after)), kTipBodySize,
                               colour) +
