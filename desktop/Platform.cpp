@@ -23,21 +23,24 @@ std::string Platform::serviceHost(const PlatformSettings& settings) {
 Platform::Platform(PlatformSettings settings)
     : settings_(std::move(settings)), handlers_(std::make_shared<engine::platform::Handlers>()) {
     handlers_->on("getPriceListAND", [list = settings_.priceList](auto) { return Value(list); });
-    // No payment service answers here yet: every payment ends as a cancelled one, which moves nothing.
-    handlers_->on("pay", [](auto) { return Value(); });
     handlers_->on("getLanguage", [](auto) { return Value(kLanguage); });
     handlers_->on("isMunsc", [](auto) { return Value(kMusicSwitch); });
     handlers_->on("getPlatform", [](auto) { return Value(kPlatformVariant); });
     // There is no newer app to install here: the player joins with this one.
     handlers_->on("onUpdataApk", [](auto) { return Value(kUpdateJoins); });
     handlers_->on("backKeyPressed", [](auto) { return Value(); });
-    // Reports that a phone's platform keeps for its own statistics; the desktop has nobody to tell.
-    for (const char* report : {"selectRole", "setPurchase"}) handlers_->on(report, [](auto) { return Value(); });
+    // Payment moves no money here: a stand-in confirms or cancels, and credits the local server.
+    payments_ = installPaymentService(*handlers_,
+                                      {settings_.keys, settings_.payment, kPlatformVariant != kPlainVariant, {}, {}});
     installListService(*handlers_, {settings_.localServer, settings_.zonesUrl});
     installAccountService(*handlers_, {settings_.dataFolder, serviceHost(settings_), settings_.keys, {}});
     engine::platform::setBackend(handlers_);
 }
 
 Platform::~Platform() { engine::platform::setBackend(nullptr); }
+
+void Platform::setPaymentAnswer(PaymentAnswer answer) { payments_->setAnswer(answer); }
+
+std::vector<std::string> Platform::purchaseReports() const { return payments_->purchaseReports(); }
 
 }  // namespace desktop

@@ -5,10 +5,12 @@
 // the run: its services deliver their answers at the start of a frame.
 #include "Classes/net/NetKeys.h"
 #include "Classes/shop/ShopRules.h"
+#include "desktop/Payments.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::platform {
 class Handlers;
@@ -22,15 +24,18 @@ struct PlatformSettings {
     std::string localServer;           // "127.0.0.1:PORT" of the server in this process; empty when there is none
     net::Keys keys;                    // the game server's keys, which sign the account service's requests
     std::string priceList = shop::kStandardPriceList;  // the recharge packs: type;prices;diamonds;bonuses
+    PaymentAnswer payment = PaymentAnswer::Confirm;    // what the stand-in payment service answers
 };
 
 class Platform {
 public:
     // What the desktop answers: English, no music switch of its own (the game's setting decides), its price list, the
-    // plain store variant, and an update that joins at once (there is no newer app to install).
+    // plain store variant (pack 0 is the monthly card), and an update that joins at once (there is no newer app to
+    // install).
     static constexpr int kLanguage = 2;
     static constexpr int kMusicSwitch = -1;
     static constexpr int kPlatformVariant = 0;
+    static constexpr int kPlainVariant = 1;  // the one variant that sells pack 0 as ordinary diamonds
     static constexpr int kUpdateJoins = 1;
 
     explicit Platform(PlatformSettings settings);
@@ -40,12 +45,17 @@ public:
 
     const PlatformSettings& settings() const { return settings_; }
 
+    // The stand-in payment service: whether it confirms the next purchases, and the spend reports it was given.
+    void setPaymentAnswer(PaymentAnswer answer);
+    std::vector<std::string> purchaseReports() const;
+
     // The host that runs the account service: the local server, or else the host of the zone list's address.
     static std::string serviceHost(const PlatformSettings& settings);
 
 private:
     PlatformSettings settings_;
     std::shared_ptr<engine::platform::Handlers> handlers_;
+    std::shared_ptr<PaymentService> payments_;
 };
 
 }  // namespace desktop

@@ -50,6 +50,7 @@
 #include "shop/games/FishingUi.h"
 #include "shop/games/fireStoneUi.h"
 #include "shop/games/luopanUi.h"
+#include "shop/games/fuwenChatchUi.h"
 #include "shop/gifts/LeiJiChongZhiUi.h"
 #include "shop/gifts/LiBaoUi.h"
 #include "shop/gifts/firstPayUi.h"
@@ -188,6 +189,7 @@ void UiMger::init() {
     addUi(kTagLuopanUi, std::make_unique<luopanUi>());
     addUi(kTagFishingActivityUi, std::make_unique<fishingActivityUi>());
     addUi(kTagFireStoneUi, std::make_unique<fireStoneUi>());
+    addUi(kTagFuwenChatchUi, std::make_unique<fuwenChatchUi>());
     addUi(kTagOnlineActivity, std::make_unique<onlineActivity>());
     addUi(kTagRankUi, std::make_unique<RankUi>());
     addUi(kTagArenaUi, std::make_unique<ArenaUi>());

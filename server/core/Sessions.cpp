@@ -33,6 +33,12 @@ std::optional<std::int64_t> Sessions::check(const std::string& sid, std::int64_t
     return uid;
 }
 
+bool Sessions::live(std::int64_t userId) {
+    Statement find = db_.prepare("SELECT 1 FROM sessions WHERE uid = ? AND last_seen >= ?");
+    find.bind(1, userId).bind(2, clock_.now() - kIdleSeconds);
+    return find.step();
+}
+
 void Sessions::close(const std::string& sid) { db_.prepare("DELETE FROM sessions WHERE sid = ?").bind(1, sid).run(); }
 
 }  // namespace server

@@ -23,6 +23,8 @@ public:
     // The session's user when it is live and belongs to `userId`; the session's idle time restarts.
     std::optional<std::int64_t> check(const std::string& sid, std::int64_t userId);
     void close(const std::string& sid);
+    // Whether the user has a live session now (its idle time is left as it is).
+    bool live(std::int64_t userId);
 
 private:
     Database& db_;

@@ -23,7 +23,11 @@ constexpr int kResultSoldOut = 24;
 
 // The rune packs 1 to 5: how often each can be bought and its price in diamonds.
 constexpr std::array<int, 5> kRunePackLimits = {3, 1, 1, 5, 10};
-constexpr std::array<int, 5> kRunePackPrices = {20, 60, 120, 200, 300};
+constexpr std::array<int, 5> kRunePackPrices = {20, 60, 120, 200, 300};  // the panel's tabs name them too
+// Pack 3 is sold from this VIP level on, as the panel says.
+constexpr int kRoyalPackIndex = 2;
+constexpr int kRoyalPackVip = 3;
+constexpr int kResultVipTooLow = 25;
 
 // The list ids of the activities that have no reward of their own.
 constexpr int kFestivalSevenDays = 50001;
@@ -237,6 +241,8 @@ void runePackClaim(Context& c) {
     const auto rows = rewardRows("NewServer", 5, s.role.profession, false);
     if (index < 0 || index >= static_cast<int>(kRunePackLimits.size()) || index >= static_cast<int>(rows.size()))
         throw CommandError{kResultNothingToClaim, kTextNothing};
+    if (index == kRoyalPackIndex && s.role.vip < kRoyalPackVip)
+        throw CommandError{kResultVipTooLow, "The Royal Pack opens at VIP 3."};
     if (runePacksLeft(c.db, s, index) <= 0) throw CommandError{kResultSoldOut, "That pack is sold out."};
     const int price = kRunePackPrices[static_cast<std::size_t>(index)];
     if (s.role.diamonds < price) throw CommandError{kResultPackNoDiamonds, "You do not have enough diamonds."};

@@ -5,6 +5,7 @@
 #include "server/core/Reply.h"
 #include "server/core/Request.h"
 #include "server/items/RoleStore.h"
+#include "server/shop/Payments.h"
 #include "server/shop/ShopArea.h"
 
 namespace server::shop {
@@ -39,6 +40,7 @@ void registerShopArea(ServerSetup& setup) {
     setup.commands.add(kCmdBuyCoins, buyCoins);
     registerGiftCodes(setup);
     registerWheels(setup);
+    registerPayments(setup);
 }
 
 }  // namespace server::shop

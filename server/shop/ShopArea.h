@@ -1,5 +1,6 @@
 #pragma once
-// The shop's own commands on the stand-in server: buying coins with diamonds (1020) and gift codes (1003).
+// The shop's own commands on the stand-in server: buying coins with diamonds (1020), gift codes (1003) and the
+// platform's payment route (Payments.h).
 #include "server/core/Commands.h"
 
 namespace server::shop {

@@ -13,6 +13,9 @@
 namespace server {
 class StandInServer;
 }
+namespace desktop {
+class Platform;
+}
 
 namespace drive {
 
@@ -64,6 +67,11 @@ void addItemVerbs(Verbs& verbs);
 // without VIP, its mercenaries likewise and only the first deployed (hero-level N), between `role` and entering the
 // game.
 void addMercenaryVerbs(Verbs& verbs, server::StandInServer* server);
+
+// The payment verbs of the desktop's platform side (null: the verbs say that they need it): payment confirm|cancel
+// for the stand-in payment service's next answers (it confirms until told otherwise), expect-purchase "Text" for a
+// spend report that the game gave it.
+void addPaymentVerbs(Verbs& verbs, desktop::Platform* platform);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
 // the line and why, saves a picture of the screen, and returns false.

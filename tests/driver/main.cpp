@@ -83,6 +83,7 @@ int playInOneProcess(const JourneyOptions& options, const std::vector<drive::Ste
     drive::Verbs verbs;
     drive::addScreenVerbs(verbs);
     drive::addGameVerbs(verbs, server.standIn());
+    drive::addPaymentVerbs(verbs, &platform);
     if (restarted && !session.launch()) {
         std::fprintf(stderr, "%s: the game did not start again\n", options.script.c_str());
         return kStepFailed;
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         drive::Verbs verbs;
         drive::addScreenVerbs(verbs);
         drive::addGameVerbs(verbs);
+        drive::addPaymentVerbs(verbs, nullptr);
         return verbs.usage();
     }());
     CLI11_PARSE(cli, argc, argv);
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     drive::Verbs checker;
     drive::addScreenVerbs(checker);
     drive::addGameVerbs(checker);
+    drive::addPaymentVerbs(checker, nullptr);
     std::string error = parsed.ok() ? checker.check(parsed.steps) : parsed.error;
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s\n", script.c_str(), error.c_str());
