@@ -363,7 +363,7 @@ TEST_F(SpecialEvents, ThePavilionWindowBuysFromTheStandInServer) {
     EXPECT_EQ(frameOf(pavilion.getChildByTag(2)), "CangBaoGeUi_btn_qianghua1");
 }
 
-TEST_F(SpecialEvents, ABoxLeftOpenBuysNothingOnceThePavilionHasGone) {
+TEST_F(SpecialEvents, ABoxLeftOpenBuysNothingOnceItsWindowHasGone) {
     startWorld(RolePreset::Veteran);
     auto& pavilion = open<CangBaoGeUiLayer>(kTagCangBaoGeUi);
     ASSERT_TRUE(handled(3019, 1));
@@ -373,8 +373,18 @@ TEST_F(SpecialEvents, ABoxLeftOpenBuysNothingOnceThePavilionHasGone) {
     seconds(0.1f);
     EXPECT_EQ(openBox(), nullptr);  // taken down with the window
     box->okIntSignal.emit(4);
+
+    auto& lottery = open<caipUiLayer>(kTagCaipUi);
+    ASSERT_TRUE(handled(3021, 1));
+    press(lottery.getChildByTag(2));
+    engine::Ref<MsgBoxUi> ticket(&must(openBox(), "box"));
+    UiMger::getInstance().closeui(kTagCaipUi);
+    seconds(0.1f);
+    EXPECT_EQ(openBox(), nullptr);
+    ticket->okSignal.emit();
     drain();
     EXPECT_EQ(sent[3020], 0);
+    EXPECT_EQ(sent[3022], 0);
 }
 
 TEST_F(SpecialEvents, TheLotteryShowsItsThreeStates) {
