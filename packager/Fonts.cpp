@@ -22,6 +22,7 @@ struct FontSpec {
     double size = 24, outlineWidth = 2;
     Rgba top, bottom, outline;
     std::u32string chars;
+    double cell = 0;  // points; above 0, a character map: one square cell a character, in one row, no .fnt
 };
 
 std::u32string decode(const std::string& text) {
@@ -125,6 +126,42 @@ std::vector<Output> buildFont(const FontSpec& definition, Diagnostics& diag) {
     return out;
 }
 
+// A character map: the characters side by side, each centred on its baseline in a cell of the same size.
+std::vector<Output> buildCharMap(const FontSpec& definition, Diagnostics& diag) {
+    std::vector<Output> out(1);
+    out[0].path = definition.path + ".png";
+    cairo_font_face_t* face = fontFace(definition.face, definition.place, diag);
+    if (!face) return out;
+    const int cell = static_cast<int>(std::lround(definition.cell * kPixelsPerPoint));
+    Surface texture(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cell * static_cast<int>(definition.chars.size()), cell));
+    Context cr(cairo_create(texture.get()));
+    cairo_set_font_face(cr.get(), face);
+    cairo_set_font_size(cr.get(), definition.size * kPixelsPerPoint);
+    cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+    cairo_font_extents_t font{};
+    cairo_font_extents(cr.get(), &font);
+    // One baseline for all, so that the digits of a number line up.
+    const double baseline = (cell + font.ascent * 0.72) / 2;
+    for (std::size_t i = 0; i < definition.chars.size(); ++i) {
+        const unsigned index = glyphIndex(face, definition.chars[i]);
+        cairo_glyph_t probe{index, 0, 0};
+        cairo_text_extents_t ink{};
+        cairo_glyph_extents(cr.get(), &probe, 1, &ink);
+        const double penX = static_cast<double>(i) * cell + (cell - ink.x_advance) / 2;
+        cairo_glyph_t placed{index, penX, baseline};
+        cairo_glyph_path(cr.get(), &placed, 1);
+        setColour(cr.get(), definition.outline);
+        cairo_set_line_width(cr.get(), 2 * definition.outlineWidth * kPixelsPerPoint);
+        cairo_stroke(cr.get());
+        verticalGradient(cr.get(), baseline - font.ascent * 0.75, baseline, definition.top, definition.bottom);
+        cairo_show_glyphs(cr.get(), &placed, 1);
+    }
+    cairo_surface_flush(texture.get());
+    out[0].bytes = encodePng(texture.get());
+    return out;
+}
+
 }  // namespace
 
 void planBitmapFont(const Recipe& recipe, Catalogue& catalogue, Package& package, Diagnostics& diag) {
@@ -138,6 +175,7 @@ void planBitmapFont(const Recipe& recipe, Catalogue& catalogue, Package& package
     const std::string chars = options.text("chars", "0123456789");
     const std::string top = options.text("top", "ffe9a0"), bottom = options.text("bottom", "e8a030");
     const std::string outline = options.text("outline", "4a2600");
+    definition.cell = options.number("cell", 0);
     options.finish();
     if (!definition.path.starts_with("Art/") || definition.path.find('.') != std::string::npos) {
         diag.error(recipe.place, "write font Art/<folder>/<name>, without an ending");
@@ -164,7 +202,21 @@ void planBitmapFont(const Recipe& recipe, Catalogue& catalogue, Package& package
             diag.error(recipe.place, "the font {} has no glyph U+{:04X}", definition.face, static_cast<unsigned>(cp));
             return;
         }
+    if (definition.cell < 0 || definition.cell > 128 || (definition.cell > 0 && definition.cell < definition.size)) {
+        diag.error(recipe.place, "cell is 0 (a font) or 4 to 128 points, at least the size");
+        return;
+    }
     const std::string fnt = definition.path + ".fnt", png = definition.path + ".png";
+    if (definition.cell > 0) {
+        if (!catalogue.addFile(png, recipe.place, diag)) return;
+        Hasher key;
+        key.add(recipe.text);
+        if (auto path = findFont(definition.face)) key.add(fontIdentity(*path));
+        package.add({"fonts", recipe.place, {png}, key.value(), [definition](Diagnostics& buildDiag) {
+                         return buildCharMap(definition, buildDiag);
+                     }});
+        return;
+    }
     if (!catalogue.addFile(fnt, recipe.place, diag) || !catalogue.addFile(png, recipe.place, diag)) return;
     Hasher key;
     key.add(recipe.text);

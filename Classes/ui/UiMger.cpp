@@ -44,9 +44,12 @@
 #include "shell/RoleUi.h"
 #include "shell/ServerListScreen.h"
 #include "shell/SystemUi.h"
+#include "shop/events/CangBaoGeUi.h"
+#include "shop/events/GIRLActiviteUi.h"
 #include "shop/events/HuoDongUi.h"
 #include "shop/events/MeiRiHuoDong.h"
 #include "shop/events/RewardDaysUi.h"
+#include "shop/events/caipUi.h"
 #include "shop/games/FishingUi.h"
 #include "shop/games/fireStoneUi.h"
 #include "shop/games/luopanUi.h"
@@ -183,6 +186,9 @@ void UiMger::init() {
     addUi(kTagWorldCupUi, std::make_unique<WorldCupUi>());
     addUi(kTagHuoDongUi, std::make_unique<HuoDongUi>());
     addUi(kTagMeiRiHuoDong, std::make_unique<MeiRiHuoDong>());
+    addUi(kTagGirlActiviteUi, std::make_unique<GIRLActiviteUi>());
+    addUi(kTagCangBaoGeUi, std::make_unique<CangBaoGeUi>());
+    addUi(kTagCaipUi, std::make_unique<caipUi>());
     addUi(kTagContinuePayUi, std::make_unique<continuePayUi>());
     addUi(kTagFirstThreeDaysUi, std::make_unique<firstthreeDaysUi>());
     addUi(kTagFishingUi, std::make_unique<FishingUi>());

@@ -14,6 +14,10 @@ void registerEventsArea(ServerSetup& setup);
 void addEventSchema(std::vector<std::string>& schema);
 void registerActivityCommands(CommandTable& commands);
 void registerGiftCommands(CommandTable& commands);
+// The hostess, the treasure pavilion and the lottery.
+void addSpecialEventSchema(std::vector<std::string>& schema);
+void registerSpecialEventCommands(CommandTable& commands);
+void prepareSpecialEvents(Database& db, std::int64_t uid);
 
 // A prepared role's events, which start at its first visit: a fresh role has claimed nothing; a veteran has claimed its
 // early packs, stages and rewards, and by its first visit has recharged three days in a row, that day too.

@@ -154,11 +154,14 @@ void registerEventsArea(ServerSetup& setup) {
     addEventSchema(setup.schema);
     registerActivityCommands(setup.commands);
     registerGiftCommands(setup.commands);
+    addSpecialEventSchema(setup.schema);
+    registerSpecialEventCommands(setup.commands);
 }
 
 void prepareEvents(Database& db, std::int64_t uid, bool veteran) {
     db.prepare("DELETE FROM event_roles WHERE uid = ?").bind(1, uid).run();
     db.prepare("DELETE FROM event_claims WHERE uid = ?").bind(1, uid).run();
+    prepareSpecialEvents(db, uid);
     EventRole role;
     role.started = kNotStarted;
     role.veteran = veteran;

@@ -119,5 +119,28 @@ TEST_F(PackArt, BadRecipesAreRefusedWithTheirLine) {
         EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
 }
 
+// A character map is one row of square cells, one a character, and has no .fnt; a cell smaller than the size is
+// refused.
+TEST_F(PackArt, CharacterMapIsOneRowOfCells) {
+    write("art/ui/a.art", "font Art/UI/font/digits size=20 cell=24 chars=0123456789\n");
+    const PackRun run = pack();
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(fs::exists(out() / "Art/UI/font/digits.fnt"));
+    const std::string png = slurp(out() / "Art/UI/font/digits.png");
+    ASSERT_GE(png.size(), 24u);
+    const auto word = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+        return v;
+    };
+    EXPECT_EQ(word(16), 480u);  // ten cells of 48 pixels
+    EXPECT_EQ(word(20), 48u);
+
+    write("art/ui/a.art", "font Art/UI/font/digits size=20 cell=12\n");
+    const PackRun refused = pack();
+    EXPECT_NE(refused.code, 0);
+    EXPECT_NE(refused.err.find(place("art/ui/a.art", 1) + " cell is 0"), std::string::npos) << refused.err;
+}
+
 }  // namespace
 }  // namespace packtest

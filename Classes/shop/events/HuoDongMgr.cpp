@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/StringMgr.h"
+#include "items/BackpackMager.h"
 #include "items/CountMgr.h"
 #include "items/ReplyLists.h"
 #include "items/RoleEquipUi.h"
@@ -15,6 +16,8 @@
 #include "shell/RoleUi.h"
 #include "shop/events/EventWire.h"
 #include "shop/events/GiftMgr.h"
+#include "shop/events/SpecialEventRules.h"
+#include "ui/HtmlLabel.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
@@ -43,6 +46,18 @@ constexpr int kTextFirstPayClaimed = 60102;
 constexpr int kTextDiamondsGained = 30022;
 constexpr int kTextDailyPayFirst = 100539;
 constexpr int kTextDailyPaySecond = 100540;
+
+// The small events.
+constexpr const char* kCodeGirlShow = "22";
+constexpr const char* kCodePavilion = "24";
+constexpr const char* kCodeLottery = "25";
+constexpr const char* kErrorWhite = "ffffff";
+constexpr const char* kErrorRed = "ff0000";
+constexpr int kTextNeedsVip = 90045;
+constexpr int kTextGirlTaken = 90046;
+constexpr int kTextGirlGifts = 90047;
+constexpr int kTextPavilionBought = 100527;
+constexpr int kCostDiamonds = 2;  // the cost check's type of diamonds
 
 // The rune packs that can be claimed only once.
 constexpr int kRunePackOnceA = 20002;
@@ -166,6 +181,9 @@ HuoDongMgr* HuoDongMgr::getInstance() {
     return &instance;
 }
 
+// The summary (1008) says whether the hostess has been taken; it may come before the world opens.
+HuoDongMgr::HuoDongMgr() { roleMger::getInstance()->news.girlStateRead.connect(this, &HuoDongMgr::onGirlStateRead); }
+
 void HuoDongMgr::init() {
     firstPayState = events::kStateClaimed;
     sevenDayFlag = kSevenDaysOff;
@@ -187,6 +205,11 @@ void HuoDongMgr::init() {
     net->register_net_cmd(events::kCmdActivityList, this, &HuoDongMgr::onHDList);
     net->register_net_cmd(events::kCmdFestivalClaim, this, &HuoDongMgr::onGetGift);
     net->register_net_cmd(events::kCmdRunePackClaim, this, &HuoDongMgr::onGetGift);
+    net->register_net_cmd(events::kCmdGirlShow, this, &HuoDongMgr::onShowGirl);
+    net->register_net_cmd(events::kCmdPavilionState, this, &HuoDongMgr::onHDCBNode);
+    net->register_net_cmd(events::kCmdPavilionBuy, this, &HuoDongMgr::onPuyHDCB);
+    net->register_net_cmd(events::kCmdLotteryState, this, &HuoDongMgr::onCAIPNode);
+    net->register_net_cmd(events::kCmdLotteryTicket, this, &HuoDongMgr::onCAIP);
 }
 
 void HuoDongMgr::shutdown() {
@@ -196,6 +219,11 @@ void HuoDongMgr::shutdown() {
     net->unregister_net_cmd(events::kCmdActivityList, this, &HuoDongMgr::onHDList);
     net->unregister_net_cmd(events::kCmdFestivalClaim, this, &HuoDongMgr::onGetGift);
     net->unregister_net_cmd(events::kCmdRunePackClaim, this, &HuoDongMgr::onGetGift);
+    net->unregister_net_cmd(events::kCmdGirlShow, this, &HuoDongMgr::onShowGirl);
+    net->unregister_net_cmd(events::kCmdPavilionState, this, &HuoDongMgr::onHDCBNode);
+    net->unregister_net_cmd(events::kCmdPavilionBuy, this, &HuoDongMgr::onPuyHDCB);
+    net->unregister_net_cmd(events::kCmdLotteryState, this, &HuoDongMgr::onCAIPNode);
+    net->unregister_net_cmd(events::kCmdLotteryTicket, this, &HuoDongMgr::onCAIP);
 }
 
 void HuoDongMgr::loadData() {
@@ -336,7 +364,7 @@ void HuoDongMgr::readActivity() {
         case events::kKindPavilion:
             pavilionListed = 1;
             news.iconShown.emit(kActPavilion, true);
-            // The pavilion's own state (3019) is asked for by the small events, which are not here yet.
+            sendGetHDCBNode();
             break;
         default:
             break;  // kind 11 and unknown kinds carry nothing
@@ -449,4 +477,166 @@ void HuoDongMgr::refreshDots(bool listExtras) {
         const _GiftNode& stage = GiftMgr::getInstance()->getLeiJi();
         news.dotShown.emit(kActCumulativePay, stage.giftId != 0 && stage.claimable);
     }
+}
+
+// ---- the small events
+
+namespace {
+
+// A spend report when the reply's diamonds are below the role's.
+void reportSpend(const char* code, int diamondsAfter) {
+    const int before = roleMger::getInstance()->getAtrr(kAttrDiamonds);
+    if (diamondsAfter < before)
+        clientUpdata::getInstance()->setPurchase(
+            __getPuJosnStr(1, code, 1, static_cast<double>(before) - diamondsAfter));
+}
+
+// The server's refusal as a floating tip; its text is shown as it is, never read as markup.
+void refusalTip(const std::string& message, const char* colour) {
+    floatTip(UiTools::getHLStr(HtmlLabel::convertLessSign(message), kTipSizeLarge, colour));
+}
+
+// The reply loaded, or null: unreadable (nothing to show) or refused (shown as a floating tip in that colour).
+CNetReader* acceptSmallEvent(CMemoryStream* stream, const char* refusalColour) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (!reply->pushNetStreamEx(stream)) return nullptr;
+    if (reply->getResult() != 0) {
+        refusalTip(reply->getErrMsg(), refusalColour);
+        return nullptr;
+    }
+    return reply;
+}
+
+}  // namespace
+
+void HuoDongMgr::showGirl() {
+    if (roleMger::getInstance()->getAtrr(kAttrVip) < events::kGirlShowVip) {
+        TipUi::getInstance()->pushStr(text(kTextNeedsVip));
+        return;
+    }
+    if (!BackpackMager::getInstance()->isRequire(kBagEquip, kCostDiamonds, events::kGirlShowDiamonds)) return;
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(events::kCmdGirlShow, kWaitSeconds);
+}
+
+void HuoDongMgr::sendGetHDCBNode() {
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(events::kCmdPavilionState, kWaitSeconds);
+}
+
+void HuoDongMgr::puyHDCB(int index) {
+    CNetWriter::resetDataNoRefCount();
+    CNetWriter::writeInt32(events::kFieldIndex, index);
+    HttpUrl::getInstance()->sendMesg(events::kCmdPavilionBuy, kWaitSeconds);
+}
+
+void HuoDongMgr::sendCAIPNode() {
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(events::kCmdLotteryState, kWaitSeconds);
+}
+
+void HuoDongMgr::sendCAIP() {
+    CNetWriter::resetDataNoRefCount();
+    HttpUrl::getInstance()->sendMesg(events::kCmdLotteryTicket, kWaitSeconds);
+}
+
+int HuoDongMgr::onShowGirl(CMemoryStream* stream) {
+    CNetReader* reply = CNetReader::getInstance();
+    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (reply->getResult() != 0) {
+        TipUi::getInstance()->pushStr(reply->getErrMsg());
+        return 0;
+    }
+    const int diamonds = reply->getInt();
+    floatTip(UiTools::getHLStr(text(kTextGirlTaken), kTipSizeSmall, kTipColour));
+    floatTip(UiTools::getHLStr(text(kTextGirlGifts), kTipSizeSmall, kTipColour));
+    reportSpend(kCodeGirlShow, diamonds);
+    roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
+    refreshStatusBar();
+    girlShown = 1;
+    sendHDList();
+    news.iconsChanged.emit();
+    news.girlTaken.emit();
+    return 0;
+}
+
+int HuoDongMgr::onHDCBNode(CMemoryStream* stream) {
+    CNetReader* reply = acceptSmallEvent(stream, kErrorWhite);
+    if (!reply) return 0;
+    hdcb.score = reply->getInt();
+    // At most one record a good; a count of 0 or less keeps the buys and discounts as they were.
+    const int count = std::min(reply->getInt(), events::kPavilionGoods);
+    std::size_t good = 0;
+    items::forEachRecord(*reply, count, [&] {
+        hdcb.buyCounts[good] = reply->getInt();
+        hdcb.discounts[good] = reply->getInt();
+        ++good;
+    });
+    news.pavilionRead.emit();
+    refreshPavilionBadge();
+    roleUi::setMsgEffe(kHubActivityBadge, isHuoDongTishi());
+    news.dotShown.emit(kActPavilion, pavilionBadge);
+    return 0;
+}
+
+int HuoDongMgr::onPuyHDCB(CMemoryStream* stream) {
+    CNetReader* reply = acceptSmallEvent(stream, kErrorWhite);
+    if (!reply) return 0;
+    const int diamonds = reply->getInt();
+    const int coins = reply->getInt();
+    const int index = reply->getInt();
+    const int discount = reply->getInt();
+    reportSpend(kCodePavilion, diamonds);
+    roleMger* role = roleMger::getInstance();
+    role->setAtrr(kAttrDiamonds, diamonds);
+    role->setAtrr(kAttrCoins, coins);
+    if (index >= 0 && index < events::kPavilionGoods) {
+        ++hdcb.buyCounts[static_cast<std::size_t>(index)];
+        hdcb.discounts[static_cast<std::size_t>(index)] = discount;
+    }
+    news.pavilionRead.emit();
+    mainUi::setGameCoin(static_cast<unsigned>(std::max(coins, 0)));
+    mainUi::setGoldNum(static_cast<unsigned>(std::max(diamonds, 0)));
+    news.currenciesChanged.emit();
+    floatTip(UiTools::getHLStr(text(kTextPavilionBought), kTipSizeLarge, kTipColour));
+    refreshPavilionBadge();
+    news.dotShown.emit(kActPavilion, pavilionBadge);
+    roleUi::setMsgEffe(kHubActivityBadge, isHuoDongTishi());
+    return 0;
+}
+
+void HuoDongMgr::refreshPavilionBadge() {
+    const int allowed = events::pavilionBuysAllowed(hdcb.score);
+    pavilionBadge =
+        std::any_of(hdcb.buyCounts.begin(), hdcb.buyCounts.end(), [allowed](int bought) { return bought < allowed; });
+}
+
+int HuoDongMgr::onCAIPNode(CMemoryStream* stream) {
+    CNetReader* reply = acceptSmallEvent(stream, kErrorRed);
+    if (!reply) return 0;
+    caip.pool = reply->getInt();
+    caip.ticket = reply->getInt();
+    caip.winner = reply->getString();
+    caip.winnerSex = reply->getInt();
+    caip.winnerRoleType = reply->getInt();
+    caip.winnerCareer = reply->getInt();
+    caip.winNumber = reply->getInt();
+    const int diamonds = reply->getInt();
+    roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
+    mainUi::setGoldNum(static_cast<unsigned>(std::max(diamonds, 0)));
+    news.lotteryRead.emit();
+    return 0;
+}
+
+int HuoDongMgr::onCAIP(CMemoryStream* stream) {
+    CNetReader* reply = acceptSmallEvent(stream, kErrorRed);
+    if (!reply) return 0;
+    const int diamonds = reply->getInt();
+    caip.ticket = reply->getInt();
+    caip.pool = reply->getInt();
+    reportSpend(kCodeLottery, diamonds);
+    roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
+    mainUi::setGoldNum(static_cast<unsigned>(std::max(diamonds, 0)));
+    news.lotteryRead.emit();
+    return 0;
 }

@@ -108,6 +108,9 @@ struct ActivityNews {
     c_signal<void> girlClaimed;                        // the girl window's switch button
     c_signal<void, int, int> dailyPayClaimed;          // (gift 1 or 2, state): the daily-pay window's buttons
     c_signal<void> currenciesChanged;                  // coins and diamonds were stored: the equipment page
+    c_signal<void> girlTaken;                          // the hostess window moves to its gifts
+    c_signal<void> pavilionRead;                       // the pavilion window redraws its goods
+    c_signal<void> lotteryRead;                        // the lottery window redraws its record
 };
 
 class HuoDongMgr {
@@ -141,6 +144,20 @@ public:
     int onHDList(CMemoryStream* stream);
     int onGetGift(CMemoryStream* stream);  // 3014 and 3015
 
+    // The small events: taking the hostess (9002), the treasure pavilion (3019, 3020) and the lottery (3021, 3022).
+    static void showGirl();  // needs VIP 2 and 998 diamonds, else a toast and nothing is sent
+    _hdcbNode* getHDCBNode() { return &hdcb; }
+    static void sendGetHDCBNode();
+    void puyHDCB(int index);  // the good, 0 to 5
+    _caipNode* getCAIPNode() { return &caip; }
+    static void sendCAIPNode();
+    static void sendCAIP();
+    int onShowGirl(CMemoryStream* stream);
+    int onHDCBNode(CMemoryStream* stream);
+    int onPuyHDCB(CMemoryStream* stream);
+    int onCAIPNode(CMemoryStream* stream);
+    int onCAIP(CMemoryStream* stream);
+
     ActivityNews news;
 
     // Read by the event windows, written only here and by the small events' replies.
@@ -163,12 +180,15 @@ public:
     bool pavilionBadge = false;
 
 private:
-    HuoDongMgr() = default;
+    HuoDongMgr();
     void readActivity();
     void readEndTime();
     void applyClaim(int festivalId, int thirdCurrency, int diamonds);
     // The red dots and badge; `listExtras` adds the steps that only the list reply takes.
     void refreshDots(bool listExtras);
+    // The pavilion's badge and dot from its score and buys.
+    void refreshPavilionBadge();
+    void onGirlStateRead(int state) { girlShown = state; }
 
     bool inited = false;
 };

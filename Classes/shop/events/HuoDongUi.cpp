@@ -4,6 +4,7 @@
 #include "foundation/PlatformCalls.h"
 #include "foundation/StringMgr.h"
 #include "shell/Login.h"
+#include "shop/events/GIRLActiviteUi.h"
 #include "shop/events/GiftMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/UiMger.h"
@@ -146,6 +147,9 @@ void HuoDongUi::setTime(ActiviteType type, const std::string& endTime) {
         case kActLottery:
         case kActCumulativePay:
             label->setString(texts.getString(kTextRunning));
+            break;
+        case kActGirl:
+            GIRLActiviteUi::refTime();  // the hostess writes her own line, by the panel she shows
             break;
         default:
             label->setString(endTime.empty() ? std::string() : activityEndLine(endTime, texts.getString(kTextEndsAt)));
