@@ -214,7 +214,7 @@ void RankLookUiLayer::onLoaded() {
         if (engine::Node* place = panel_->getChildByTag(kMyRankPlace)) {
             engine::Ref<engine::RichLabel> label = UiTools::createHTMLLabel(place);
             panel_->addChild(label);
-            myRankRich_ = label.get();
+            myRankLabel_ = label.get();
         }
     }
     UiTools::setAllChildernPriority<engine::Menu>(this, kMenuPriority);
@@ -261,16 +261,16 @@ void RankLookUiLayer::setPosY(float y) {
 }
 
 void RankLookUiLayer::showMyRank(bool) {
-    if (myRankRich_) myRankRich_->setVisible(false);  // the next ranking shows it again
+    if (myRankLabel_) myRankLabel_->setVisible(false);  // the next ranking shows it again
 }
 
 void RankLookUiLayer::setMyRank(int rank) {
-    if (!myRankRich_) return;
+    if (!myRankLabel_) return;
     StringMgr& texts = StringMgr::getInstance();
     const std::string place = rank < 0 ? texts.getString(kTextNotRanked) : std::to_string(rank);
-    myRankRich_->setMarkup(UiTools::getHLStr(texts.getString2(kUiTextMyRank), kMyRankSize, "ffffff") +
-                           UiTools::getHLStr(place, kMyRankSize, "00fe00"));
-    myRankRich_->setVisible(true);
+    myRankLabel_->setMarkup(UiTools::getHLStr(texts.getString2(kUiTextMyRank), kMyRankSize, "ffffff") +
+                            UiTools::getHLStr(place, kMyRankSize, "00fe00"));
+    myRankLabel_->setVisible(true);
 }
 
 void RankLookUiLayer::updataData() {

@@ -36,6 +36,8 @@ constexpr std::array<const char*, 4> kMainFrames{"TeamBattlesUi_btn_102", "TeamB
 // Result rows: the blue name, the versus mark, the red name and the result picture.
 constexpr float kResultWidth = 380, kResultHeight = 44;
 constexpr float kBlueX = 60, kVersusX = 150, kRedX = 238, kResultX = 330;
+// The widest a name may be, centred on its column, before it would reach the versus mark or the result picture.
+constexpr float kBlueWidth = 2 * kBlueX, kRedWidth = 144;
 }  // namespace
 
 // ---- a result row
@@ -71,7 +73,13 @@ void teamResultsItem::setdata(const _teamResults& entry) {
 }
 
 void teamResultsItem::setlabel(int tag, const std::string& text) {
-    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(text);
+    auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag));
+    if (!label) return;
+    label->setString(text);
+    // A long team name is drawn smaller rather than over its neighbours.
+    const float room = tag == 0 ? kBlueWidth : kRedWidth;
+    const float width = label->contentSize().width;
+    label->setScale(width > room ? room / width : 1.0f);
 }
 
 // ---- the facade
