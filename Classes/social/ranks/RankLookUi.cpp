@@ -151,14 +151,7 @@ bool RankLookItemUi::onTouch(const engine::Touch& touch) const {
 }
 
 void RankLookItemUi::onZan(SpriteButton*) {
-    if (!likeable(type_)) return;
-    // A like button scrolled out of the list is not there to tap.
-    if (auto* view = dynamic_cast<engine::ScrollView*>(parent() ? parent()->parent() : nullptr)) {
-        const float middle = convertToWorldSpace({0, getHeight() / 2}).y;
-        const engine::Vec2 viewAt = view->convertToWorldSpace({0, 0});
-        const float bottom = viewAt.y, top = viewAt.y + view->viewSize().height;
-        if (middle < bottom || middle > top) return;
-    }
+    if (!likeable(type_)) return;  // a like button scrolled out of the list takes no touch
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeInt32("Type", kLikeType[static_cast<size_t>(type_)]);
     CNetWriter::writeString("UserID", info_.userId.c_str());
