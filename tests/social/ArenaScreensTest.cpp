@@ -1,12 +1,15 @@
 // The arena, the ranking list and the team member list on the screen: what other players' names become, which rows
 // take a tap, and which buttons each row shows.
 #include "SocialWorld.h"
+#include "foundation/ServerTime.h"
 #include "foundation/StringMgr.h"
 #include "social/arena/ArenaUi.h"
 #include "social/ranks/RankLookUi.h"
 #include "social/ranks/RankingMgr.h"
+#include "social/team/TeamBattlesUi.h"
 #include "social/team/TeamMemberUi.h"
 #include "social/team/TeamMgr.h"
+#include "social/team/TeamRules.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
@@ -206,6 +209,35 @@ TEST_F(RankScreens, TheArenaCrownsTheBestOfEachSexAndTitlesTheFirstTwenty) {
     EXPECT_EQ(title(shown[4]), nullptr);
     EXPECT_TRUE(visible(shown[2], 5));   // place 3 may be liked
     EXPECT_FALSE(visible(shown[3], 5));  // place 4 not
+}
+
+TEST_F(ArenaScreens, AnOpenedTeamWindowShowsTheCountdownAtOnce) {
+    ServerTime& clock = ServerTime::getInstance();
+    clock.setSecondsSource([] { return 1000LL; });  // the second does not pass
+    clock.setTime("2026-06-01 10:00:00");
+    TeamMgr* team = TeamMgr::getInstance();
+    team->init();
+    team->update();  // this second's countdown went out while no window was there
+    auto* window = open<TeamBattlesUiLayer>(kTagTeamBattlesUi);
+    ASSERT_NE(window, nullptr);
+    team->update();
+    engine::Node* countdown = window->getChildByTag(0)->getChildByTag(0);
+    ASSERT_NE(countdown, nullptr);
+    std::string shown;
+    for (int tag = 1; tag <= 6; ++tag) {
+        auto* digit = dynamic_cast<engine::Sprite*>(countdown->getChildByTag(tag));
+        for (int d = 0; d <= 9 && digit; ++d)
+            if (digit->frame() == engine::FrameCache::instance().get(FormatStr("fightnub_%02d", d)))
+                shown += std::to_string(d);
+    }
+    // About four hours to 14:00 (the server's text gives no seconds), not the scene's zeros.
+    std::string expected;
+    for (int d : team_rules::digits(team_rules::secondsLeft(clock.hour(), clock.minute(), clock.second())))
+        expected += std::to_string(d);
+    EXPECT_NE(expected, "000000");
+    EXPECT_EQ(shown, expected);
+    team->shutdown();
+    clock.setSecondsSource(nullptr);
 }
 
 TEST_F(ArenaScreens, OnlyACaptainSeesKickButtonsAndNeverOnTheOwnRow) {

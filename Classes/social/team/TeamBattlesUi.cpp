@@ -22,6 +22,7 @@ enum ResultChild { kResultView = 0, kWinner = 1, kResultCaption = 2 };
 
 constexpr int kLayerPriority = -2, kButtonPriority = -1;
 constexpr float kPanelAway = 480;
+constexpr float kMainBesideX = 170, kMainAloneX = 240;
 constexpr int kRulesSize = 14;
 // The rules and captions; the ids next to 1244 belong to the equipment screens.
 constexpr std::array<int, 3> kRuleTexts{3517, 3518, 3519};
@@ -134,6 +135,7 @@ void TeamBattlesUiLayer::onLoaded() {
         team->sendGetResult();
     } else {
         team->sendGetMember();
+        team->refreshCountdown();
     }
     resultView_ = dynamic_cast<engine::ScrollView*>(resultPanel_->getChildByTag(kResultView));
     if (resultView_) resultView_->setContainer(engine::Node::create());
@@ -186,6 +188,8 @@ void TeamBattlesUiLayer::setState(int state) {
                 sprite->setFrameName(frame);
         }
         if (state == kTeamFree && signUp) signUp->setVisible(true);
+        // Beside the sign-up button, or alone in the middle.
+        if (main) main->setPosition(state == kTeamFree ? kMainBesideX : kMainAloneX, main->position().y);
     } else if (state == kTeamRunning) {
         if (main) main->setVisible(false);
         if (countdown) countdown->setVisible(false);
