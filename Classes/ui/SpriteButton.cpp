@@ -29,7 +29,9 @@ void Pressable::listenForTouches(engine::Node& widget) {
     engine::Node* w = &widget;
     widget.setTouchHandler(priority_, true,
                            {[this, w](engine::Touch& t) {
-                                if (!w->isVisible() || !enabled_ || !hits(*w, t)) return false;
+                                // A button scrolled out of its list is not there to press.
+                                if (!w->isVisible() || !enabled_ || !hits(*w, t) || w->isClippedAt(t.location))
+                                    return false;
                                 press(*w, true);
                                 return true;
                             },

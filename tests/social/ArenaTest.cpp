@@ -2,6 +2,7 @@
 // replies, and the stand-in server's side of the arena, the store and the teams.
 #include "social/SocialWorld.h"
 
+#include "foundation/ServerTime.h"
 #include "items/CountMgr.h"
 #include "server/core/Reply.h"
 #include "server/items/RoleStore.h"
@@ -248,6 +249,29 @@ TEST_F(Teams, TheServerMakesACaptainWhoKicksAMember) {
         ASSERT_TRUE(q.step());
         EXPECT_EQ(q.integer(0), members);  // the captain and one fewer recruit
     });
+}
+
+TEST_F(Teams, NoMemberListIsAskedForWhileABattleRunsOrShowsItsResults) {
+    prepare(server::items::RolePreset::Veteran);
+    ASSERT_TRUE(readSummary());
+    struct Count : Trackable {
+        int on(CMemoryStream*) { return ++n, 0; }
+        int n = 0;
+    } replies;
+    NetClient::getInstance()->register_net_cmd(6503, &replies, &Count::on);
+    TeamMgr* team = TeamMgr::getInstance();
+    for (const char* during : {"2026-06-01 14:10:00", "2026-06-01 20:45:00"}) {
+        ServerTime::getInstance().setTime(during);
+        team->update();
+        team->sendGetMember();
+        drain();
+    }
+    EXPECT_EQ(replies.n, 0);
+    ServerTime::getInstance().setTime("2026-06-01 15:00:00");
+    team->update();
+    team->sendGetMember();
+    EXPECT_TRUE(frames([&] { return replies.n == 1; }));
+    NetClient::getInstance()->unregister_all(&replies);
 }
 
 class ArenaServer : public SocialWorld {};

@@ -4,6 +4,7 @@
 #include "ui/SpriteButton.h"
 
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/ScrollView.h"
 
 namespace {
 
@@ -63,6 +64,21 @@ TEST_F(Buttons, DisabledOrHiddenButtonsLeaveTheTouchToOthers) {
     tap(240, 400);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(behindTouches, 2);
+}
+
+TEST_F(Buttons, AButtonScrolledOutOfItsListLeavesTheTouchToOthers) {
+    auto view = engine::ScrollView::create({200, 100});
+    view->setPosition(140, 300);
+    scene()->addChild(view);
+    button->removeFromParent();
+    view->container()->addChild(button);
+    button->setPosition(100, 130);  // above the view's top, which ends at 400
+    tap(240, 430);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(behindTouches, 1);
+    button->setPosition(100, 50);  // inside it
+    tap(240, 350);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Buttons, APriorityChangeOnStageTakesEffectForTheNextTouch) {

@@ -5,14 +5,13 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/ReplyLists.h"
-#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
-#include "shell/MainUi.h"
+#include "social/Balances.h"
 #include "social/guild/GuildRules.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
@@ -122,12 +121,6 @@ void spendDiamonds(int diamonds, const char* code, bool alwaysReport = false) {
     if (alwaysReport || diamonds < old)
         clientUpdata::getInstance()->setPurchase(__getPuJosnStr(1, code, 1, static_cast<double>(old) - diamonds));
     roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
-}
-
-// The status bar and the equipment page show the new currencies.
-void refreshBar() {
-    if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
-    RoleEquipUi::updataData();
 }
 
 void send(int command) { HttpUrl::getInstance()->sendMesg(command, kWaitSeconds); }
@@ -619,7 +612,7 @@ int GuildMgr::onCreateGuild(CMemoryStream* stream) {
     spendDiamonds(reply->getInt(), kPurchaseCreate, true);
     guildData.guildId = reply->getString();
     roleMger::getInstance()->getLpData().guildId = guildData.guildId;
-    refreshBar();
+    social::showBalances();
     UiMger::getInstance().OpenUiToMianUi(kTagMyGuildUi);
     sendMyGuildinfo();
     return 0;
@@ -669,7 +662,7 @@ int GuildMgr::onSign(CMemoryStream* stream) {
     const int old = attr(kAttrCoins);
     const int coins = reply->getInt();
     roleMger::getInstance()->setAtrr(kAttrCoins, coins);
-    refreshBar();
+    social::showBalances();
     floatTip(text(kTextSigned1), kSignTipSize);
     floatTip(text(kTextSigned2), kSignTipSize);
     floatTip(text(kTextCoinsGained) + std::to_string(static_cast<long long>(coins) - old), kSignTipSize);
@@ -789,7 +782,7 @@ int GuildMgr::onOpenBoss(CMemoryStream* stream) {
     CNetReader* reply = acceptReply(stream);
     if (!reply) return 0;
     roleMger::getInstance()->setAtrr(kAttrDiamonds, reply->getInt());
-    refreshBar();
+    social::showBalances();
     guildData.bossActive = true;
     guildData.joined = attr(kAttrVip) > kJoinedVip;
     lastRefresh = kFirstRefresh;  // the next tick asks for the start time and the hit points
@@ -821,7 +814,7 @@ int GuildMgr::onGuwu(CMemoryStream* stream) {
     CNetReader* reply = acceptReply(stream);
     if (!reply) return 0;
     spendDiamonds(reply->getInt(), kPurchaseBossCheer);
-    refreshBar();
+    social::showBalances();
     bossAttack.cheers = reply->getInt();
     // Shown now rather than at the countdown's next second, which a stepped clock may never reach.
     news.bossAttackChanged.emit(bossAttack);
@@ -894,7 +887,7 @@ int GuildMgr::onJuanxian(CMemoryStream* stream) {
     spendDiamonds(reply->getInt(), kPurchaseDonate);
     guildData.funds = reply->getInt();
     guildData.totalContribution = reply->getInt();
-    refreshBar();
+    social::showBalances();
     floatTip(text(kTextDonated));
     news.buildingsChanged.emit();
     return 0;
@@ -950,7 +943,7 @@ int GuildMgr::onUpSkill(CMemoryStream* stream) {
     guildData.contribution = reply->getInt();
     roleMger::getInstance()->setAtrr(kAttrCoins, reply->getInt());
     floatTip(text(kTextSkillLearned));
-    refreshBar();
+    social::showBalances();
     news.skillUpgraded.emit();
     return 0;
 }
@@ -971,7 +964,7 @@ int GuildMgr::onGUWU(CMemoryStream* stream) {
     warValue1 = reply->getInt();
     warValue2 = reply->getInt();
     spendDiamonds(reply->getInt(), kPurchaseWarCheer);
-    refreshBar();
+    social::showBalances();
     news.warCheered.emit(warValue1, warValue2);
     return 0;
 }

@@ -151,14 +151,7 @@ bool RankLookItemUi::onTouch(const engine::Touch& touch) const {
 }
 
 void RankLookItemUi::onZan(SpriteButton*) {
-    if (!likeable(type_)) return;
-    // A like button scrolled out of the list is not there to tap.
-    if (auto* view = dynamic_cast<engine::ScrollView*>(parent() ? parent()->parent() : nullptr)) {
-        const float middle = convertToWorldSpace({0, getHeight() / 2}).y;
-        const engine::Vec2 viewAt = view->convertToWorldSpace({0, 0});
-        const float bottom = viewAt.y, top = viewAt.y + view->viewSize().height;
-        if (middle < bottom || middle > top) return;
-    }
+    if (!likeable(type_)) return;  // a like button scrolled out of the list takes no touch
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeInt32("Type", kLikeType[static_cast<size_t>(type_)]);
     CNetWriter::writeString("UserID", info_.userId.c_str());
@@ -214,7 +207,7 @@ void RankLookUiLayer::onLoaded() {
         if (engine::Node* place = panel_->getChildByTag(kMyRankPlace)) {
             engine::Ref<engine::RichLabel> label = UiTools::createHTMLLabel(place);
             panel_->addChild(label);
-            myRankRich_ = label.get();
+            myRankLabel_ = label.get();
         }
     }
     UiTools::setAllChildernPriority<engine::Menu>(this, kMenuPriority);
@@ -261,16 +254,16 @@ void RankLookUiLayer::setPosY(float y) {
 }
 
 void RankLookUiLayer::showMyRank(bool) {
-    if (myRankRich_) myRankRich_->setVisible(false);  // the next ranking shows it again
+    if (myRankLabel_) myRankLabel_->setVisible(false);  // the next ranking shows it again
 }
 
 void RankLookUiLayer::setMyRank(int rank) {
-    if (!myRankRich_) return;
+    if (!myRankLabel_) return;
     StringMgr& texts = StringMgr::getInstance();
     const std::string place = rank < 0 ? texts.getString(kTextNotRanked) : std::to_string(rank);
-    myRankRich_->setMarkup(UiTools::getHLStr(texts.getString2(kUiTextMyRank), kMyRankSize, "ffffff") +
-                           UiTools::getHLStr(place, kMyRankSize, "00fe00"));
-    myRankRich_->setVisible(true);
+    myRankLabel_->setMarkup(UiTools::getHLStr(texts.getString2(kUiTextMyRank), kMyRankSize, "ffffff") +
+                            UiTools::getHLStr(place, kMyRankSize, "00fe00"));
+    myRankLabel_->setVisible(true);
 }
 
 void RankLookUiLayer::updataData() {

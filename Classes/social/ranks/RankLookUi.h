@@ -74,5 +74,5 @@ private:
     std::list<RankLookItemUi*> rows_;
     int type_ = -1;
     engine::Node* panel_ = nullptr;
-    engine::RichLabel* myRankRich_ = nullptr;
+    engine::RichLabel* myRankLabel_ = nullptr;
 };

@@ -22,6 +22,7 @@ enum ResultChild { kResultView = 0, kWinner = 1, kResultCaption = 2 };
 
 constexpr int kLayerPriority = -2, kButtonPriority = -1;
 constexpr float kPanelAway = 480;
+constexpr float kMainBesideX = 170, kMainAloneX = 240;
 constexpr int kRulesSize = 14;
 // The rules and captions; the ids next to 1244 belong to the equipment screens.
 constexpr std::array<int, 3> kRuleTexts{3517, 3518, 3519};
@@ -36,6 +37,8 @@ constexpr std::array<const char*, 4> kMainFrames{"TeamBattlesUi_btn_102", "TeamB
 // Result rows: the blue name, the versus mark, the red name and the result picture.
 constexpr float kResultWidth = 380, kResultHeight = 44;
 constexpr float kBlueX = 60, kVersusX = 150, kRedX = 238, kResultX = 330;
+// The widest a name may be, centred on its column, before it would reach the versus mark or the result picture.
+constexpr float kBlueWidth = 2 * kBlueX, kRedWidth = 144;
 }  // namespace
 
 // ---- a result row
@@ -71,7 +74,13 @@ void teamResultsItem::setdata(const _teamResults& entry) {
 }
 
 void teamResultsItem::setlabel(int tag, const std::string& text) {
-    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(text);
+    auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag));
+    if (!label) return;
+    label->setString(text);
+    // A long team name is drawn smaller rather than over its neighbours.
+    const float room = tag == 0 ? kBlueWidth : kRedWidth;
+    const float width = label->contentSize().width;
+    label->setScale(width > room ? room / width : 1.0f);
 }
 
 // ---- the facade
@@ -126,6 +135,7 @@ void TeamBattlesUiLayer::onLoaded() {
         team->sendGetResult();
     } else {
         team->sendGetMember();
+        team->refreshCountdown();
     }
     resultView_ = dynamic_cast<engine::ScrollView*>(resultPanel_->getChildByTag(kResultView));
     if (resultView_) resultView_->setContainer(engine::Node::create());
@@ -178,6 +188,8 @@ void TeamBattlesUiLayer::setState(int state) {
                 sprite->setFrameName(frame);
         }
         if (state == kTeamFree && signUp) signUp->setVisible(true);
+        // Beside the sign-up button, or alone in the middle.
+        if (main) main->setPosition(state == kTeamFree ? kMainBesideX : kMainAloneX, main->position().y);
     } else if (state == kTeamRunning) {
         if (main) main->setVisible(false);
         if (countdown) countdown->setVisible(false);

@@ -46,7 +46,7 @@ void teamMemberItem::onSceneLoaded() {
         engine::Ref<engine::RichLabel> label = UiTools::createHTMLLabel(place);
         label->setScale(kSkillScale);
         addChild(label);
-        skillRich_ = label.get();
+        skillLabel_ = label.get();
     }
     UiTools::setAllChildernPriority<SpriteButton>(this, kRowButtonPriority);
 }
@@ -62,7 +62,7 @@ void teamMemberItem::setData(const _teamMemberInfo& member) {
     std::string skills;
     for (int id : member.skillIds)
         if (id != 0) skills += getSkillIcon(id);
-    if (skillRich_) skillRich_->setMarkup(skills);
+    if (skillLabel_) skillLabel_->setMarkup(skills);
     auto* kick = dynamic_cast<SpriteButton*>(getChildByTag(kKick));
     VODRA_ASSERT(kick, "a team member row without its kick button");
     if (!kick) return;
@@ -139,7 +139,7 @@ void teamMemberUiLayer::onLoaded() {
         label->setMarkup(UiTools::getHLStr(text(kTextRules), kFontSize, "83650d") + "<br/>" +
                          UiTools::getHLStr(text(kTextCaptainNote), kFontSize, "5a3d97"));
         addChild(label);
-        infoRich_ = label.get();
+        infoLabel_ = label.get();
     }
     TeamMgr::getInstance()->sendGetMember();
     setTitle("");
@@ -199,7 +199,7 @@ void teamMemberUiLayer::setTitle(const std::string& name) {
 }
 
 void teamMemberUiLayer::hideRefBtn() {
-    if (infoRich_) infoRich_->setMarkup(UiTools::getHLStr(text(kTextMemberNote), kFontSize, "5a3d97"));
+    if (infoLabel_) infoLabel_->setMarkup(UiTools::getHLStr(text(kTextMemberNote), kFontSize, "5a3d97"));
     if (engine::Node* refresh = getChildByTag(kRefresh)) refresh->setVisible(false);
 }
 

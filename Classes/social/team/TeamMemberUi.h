@@ -33,7 +33,7 @@ public:
 
 private:
     void onKickedOutBtn(SpriteButton*);
-    engine::RichLabel* skillRich_ = nullptr;
+    engine::RichLabel* skillLabel_ = nullptr;
     _teamMemberInfo member_;
 };
 
@@ -60,5 +60,5 @@ protected:
 private:
     void onRefBtn();
     engine::ScrollView* memberView_ = nullptr;
-    engine::RichLabel* infoRich_ = nullptr;
+    engine::RichLabel* infoLabel_ = nullptr;
 };

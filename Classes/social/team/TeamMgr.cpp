@@ -3,7 +3,6 @@
 #include "foundation/ServerTime.h"
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
-#include "items/RoleEquipUi.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
@@ -11,7 +10,7 @@
 #include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
 #include "shell/Login.h"
-#include "shell/MainUi.h"
+#include "social/Balances.h"
 #include "social/team/TeamBattlesUi.h"
 #include "social/team/TeamMemberUi.h"
 #include "social/team/TeamRules.h"
@@ -42,11 +41,6 @@ CNetReader* accept(CMemoryStream* stream) {
         return nullptr;
     }
     return reply;
-}
-
-void refreshMoney() {
-    if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
-    RoleEquipUi::updataData();
 }
 
 }  // namespace
@@ -165,7 +159,7 @@ int TeamMgr::onCreateTeam(CMemoryStream* stream) {
         clientUpdata::getInstance()->setPurchase(
             __getPuJosnStr(1, kPurchaseCreate, 1, static_cast<double>(old) - diamonds));
     roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
-    refreshMoney();
+    social::showBalances();
     inTeam_ = true;
     teamRole_ = kRoleCaptain;
     TeamBattlesUi::setState(kTeamCaptain);
@@ -188,7 +182,7 @@ int TeamMgr::onKickMember(CMemoryStream* stream) {
     CNetReader* reply = accept(stream);
     if (!reply) return 0;
     roleMger::getInstance()->setAtrr(kAttrDiamonds, reply->getInt());
-    refreshMoney();
+    social::showBalances();
     sendGetMember();
     return 0;
 }
@@ -272,6 +266,6 @@ int TeamMgr::onGetResult(CMemoryStream* stream) {
     if (held && !heldAside.blueName.empty()) list.push_back(std::move(heldAside));
     TeamBattlesUi::setResults(list);
     TeamBattlesUi::setResultsWinName(winner);
-    refreshMoney();
+    social::showBalances();
     return 0;
 }

@@ -15,6 +15,8 @@ public:
     void shutdown();
     void update();  // each frame in the world
     void queryState();
+    // A window just opened shows the countdown at the next frame, not a second later.
+    void refreshCountdown() { lastTickSecond_ = 0; }
 
     void sendCreateTeam();
     void sendJoinTeam();
