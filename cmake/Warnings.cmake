@@ -11,8 +11,14 @@ endif()
 if(VODRA_SANITIZE)
   # GCC's maybe-uninitialized analysis gives false alarms on instrumented code (std::variant, std::optional).
   target_compile_options(vodra_flags INTERFACE -fsanitize=${VODRA_SANITIZE} -fno-omit-frame-pointer
-    -fno-sanitize-recover=all -Wno-maybe-uninitialized)
+    -fno-sanitize-recover=all $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(vodra_flags INTERFACE -fsanitize=${VODRA_SANITIZE})
+endif()
+# The fuzz build (clang only): all of the code reports its coverage to libFuzzer, whose driver only the fuzz targets
+# link.
+option(VODRA_FUZZ "Build the fuzz targets with libFuzzer" OFF)
+if(VODRA_FUZZ)
+  target_compile_options(vodra_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # Collects the sources of one folder tree; new files need no edit of a CMakeLists.
