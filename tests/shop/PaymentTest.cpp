@@ -184,7 +184,7 @@ TEST_F(Payments, AConfirmedPackIsCreditedAndTheEventsFollow) {
     EXPECT_EQ(hd()->HasFirstPay(), 1);
     EXPECT_EQ(hd()->dailyPayStates, (std::array<int, 2>{1, 1}));  // 300 today: both gifts
     EXPECT_EQ(hd()->continuePayRows[0].state, 1);
-    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{1, 0, 1, 1, 1}));  // pack 2's triple bonus is used
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{0, 1, 0, 0, 0}));  // pack 2's triple bonus is used
     GiftMgr::getInstance()->open();
     GiftMgr::getInstance()->sendGetAllGift();
     ASSERT_TRUE(handled(3001, 1));
@@ -197,6 +197,34 @@ TEST_F(Payments, AConfirmedPackIsCreditedAndTheEventsFollow) {
     EXPECT_EQ(after.diamonds, before.diamonds + 900 + 315);
     EXPECT_EQ(after.payTotal, 600);
     EXPECT_EQ(after.vip, 3);
+}
+
+TEST_F(Payments, TheTripleBonusIsPromisedAndPaidUntilARechargeUsesIt) {
+    enterAsPayer(RolePreset::Veteran);  // has recharged, but used no triple bonus
+    hd()->init();
+    hd()->loadData();
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 1));
+    EXPECT_NE(hd()->HasFirstPay(), 0);
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{}));
+    EXPECT_FALSE(hd()->getSanBei());
+    EXPECT_EQ(hd()->getGirlStatex(), 2);  // the recharge window promises the bonus
+    install();
+    service->roleReported(report());
+    const server::items::RoleRow before = serverRole();
+
+    service->pay(1);
+    ASSERT_TRUE(credited(1));
+    EXPECT_EQ(serverRole().diamonds, before.diamonds + 60 + 120);  // the promise kept
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 2));
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{1, 0, 0, 0, 0}));
+    EXPECT_TRUE(hd()->getSanBei());  // no promise any more, on any pack
+    EXPECT_EQ(hd()->getGirlStatex(), 0);
+
+    service->pay(3);
+    ASSERT_TRUE(credited(2));
+    EXPECT_EQ(serverRole().diamonds, before.diamonds + 180 + 680 + 50);  // the pack's own bonus
 }
 
 TEST_F(Payments, TheMonthlyCardAddsItsDaysAndCountsTowardVip) {
