@@ -150,9 +150,10 @@ void activityList(Context& c) {
             stateRecord(events::kFestivalGirl + k, events::kKindGirlReward, week, 0, state);
         }
     }
+    // A triple bonus still on offer is 0; one that a recharge has used is 1, as the client's claim handling sets it.
     for (int k = 0; k < events::kTripleBonusCount; ++k) {
         const bool used = claim(c.db, c.userId, events::kFestivalTripleBonus + k).times > 0;
-        stateRecord(events::kFestivalTripleBonus + k, events::kKindTripleBonus, week, 0, used ? 0 : 1);
+        stateRecord(events::kFestivalTripleBonus + k, events::kKindTripleBonus, week, 0, used ? 1 : 0);
     }
     for (int k = 0; k < events::kDailyPayCount; ++k)
         stateRecord(events::kFestivalDailyPay + k, events::kKindDailyPay, week, 0, dailyPayState(c.db, s, k));

@@ -43,11 +43,11 @@ std::optional<std::int64_t> payer(Database& db, const std::string& account, int 
 }
 
 // What the recharge window promises, from the same state that the activity list reports: no recharge yet (first
-// pay 0), or the triple-bonus event listed with none of its bonuses open.
+// pay 0), or the triple-bonus event listed with none of its bonuses used yet.
 bool bonusPromised(Database& db, const items::RoleRow& role) {
     if (role.payTotal == 0) return true;
     for (int k = 0; k < events::kTripleBonusCount; ++k)
-        if (claim(db, role.uid, events::kFestivalTripleBonus + k).times == 0) return false;
+        if (claim(db, role.uid, events::kFestivalTripleBonus + k).times > 0) return false;
     return true;
 }
 

@@ -94,8 +94,8 @@ TEST_F(Activities, AFreshRoleFindsEveryEventRunning) {
     }
     EXPECT_EQ(hd()->HasFirstPay(), 0);
     EXPECT_EQ(hd()->Has7Days(), 1);
-    EXPECT_TRUE(hd()->getSanBei());
-    EXPECT_EQ(hd()->getGirlStatex(), 0);
+    EXPECT_FALSE(hd()->getSanBei());  // no triple bonus used yet
+    EXPECT_EQ(hd()->getGirlStatex(), 2);
     EXPECT_EQ(hd()->girlState, 2);
     EXPECT_EQ(hd()->fishWheelListed, 1);
     EXPECT_EQ(hd()->pavilionListed, 1);
@@ -114,13 +114,14 @@ TEST_F(Activities, AFreshRoleFindsEveryEventRunning) {
     EXPECT_EQ(heard.rebuilds, 1);
     EXPECT_EQ(heard.payRedraws, 1);
 
-    // Nothing is claimable yet but the mining dot (no digs today).
+    // Nothing is claimable yet; the mining dot (no digs today) and the hostess's dot (her recharge offer, while no
+    // triple bonus is used) are on.
     EXPECT_FALSE(heard.dots[kActFirstThreeDays]);
     EXPECT_FALSE(heard.dots[kActFirstPay]);
     EXPECT_TRUE(heard.dots[kActMining]);
-    EXPECT_FALSE(heard.dots[kActGirl]);
+    EXPECT_TRUE(heard.dots[kActGirl]);
     EXPECT_FALSE(heard.dots[kActCumulativePay]);
-    EXPECT_FALSE(hd()->activityBadge);
+    EXPECT_TRUE(hd()->activityBadge);
     EXPECT_TRUE(hd()->isHuoDongTishi());
 
     // A claim the server does not grant changes nothing here.
@@ -382,7 +383,7 @@ TEST_F(Activities, RechargesEarnTheirRewards) {
     EXPECT_EQ(states(1), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(hd()->HasFirstPay(), 1);
     EXPECT_EQ(hd()->dailyPayStates, (std::array<int, 2>{1, 0}));
-    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{0, 1, 1, 1, 1}));  // pack 1's triple bonus is used
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{1, 0, 0, 0, 0}));  // pack 1's triple bonus is used
 
     stand->clock().advance(24 * 3600);
     logIn();

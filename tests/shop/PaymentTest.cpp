@@ -3,9 +3,12 @@
 // live session, from its own price list, once an order.
 #include "EventsFixture.h"
 #include "desktop/Payments.h"
+#include "foundation/PlatformCallbacks.h"
 #include "net/Wire.h"
 #include "server/shell/Accounts.h"
 #include "server/shop/Payments.h"
+#include "shell/ClientUpdata.h"
+#include "shell/ShellHooks.h"
 #include "support/Warnings.h"
 
 #include "engine/platform/Handlers.h"
@@ -184,7 +187,7 @@ TEST_F(Payments, AConfirmedPackIsCreditedAndTheEventsFollow) {
     EXPECT_EQ(hd()->HasFirstPay(), 1);
     EXPECT_EQ(hd()->dailyPayStates, (std::array<int, 2>{1, 1}));  // 300 today: both gifts
     EXPECT_EQ(hd()->continuePayRows[0].state, 1);
-    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{1, 0, 1, 1, 1}));  // pack 2's triple bonus is used
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{0, 1, 0, 0, 0}));  // pack 2's triple bonus is used
     GiftMgr::getInstance()->open();
     GiftMgr::getInstance()->sendGetAllGift();
     ASSERT_TRUE(handled(3001, 1));
@@ -197,6 +200,81 @@ TEST_F(Payments, AConfirmedPackIsCreditedAndTheEventsFollow) {
     EXPECT_EQ(after.diamonds, before.diamonds + 900 + 315);
     EXPECT_EQ(after.payTotal, 600);
     EXPECT_EQ(after.vip, 3);
+}
+
+TEST_F(Payments, TheTripleBonusIsPromisedAndPaidUntilARechargeUsesIt) {
+    enterAsPayer(RolePreset::Veteran);  // has recharged, but used no triple bonus
+    hd()->init();
+    hd()->loadData();
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 1));
+    EXPECT_NE(hd()->HasFirstPay(), 0);
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{}));
+    EXPECT_FALSE(hd()->getSanBei());
+    EXPECT_EQ(hd()->getGirlStatex(), 2);  // the recharge window promises the bonus
+    install();
+    service->roleReported(report());
+    const server::items::RoleRow before = serverRole();
+
+    service->pay(1);
+    ASSERT_TRUE(credited(1));
+    EXPECT_EQ(serverRole().diamonds, before.diamonds + 60 + 120);  // the promise kept
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 2));
+    EXPECT_EQ(hd()->sanBeiStates, (std::array<int, 5>{1, 0, 0, 0, 0}));
+    EXPECT_TRUE(hd()->getSanBei());  // no promise any more, on any pack
+    EXPECT_EQ(hd()->getGirlStatex(), 0);
+
+    service->pay(3);
+    ASSERT_TRUE(credited(2));
+    EXPECT_EQ(serverRole().diamonds, before.diamonds + 180 + 680 + 50);  // the pack's own bonus
+}
+
+TEST_F(Payments, TheMoneyRefreshAsksThreeTimesFifteenSecondsApartInTheWorldOnly) {
+    enterAsPayer(RolePreset::Fresh);
+    hd()->init();
+    hd()->loadData();
+    clientUpdata* client = clientUpdata::getInstance();
+    const eSceneType scene = client->getCurScene();
+    shell_hooks::Hooks& hooks = shell_hooks::hooks();
+    const auto sendList = hooks.sendActivityList;
+    hooks.sendActivityList = &HuoDongMgr::sendHDList;
+    const auto asked = [this](int roles, int lists, int line) {
+        drain();
+        EXPECT_EQ(requests[1008].load(), roles) << "line " << line;
+        EXPECT_EQ(requests[3012].load(), lists) << "line " << line;
+    };
+    // The refresh is timed by the game's handler of deferred calls.
+    const auto pass = [](float secondsToPass) {
+        for (int i = 0; i < static_cast<int>(secondsToPass * 30 + 0.5f); ++i) MyHandler::getInstance()->updata(kFrame);
+    };
+    const int roles = requests[1008], lists = requests[3012];
+
+    client->setCurScene(kSceneLogin);
+    platform_callbacks::refreshMoney();
+    pass(31);
+    asked(roles, lists, __LINE__);
+
+    client->setCurScene(kSceneWorld);
+    platform_callbacks::refreshMoney();
+    asked(roles + 1, lists + 1, __LINE__);
+    pass(14.5f);
+    asked(roles + 1, lists + 1, __LINE__);
+    pass(1);
+    asked(roles + 2, lists + 2, __LINE__);
+    pass(15);
+    asked(roles + 3, lists + 3, __LINE__);
+    pass(30);
+    asked(roles + 3, lists + 3, __LINE__);
+
+    // Leaving the world ends a refresh under way.
+    platform_callbacks::refreshMoney();
+    asked(roles + 4, lists + 4, __LINE__);
+    client->setCurScene(kSceneLogin);
+    pass(31);
+    asked(roles + 4, lists + 4, __LINE__);
+    client->setCurScene(scene);
+    hooks.sendActivityList = sendList;
 }
 
 TEST_F(Payments, TheMonthlyCardAddsItsDaysAndCountsTowardVip) {

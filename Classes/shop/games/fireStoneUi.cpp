@@ -43,8 +43,9 @@ constexpr const char* kBlastEffect = "zhanKuangUi_effct";
 constexpr int kTextDiamonds = 30022;
 constexpr int kTextVip = 3620, kTextCosts = 3621, kTextDiamondsAfter = 3622;
 constexpr int kTextNextVip = 3623, kTextNextCosts = 3624, kTextNextAfter = 3625;
-constexpr int kTextBoxTitle = 3614, kTextBoxAsk = 3626;
+constexpr int kTextBoxTitle = 100461, kTextBoxAsk = 60106;
 
+std::string text(int id) { return StringMgr::getInstance().getString(id); }
 std::string uiText(int id) { return StringMgr::getInstance().getString2(id); }
 int vipLevel() { return roleMger::getInstance()->getAtrr(kAttrVip); }
 
@@ -128,8 +129,8 @@ bool fireStoneUiLayer::touchBegan(engine::Touch& touch) {
         engine::Node* charge = getChildByTag(tag);
         if (!charge || !charge->isVisible() || !UiTools::isTouchOnNodeContent(charge, touch, false)) continue;
         engine::Node* scene = UiMger::getInstance().getCurScene();
-        const std::string ask = UiTools::replaceStr(uiText(kTextBoxAsk), "*", wheels::blastCost(vipLevel()));
-        auto box = MsgBoxUi::create(uiText(kTextBoxTitle), UiTools::getHLStr(ask, kLarge, "ffffff"), false);
+        const std::string ask = UiTools::replaceStr(text(kTextBoxAsk), "*", wheels::blastCost(vipLevel()));
+        auto box = MsgBoxUi::create(text(kTextBoxTitle), UiTools::getHLStr(ask, kLarge, "ffffff"), false);
         if (!scene || !box) return true;
         box->intTag = tag - kFirstCharge + 1;
         box->okIntSignal.connect(this, &fireStoneUiLayer::onBang);
@@ -187,9 +188,8 @@ int fireStoneUiLayer::onBomb(CMemoryStream* stream) {
     roleMger* role = roleMger::getInstance();
     const int old = role->getAtrr(kAttrDiamonds);
     if (diamonds - old >= 0)
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(
-            StringMgr::getInstance().getString(kTextDiamonds) + std::to_string(diamonds + blast.cost - old), kLarge,
-            kTextColour));
+        DisplayTipsUi::getInstance()->push(
+            UiTools::getHLStr(text(kTextDiamonds) + std::to_string(diamonds + blast.cost - old), kLarge, kTextColour));
     role->setAtrr(kAttrDiamonds, diamonds);
     if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
     CountMgr::getInstance()->sendCountRequest();

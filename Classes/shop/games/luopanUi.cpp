@@ -49,9 +49,9 @@ constexpr const char* kFishingPurchase = "23";
 constexpr const char* kFortuneBanner = "HuoDong_MingYunLuoPan.png";
 constexpr const char* kFishingBanner = "HuoDong_fishActivty.png";
 
-constexpr int kTextReceived = 100070, kTextPrestige = 60108;
-constexpr int kTextDiamondsWon = 3613, kTextSpunOut = 3612, kTextBoxTitle = 3614;
-constexpr int kTextFirstFree = 3615, kTextCosts = 3616, kTextSpinAsk = 3617;
+constexpr int kTextReceived = 100070, kTextPrestige = 60108, kTextSpunOut = 60107, kTextBoxTitle = 100461;
+constexpr int kTextFirstFree = 100555, kTextCosts = 100556, kTextSpinAsk = 100557;
+constexpr int kTextDiamondsWon = 3613;  // a UI text: the string table's line of that name is the dungeon's honour
 constexpr int kTextStakeFirst = 3602, kTextMinimumFirst = 3606;
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
@@ -196,7 +196,7 @@ void luopanUiLayer::setRefIndex(int sector) {
 
 void luopanUiLayer::onBeginBtn(SpriteButton*) {
     if (CountMgr::getInstance()->getSpeCount(kCountWheelSpins) >= wheels::kSpinsPerDay) {
-        TipUi::getInstance()->pushStr(uiText(kTextSpunOut));
+        TipUi::getInstance()->pushStr(text(kTextSpunOut));
         return;
     }
     if (roleMger::getInstance()->getAtrr(kAttrDiamonds) >= wheels::stakeMinimum(stake_)) {
@@ -282,14 +282,14 @@ void fishingActivityUiLayer::onExit() {
 
 void fishingActivityUiLayer::onBeginBtn(SpriteButton*) {
     engine::Node* scene = UiMger::getInstance().getCurScene();
-    auto box = MsgBoxUi::create(uiText(kTextBoxTitle), "", false);
+    auto box = MsgBoxUi::create(text(kTextBoxTitle), "", false);
     if (!scene || !box) return;
     setBtnEnabled(false);
     const bool firstToday = CountMgr::getInstance()->getSpeCount(kCountFishingSpins) == 0;
     box->okSignal.connect(this, &fishingActivityUiLayer::onBegin);
     box->cancelSignal.connect(this, &fishingActivityUiLayer::onEnd);
-    box->setMsg(UiTools::getHLStr(uiText(firstToday ? kTextFirstFree : kTextCosts) + uiText(kTextSpinAsk), kBoxSize,
-                                  kPlainColour));
+    box->setMsg(
+        UiTools::getHLStr(text(firstToday ? kTextFirstFree : kTextCosts) + text(kTextSpinAsk), kBoxSize, kPlainColour));
     scene->addChild(box, box->zOrder());
 }
 
