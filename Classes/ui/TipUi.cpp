@@ -19,6 +19,9 @@ constexpr engine::Size kBoxSize{108, 39};
 constexpr float kWrapWidth = 432;
 constexpr float kTipStartScale = 5;
 constexpr float kTipRise = 5;
+// Floating tips pass over pictures and bright buttons: a dark outline keeps their coloured text readable.
+constexpr float kTipOutline = 1.5f;
+constexpr engine::Color4 kTipOutlineColor{16, 18, 30, 255};
 
 }  // namespace
 
@@ -104,6 +107,7 @@ void DisplayTipsUi::push(const std::string& markup) {
 void DisplayTipsUi::show(const std::string& markup) {
     auto label = engine::RichLabel::create(markup);
     label->setAnchorPoint({0.5f, 0.5f});
+    label->setOutline(kTipOutline, kTipOutlineColor);
     label->setScale(kTipStartScale);
     float rise = label->contentSize().height + kTipRise;
     for (const auto& earlier : container_->children()) {
