@@ -3,6 +3,7 @@
 // picture of equal cells holding consecutive characters. The glyphs are placed when the text changes, not per frame.
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/TextHolder.h"
 
 #include <map>
 #include <set>
@@ -37,12 +38,13 @@ private:
     std::set<char32_t> reported_;
 };
 
-// What both labels draw: one textured rectangle per character.
-class GlyphRun : public Node {
+// What both labels draw: one textured rectangle per character. What they show is their text.
+class GlyphRun : public Node, public TextHolder {
 public:
     GlyphRun();
     void setString(std::string text);
     const std::string& string() const { return text_; }
+    std::string visibleText() const override { return text_; }
     void draw(DrawContext& context, const Transform& toWorld) override;
 
 protected:

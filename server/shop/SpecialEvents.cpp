@@ -39,8 +39,8 @@ constexpr int kGirlTaken = 1;
 
 // ---- the pavilion
 
-// Today's discount of each good, in tenths (0: the full price), turned by a place a day.
-constexpr std::array<int, events::kPavilionGoods> kDayDiscounts = {7, 8, 0, 9, 8, 0};
+// Each good's discount of the day, in tenths (0: the full price); every day starts with the same offer.
+constexpr std::array<int, events::kPavilionGoods> kDayDiscounts = {0, 9, 8, 0, 7, 8};
 
 struct Good {
     int coins = 0;
@@ -58,10 +58,6 @@ const std::array<Good, events::kPavilionGoods>& goods() {
     return list;
 }
 
-int dayDiscount(std::int64_t day, int good) {
-    return kDayDiscounts[static_cast<std::size_t>((day + good) % events::kPavilionGoods)];
-}
-
 struct Stall {
     int buys = 0;
     int discount = 0;
@@ -72,7 +68,7 @@ Stall stall(Database& db, std::int64_t uid, std::int64_t day, int good) {
     Statement query = db.prepare("SELECT day, buys, discount FROM pavilion_goods WHERE uid = ? AND good = ?");
     query.bind(1, uid).bind(2, good);
     if (query.step() && query.int64(0) == day) return {query.integer(1), query.integer(2)};
-    return {0, dayDiscount(day, good)};
+    return {0, kDayDiscounts[static_cast<std::size_t>(good)]};
 }
 
 void saveStall(Database& db, std::int64_t uid, std::int64_t day, int good, const Stall& s) {
@@ -92,8 +88,9 @@ int pavilionScore(Database& db, std::int64_t uid, std::int64_t now) { return pay
 constexpr std::int64_t kDrawSecond = 21 * 3600;
 constexpr int kFirstTicket = 10001;
 constexpr int kPoolBase = 1000;
-// How many tickets the made-up players hold in a round.
-int townsfolkTickets(std::int64_t day) { return 24 + static_cast<int>(day % 13); }
+// How many tickets the made-up players hold in a round: the same every day, so that a round reads the same
+// whatever the date.
+constexpr int kTownsfolkTickets = 27;
 
 int ticketsSold(Database& db, std::int64_t day) {
     Statement query = db.prepare("SELECT COUNT(*) FROM lottery_tickets WHERE day = ?");
@@ -102,7 +99,7 @@ int ticketsSold(Database& db, std::int64_t day) {
 }
 
 int pool(Database& db, std::int64_t day) {
-    return kPoolBase + events::kLotteryTicketDiamonds * (townsfolkTickets(day) + ticketsSold(db, day));
+    return kPoolBase + events::kLotteryTicketDiamonds * (kTownsfolkTickets + ticketsSold(db, day));
 }
 
 int ownTicket(Database& db, std::int64_t day, std::int64_t uid) {
@@ -123,7 +120,7 @@ std::optional<Draw> draw(Context& c, std::int64_t day) {
     if (query.step()) return Draw{query.integer(0), query.int64(1)};
     if (c.clock.now() < day * kSecondsPerDay + kDrawSecond) return std::nullopt;
 
-    const int folk = townsfolkTickets(day);
+    const int folk = kTownsfolkTickets;
     const int total = folk + ticketsSold(c.db, day);
     Draw made;
     made.number = kFirstTicket + static_cast<int>(std::uniform_int_distribution<int>(0, total - 1)(c.random));
@@ -225,7 +222,7 @@ void lotteryTicket(Context& c) {
     if (role.diamonds < events::kLotteryTicketDiamonds) throw CommandError{kResultNoDiamonds, kTextNoDiamonds};
     role.diamonds -= events::kLotteryTicketDiamonds;
     items::saveRole(c.db, role);
-    const int number = kFirstTicket + townsfolkTickets(day) + ticketsSold(c.db, day);
+    const int number = kFirstTicket + kTownsfolkTickets + ticketsSold(c.db, day);
     c.db.prepare("INSERT INTO lottery_tickets (day, uid, number) VALUES (?, ?, ?)")
         .bind(1, day)
         .bind(2, c.userId)

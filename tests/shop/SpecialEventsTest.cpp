@@ -268,6 +268,18 @@ TEST_F(SpecialEvents, TheRechargeButtonClosesTheCentreFromItsOwnHandler) {
     EXPECT_TRUE(UiMger::getInstance().isopenui(kTagRechargeUi));
 }
 
+// The rebate leads to the recharge window; closed again, it hears no more of the money refresh, even in the frame
+// in which it goes (its children are gone at once, the layer lives to the frame's end).
+TEST_F(SpecialEvents, AClosedRechargeWindowTakesNoRefresh) {
+    startWorld(RolePreset::Veteran);
+    UiMger::getInstance().openui(kTagRechargeUi);
+    ASSERT_NE(UiMger::getInstance().getUiNode<engine::Node>(kTagRechargeUi), nullptr);
+    UiMger::getInstance().closeui(kTagRechargeUi);
+    roleMger::getInstance()->news.summaryRead.emit();
+    hd()->onHDList(nullptr);
+    seconds(0.1f);
+}
+
 TEST_F(SpecialEvents, ThePavilionRecordAndItsBadge) {
     startWorld(RolePreset::Fresh);
     // Six goods at most are read; the rest of the reply stays unread.
@@ -289,6 +301,7 @@ TEST_F(SpecialEvents, ThePavilionRecordAndItsBadge) {
         bool badge;
     };
     const std::vector<Case> cases = {{99, std::vector<std::pair<int, int>>(6, {0, 0}), false},
+                                     {99, {{-1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, false},
                                      {100, {{1, 0}, {1, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}}, true},
                                      {5000, std::vector<std::pair<int, int>>(6, {4, 0}), false},
                                      {5000, {{4, 0}, {4, 0}, {4, 0}, {3, 0}, {4, 0}, {4, 0}}, true}};

@@ -188,7 +188,7 @@ bool CangBaoGeUiLayer::isTo10(int index) {
 void CangBaoGeUiLayer::tapGood(int k) {
     if (!isTo10(k - 1)) return;
     const int p = price(k);
-    if (!BackpackMager::getInstance()->isRequire(kBagEquip, kCostDiamonds, p)) return;
+    if (!BackpackMager::getInstance()->isRequire(kBagArticle, kCostDiamonds, p)) return;
     GouMai(k, p);
 }
 

@@ -606,9 +606,10 @@ int HuoDongMgr::onPuyHDCB(CMemoryStream* stream) {
 }
 
 void HuoDongMgr::refreshPavilionBadge() {
+    // Below the first threshold nothing is open to buy, whatever counts the server sent.
     const int allowed = events::pavilionBuysAllowed(hdcb.score);
-    pavilionBadge =
-        std::any_of(hdcb.buyCounts.begin(), hdcb.buyCounts.end(), [allowed](int bought) { return bought < allowed; });
+    pavilionBadge = allowed > 0 && std::any_of(hdcb.buyCounts.begin(), hdcb.buyCounts.end(),
+                                               [allowed](int bought) { return bought < allowed; });
 }
 
 int HuoDongMgr::onCAIPNode(CMemoryStream* stream) {

@@ -227,9 +227,6 @@ protected:
         UiTools::setAllChildernPriority<engine::ControlButton>(this, kButtonPriority);
         updataData();
         setYueKa(roleMger::getInstance()->getAtrr(kAttrMonthCard));
-        // A payment's money refresh: the role summary and the activity list redraw the window.
-        roleMger::getInstance()->news.summaryRead.connect(this, &RechargeUiLayer::onSummary);
-        HuoDongMgr::getInstance()->news.payStatesRead.connect(this, &RechargeUiLayer::updataData);
     }
     void onSummary() {
         updataData();
@@ -237,6 +234,9 @@ protected:
     }
     void onEnter() override {
         Screen::onEnter();
+        // A payment's money refresh: the role summary and the activity list redraw the window while it is on stage.
+        roleMger::getInstance()->news.summaryRead.connect(this, &RechargeUiLayer::onSummary);
+        HuoDongMgr::getInstance()->news.payStatesRead.connect(this, &RechargeUiLayer::updataData);
         setTouchHandler(kLayerPriority, true,
                         {[this](engine::Touch& t) {
                              touchStart_ = t.location;
@@ -249,6 +249,12 @@ protected:
                              if (packs_->position().x < kOffScreen / 2) packs_->onTouch(t);
                          },
                          nullptr});
+    }
+    void onExit() override {
+        // A closed window loses its children at once but lives to the end of the frame: no refresh may reach it.
+        roleMger::getInstance()->news.summaryRead.disconnect(this, &RechargeUiLayer::onSummary);
+        HuoDongMgr::getInstance()->news.payStatesRead.disconnect(this, &RechargeUiLayer::updataData);
+        Screen::onExit();
     }
 
 private:
