@@ -20,7 +20,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/RichLabel.h"
 #include "engine/widgets/Menu.h"
+#include "engine/widgets/NineSlice.h"
 #include "engine/widgets/ScrollView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +42,8 @@ constexpr int kPlatformPlain = 1;
 constexpr int kLayerPriority = -2, kButtonPriority = -3;
 constexpr engine::Vec2 kIconAt{60, 50};
 constexpr engine::Vec2 kClaimAt{420, 50};
-constexpr float kTextLeft = 120, kTextTop = 78, kLineSpacing = 4, kTextWidth = 262;
+constexpr float kTextLeft = 120, kTextMargin = 22, kLineSpacing = 4, kTextWidth = 262;
+constexpr float kBackInset = 16;
 constexpr int kSmall = 14, kLarge = 16;
 constexpr int kHubScreen = 1;
 constexpr int kLevelPackStep = 36, kGuideLevelPack = 2;
@@ -61,6 +65,7 @@ public:
             label_->setMarkup(UiTools::getHLStr(HtmlLabel::convertLessSign(gift.title), kLarge, "ffcc00") + "<br/>" +
                               UiTools::getHLStr(HtmlLabel::convertLessSign(gift.context), kSmall, "00ff00"));
         if (claim_) claim_->setEnabled(gift.claimable);
+        fitText();
     }
     float getheight() const { return back_ ? back_->contentSize().height : 0; }
     engine::Rect getBtnRect() const {
@@ -69,14 +74,29 @@ public:
     int giftId() const { return gift_.giftId; }
 
 private:
+    // A long description makes the row taller rather than run over its frame; the icon and button stay centred.
+    void fitText() {
+        if (!back_ || !label_) return;
+        const float height = std::max(baseHeight_, label_->contentSize().height + 2 * kTextMargin);
+        back_->setContentSize({back_->contentSize().width, height});
+        setContentSize(back_->contentSize());
+        label_->setPosition(label_->position().x, height - kTextMargin);
+        const float lift = (height - baseHeight_) / 2;
+        if (icon_) icon_->setPosition(kIconAt.x, kIconAt.y + lift);
+        if (claim_) claim_->setPosition(kClaimAt.x, kClaimAt.y + lift);
+    }
+
     void build() {
-        auto back = engine::Sprite::createWithFrameName("libaoui_item_back");
+        auto back = engine::NineSlice::createWithFrameName("libaoui_item_back");
+        back->setInsets({kBackInset, kBackInset, kBackInset, kBackInset});
         back->setAnchorPoint({0, 0});
+        baseHeight_ = back->contentSize().height;
         back_ = back.get();
         addChild(back, 0, kRowBack);
         setContentSize(back->contentSize());
         auto icon = engine::Sprite::createWithFrameName("libaoui_item_icon");
         icon->setPosition(kIconAt);
+        icon_ = icon.get();
         addChild(icon, 0, kRowIcon);
         auto claim = UiTools::createItemImageBtn("libaoui_linqu_btn", "libaoui_linqu_btn", "libaoui_linqu_btn_h", this,
                                                  &LiBaoItemUI::onLingQuBtn);
@@ -95,7 +115,7 @@ private:
         addChild(menu, 0, kRowMenu);
         auto label = engine::RichLabel::create();
         label->setAnchorPoint({0, 1});
-        label->setPosition(back->contentSize().width * 0.5f - kTextLeft, kTextTop);
+        label->setPosition(back->contentSize().width * 0.5f - kTextLeft, baseHeight_ - kTextMargin);
         label->setLineSpacing(kLineSpacing);
         label->setPreferredSize({kTextWidth, 0});  // wraps short of the claim button
         label_ = label.get();
@@ -104,7 +124,9 @@ private:
     void onLingQuBtn(engine::Node*) { GiftMgr::getInstance()->sendGetGift(gift_.giftId); }
 
     _GiftNode gift_;
-    engine::Sprite* back_ = nullptr;
+    engine::NineSlice* back_ = nullptr;
+    engine::Sprite* icon_ = nullptr;
+    float baseHeight_ = 0;
     engine::MenuItemImage* claim_ = nullptr;
     engine::RichLabel* label_ = nullptr;
 };
