@@ -251,8 +251,9 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-void noteOverlaps(const Session& session, int line) {
-    const std::vector<VisibleText> texts = session.visibleTexts();
+// Texts of one screen that cover each other: what lies under a dialog is not compared with it.
+void noteOverlaps(const engine::Node& layer, int line) {
+    const std::vector<VisibleText> texts = Session::visibleTextsOf(layer);
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].moving) continue;
         for (size_t j = i + 1; j < texts.size(); ++j) {
@@ -269,7 +270,6 @@ void noteOverlaps(const Session& session, int line) {
 }  // namespace
 
 std::string expectFit(Session& session, const Step& step) {
-    noteOverlaps(session, step.line);
     std::string error;
     for (const VisibleText& text : session.textsBeyondWindow()) {
         error += fmt::format("{}\"{}\" at {},{} size {}x{}", error.empty() ? "cut by the window: " : ", ",
@@ -283,6 +283,7 @@ std::string expectFit(Session& session, const Step& step) {
     if (!layer || !UiMger::getInstance().isopenui(tag)) return fmt::format("screen {} is not open", tag);
     if (!layer->isVisibleInTree() || !Session::showsAnything(*layer))
         return fmt::format("screen {} shows nothing inside the window", tag);
+    noteOverlaps(*layer, step.line);
     return {};
 }
 

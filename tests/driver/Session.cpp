@@ -119,15 +119,17 @@ void Session::advance(float seconds) {
 // ---- the screen
 
 std::vector<VisibleText> Session::visibleTexts() const {
+    const engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene ? visibleTextsOf(*scene) : std::vector<VisibleText>{};
+}
+
+std::vector<VisibleText> Session::visibleTextsOf(const engine::Node& root) {
     std::vector<VisibleText> texts;
-    const engine::Director& director = engine::Director::instance();
-    if (const engine::Scene* scene = director.runningScene()) {
-        const engine::Rect window{{0, 0}, director.winSize()};
-        walk(*scene, kUnclipped, [&](const engine::Node& node, std::string text, const engine::Rect& box) {
-            const engine::Rect seen = box.intersection(window);
-            if (!isEmpty(seen)) texts.push_back({std::move(text), seen, node.numberOfRunningActions() > 0});
-        });
-    }
+    const engine::Rect window{{0, 0}, engine::Director::instance().winSize()};
+    walk(root, kUnclipped, [&](const engine::Node& node, std::string text, const engine::Rect& box) {
+        const engine::Rect seen = box.intersection(window);
+        if (!isEmpty(seen)) texts.push_back({std::move(text), seen, node.numberOfRunningActions() > 0});
+    });
     return texts;
 }
 

@@ -59,6 +59,8 @@ public:
 
     // The screen, in drawing order (what is drawn last lies on top).
     std::vector<VisibleText> visibleTexts() const;
+    // The same for one subtree, such as one screen's layer.
+    static std::vector<VisibleText> visibleTextsOf(const engine::Node& root);
     // The topmost text that reads as wanted, or else the topmost that contains it; blanks count as one space.
     std::optional<VisibleText> findText(std::string_view wanted) const;
     // Texts on show that the window cuts: the rect is the whole text as its clips leave it. A text wholly to the left
