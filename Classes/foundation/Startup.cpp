@@ -9,8 +9,6 @@ namespace {
 
 constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 850;
-constexpr float kTallestScaled = 1.7708334f;  // the single-precision value nearest 850 / 480
-constexpr float kShortestScaled = 1.45f;
 
 }  // namespace
 
@@ -36,11 +34,9 @@ bool copyFile(const std::string& name, bool force, const std::string& entry) {
     return engine::Files::writeFileAtomically(files.writablePath() + entry, content);
 }
 
-DesignResolution designResolutionFor(engine::Size frame) {
-    const float ratio = frame.height / frame.width;
-    if (ratio >= kShortestScaled && ratio < kTallestScaled) {
-        const float height = kDesignWidth * ratio;
-        return {{kDesignWidth, height}, {0, height - kDesignHeight}};
-    }
+DesignResolution designResolutionFor(engine::Size) {
+    // Every shape shows the whole design: the scene files fill all 850 points, the status bar at the top and the
+    // bottom menu at the bottom, so a frame shorter than 850/480 gets bars at its sides instead of a design cut to
+    // its height, which left both bars outside the window.
     return {{kDesignWidth, kDesignHeight}, {0, 0}};
 }

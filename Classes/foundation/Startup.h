@@ -15,5 +15,5 @@ struct DesignResolution {
     engine::Size screenOffset;  // 0 wide; the design height less 850 (0, or negative)
 };
 
-// 480 x 850, unless the frame's height / width lies in [1.45, 850/480): then 480 x (480 x ratio).
+// 480 x 850 for every frame, scaled in whole with bars; the offset stays 0.
 DesignResolution designResolutionFor(engine::Size frame);

@@ -275,7 +275,10 @@ void UiMger::place(UiInterface& ui, int tag, engine::Node& layer) {
     if (!ui.isSetPos()) return;
     engine::Size frame = getFrameSize();
     float ratio = frame.height / frame.width;
-    if (ratio >= kShortScreenMin && ratio <= kShortScreenMax && tag != kTagCreateUi && tag != kTagServerListUi) {
+    // Only a design shorter than 850 points moves its screens down; the full design shows them where they are.
+    const bool shortDesign = offset_.height < 0;
+    if (shortDesign && ratio >= kShortScreenMin && ratio <= kShortScreenMax && tag != kTagCreateUi &&
+        tag != kTagServerListUi) {
         layer.setPosition(offset_.width * 0.5f, kShortScreenY);
     }
 }

@@ -214,6 +214,46 @@ TEST_F(JourneySession, OnlyWhatCanBeSeenCounts) {
     EXPECT_EQ(half->rect, (engine::Rect{{240, 200}, {10, 10}})) << "only the part inside the clip";
 }
 
+TEST_F(JourneySession, TextsCutByTheWindowAreFoundButNotParkedMovingOrClippedOnes) {
+    drive::Session& s = start([](engine::Scene& scene) {
+        add(scene, "Inside", {{10, 10}, {100, 20}});
+        add(scene, "Over the top", {{10, 840}, {100, 20}});
+        add(scene, "Past the right edge", {{420, 400}, {100, 20}});
+        add(scene, "Parked", {{960, 400}, {100, 20}});
+        add(scene, "Hidden below", {{10, -30}, {100, 20}})->setVisible(false);
+        add(scene, "Running across", {{400, 300}, {200, 20}})->runAction(engine::moveTo(5, {-200, 300}));
+        // A list whose clip lies inside the window: its rows beyond the clip are scrolled away, not cut.
+        engine::Node* list = scene.addChild(engine::make<Clip>(engine::Rect{{0, 0}, {200, 100}}));
+        list->setPosition(100, 700);
+        add(*list, "Scrolled away", {{0, 120}, {100, 60}});
+        add(*list, "Half in the list", {{0, 90}, {100, 20}});
+    });
+    std::vector<std::string> cut;
+    for (const auto& t : s.textsBeyondWindow()) cut.push_back(t.text);
+    EXPECT_EQ(cut, (std::vector<std::string>{"Over the top", "Past the right edge"}));
+    auto over = s.textsBeyondWindow().front();
+    EXPECT_EQ(over.rect, (engine::Rect{{10, 840}, {100, 20}})) << "the whole text, not the part inside";
+}
+
+TEST_F(JourneySession, AScreenShowsSomethingWhenATextOrPictureOfItIsInsideTheWindow) {
+    engine::Node* empty = nullptr;
+    engine::Node* offside = nullptr;
+    engine::Node* worded = nullptr;
+    drive::Session& s = start([&](engine::Scene& scene) {
+        empty = scene.addChild(engine::Node::create());
+        add(*empty, "   ", {{10, 10}, {100, 20}});
+        add(*empty, "Hidden", {{10, 40}, {100, 20}})->setVisible(false);
+        offside = scene.addChild(engine::Node::create());
+        add(*offside, "Parked", {{960, 10}, {100, 20}});
+        worded = scene.addChild(engine::Node::create());
+        add(*worded, "Title", {{10, 10}, {100, 20}});
+    });
+    (void)s;
+    EXPECT_FALSE(drive::Session::showsAnything(*empty));
+    EXPECT_FALSE(drive::Session::showsAnything(*offside));
+    EXPECT_TRUE(drive::Session::showsAnything(*worded));
+}
+
 TEST_F(JourneySession, TextsAreFoundExactlyFirstAndOnTop) {
     drive::Session& s = start([](engine::Scene& scene) {
         add(scene, "Bag full", {{0, 0}, {100, 20}});
@@ -280,6 +320,20 @@ TEST_F(JourneySession, AFailedStepNamesItsLineAndLeavesAPicture) {
     EXPECT_NE(printed.find("journeys/bag.journey:3: expect \"Sword\""), std::string::npos) << printed;
     EXPECT_NE(printed.find("\"Sword\" is not on the screen; on the screen: \"Bag\""), std::string::npos) << printed;
     EXPECT_TRUE(fs::exists(root / "gallery" / "failed-bag-line3.png"));
+}
+
+TEST_F(JourneySession, KeepingGoingReportsEveryFailedCheckButStopsAtAFailedAction) {
+    drive::Session& s = start([](engine::Scene& scene) { add(scene, "Bag", {{0, 0}, {80, 40}}); });
+    drive::Verbs verbs;
+    drive::addScreenVerbs(verbs);
+    drive::ParsedScript script =
+        drive::parseScript("expect \"Sword\"\nexpect \"Shield\"\ntap \"Helmet\"\nexpect \"Boots\"");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(drive::play(s, verbs, script.steps, "bag.journey", /*keepGoing=*/true));
+    std::string printed = testing::internal::GetCapturedStderr();
+    for (const char* line : {"bag.journey:1:", "bag.journey:2:", "bag.journey:3:"})
+        EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+    EXPECT_EQ(printed.find("bag.journey:4:"), std::string::npos) << "a failed tap ends the journey";
 }
 
 TEST_F(JourneySession, WarningsFailUnlessTheScriptExpectsThem) {

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -225,6 +226,65 @@ std::string openScreen(Session& session, const Step& step) {
     screens.openui(tag);
     session.frames(1);
     return screens.isopenui(tag) ? std::string() : fmt::format("screen {} did not open", tag);
+}
+
+std::string closeScreen(Session& session, const Step& step) {
+    const int tag = std::stoi(step.args[0]);
+    UiMger& screens = UiMger::getInstance();
+    if (!screens.isopenui(tag)) return fmt::format("screen {} is not open", tag);
+    screens.closeui(tag);
+    session.frames(1);
+    return {};
+}
+
+namespace {
+
+// Two texts of which one covers more than this share of the other's box.
+constexpr float kCoveredShare = 0.25f;
+
+float area(const engine::Rect& r) { return r.size.width * r.size.height; }
+
+// A text as one line for a report: its line breaks as spaces, none at the end.
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Texts of one screen that cover each other: what lies under a dialog is not compared with it.
+void noteOverlaps(const engine::Node& layer, int line) {
+    const std::vector<VisibleText> texts = Session::visibleTextsOf(layer);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].moving) continue;
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            if (texts[j].moving) continue;
+            const float shared = area(texts[i].rect.intersection(texts[j].rect));
+            if (shared <= kCoveredShare * std::min(area(texts[i].rect), area(texts[j].rect))) continue;
+            std::printf("line %d: note: \"%s\" and \"%s\" cover each other near %g,%g\n", line,
+                        oneLine(texts[i].text).c_str(), oneLine(texts[j].text).c_str(), double(texts[j].rect.origin.x),
+                        double(texts[j].rect.origin.y));
+        }
+    }
+}
+
+}  // namespace
+
+std::string expectFit(Session& session, const Step& step) {
+    std::string error;
+    for (const VisibleText& text : session.textsBeyondWindow()) {
+        error += fmt::format("{}\"{}\" at {},{} size {}x{}", error.empty() ? "cut by the window: " : ", ",
+                             oneLine(text.text), text.rect.origin.x, text.rect.origin.y, text.rect.size.width,
+                             text.rect.size.height);
+    }
+    if (!error.empty()) return error;
+    if (step.args.empty()) return {};
+    const int tag = std::stoi(step.args[0]);
+    engine::Node* layer = UiMger::getInstance().getUInode(tag);
+    if (!layer || !UiMger::getInstance().isopenui(tag)) return fmt::format("screen {} is not open", tag);
+    if (!layer->isVisibleInTree() || !Session::showsAnything(*layer))
+        return fmt::format("screen {} shows nothing inside the window", tag);
+    noteOverlaps(*layer, step.line);
+    return {};
 }
 
 namespace {

@@ -37,6 +37,10 @@ std::string prepareRole(GameLink& link, const std::string& preset, const std::st
 // Changes the hero on the server (level=N, dungeon=N for the dungeon progress) and has the game read its role data.
 std::string setHero(Session& session, GameLink& link, const Step& step);
 std::string openScreen(Session& session, const Step& step);
+std::string closeScreen(Session& session, const Step& step);
+// No text on show is cut by the window and, with a screen's tag, that screen shows something. Texts of that screen
+// that cover each other are printed as notes for whoever looks at the pictures.
+std::string expectFit(Session& session, const Step& step);
 // The node at the path of child tags under the screen's layer is on show (or, for `shown` false, is not).
 std::string expectShown(const Step& step, bool shown);
 // The sprite at the end of a path of child tags shows the named frame.

@@ -8,6 +8,7 @@
 #include "engine/res/Files.h"
 #include "engine/res/Package.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextHolder.h"
 
 #include <algorithm>
@@ -22,6 +23,12 @@ constexpr int kFinger = 0;
 constexpr int kDragMoves = 10;  // one a frame: a third of a second, as a quick swipe
 
 bool isEmpty(const engine::Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+// Far beyond any frame: the clip of a node that no ancestor clips.
+constexpr float kFar = 1e6f;
+constexpr engine::Rect kUnclipped{{-kFar, -kFar}, {2 * kFar, 2 * kFar}};
+// A text may overhang the window by a point: glyph boxes are rounded to whole pixels.
+constexpr float kSlack = 1;
 
 // Blanks of any kind and length read as one space; none at the ends.
 std::string normalised(std::string_view text) {
@@ -112,15 +119,60 @@ void Session::advance(float seconds) {
 // ---- the screen
 
 std::vector<VisibleText> Session::visibleTexts() const {
+    const engine::Scene* scene = engine::Director::instance().runningScene();
+    return scene ? visibleTextsOf(*scene) : std::vector<VisibleText>{};
+}
+
+std::vector<VisibleText> Session::visibleTextsOf(const engine::Node& root) {
     std::vector<VisibleText> texts;
-    const engine::Director& director = engine::Director::instance();
-    if (const engine::Scene* scene = director.runningScene()) {
-        collect(*scene, {{0, 0}, director.winSize()}, texts);
-    }
+    const engine::Rect window{{0, 0}, engine::Director::instance().winSize()};
+    walk(root, kUnclipped, [&](const engine::Node& node, std::string text, const engine::Rect& box) {
+        const engine::Rect seen = box.intersection(window);
+        if (!isEmpty(seen)) texts.push_back({std::move(text), seen, node.numberOfRunningActions() > 0});
+    });
     return texts;
 }
 
-void Session::collect(const engine::Node& node, const engine::Rect& clip, std::vector<VisibleText>& out) const {
+std::vector<VisibleText> Session::textsBeyondWindow() const {
+    std::vector<VisibleText> texts;
+    const engine::Director& director = engine::Director::instance();
+    const engine::Scene* scene = director.runningScene();
+    if (!scene) return texts;
+    const engine::Rect window{{0, 0}, director.winSize()};
+    walk(*scene, kUnclipped, [&](const engine::Node& node, std::string text, const engine::Rect& box) {
+        // A text on the move (an announcement running across, a number floating up) is judged where it stops.
+        if (node.numberOfRunningActions() > 0) return;
+        const bool parked = box.minX() >= window.maxX() || box.maxX() <= window.minX();
+        const bool inside = box.minX() >= window.minX() - kSlack && box.maxX() <= window.maxX() + kSlack &&
+                            box.minY() >= window.minY() - kSlack && box.maxY() <= window.maxY() + kSlack;
+        if (!parked && !inside) texts.push_back({std::move(text), box, false});
+    });
+    return texts;
+}
+
+bool Session::showsAnything(const engine::Node& root) {
+    const engine::Director& director = engine::Director::instance();
+    const engine::Rect window{{0, 0}, director.winSize()};
+    bool text = false;
+    walk(root, kUnclipped, [&](const engine::Node&, std::string, const engine::Rect& box) {
+        text = text || !isEmpty(box.intersection(window));
+    });
+    if (text) return true;
+    // A picture: a sprite with a frame, on show and inside the window.
+    std::function<bool(const engine::Node&)> picture = [&](const engine::Node& node) {
+        if (!node.isVisible() || node.opacity() == 0) return false;
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node); sprite && sprite->frame()) {
+            const engine::Rect box = node.nodeToWorldTransform().bounds({{0, 0}, node.contentSize()});
+            if (!isEmpty(box.intersection(window))) return true;
+        }
+        for (const auto& child : node.children())
+            if (picture(*child)) return true;
+        return false;
+    };
+    return picture(root);
+}
+
+void Session::walk(const engine::Node& node, const engine::Rect& clip, const TextVisitor& visit) {
     if (!node.isVisible() || node.opacity() == 0) return;
     const engine::Transform world = node.nodeToWorldTransform();
     engine::Rect inner = clip;
@@ -135,13 +187,13 @@ void Session::collect(const engine::Node& node, const engine::Rect& clip, std::v
     std::stable_sort(children.begin(), children.end(),
                      [](const engine::Node* a, const engine::Node* b) { return a->zOrder() < b->zOrder(); });
     auto child = children.begin();
-    for (; child != children.end() && (*child)->zOrder() < 0; ++child) collect(**child, inner, out);
+    for (; child != children.end() && (*child)->zOrder() < 0; ++child) walk(**child, inner, visit);
     if (const auto* holder = dynamic_cast<const engine::TextHolder*>(&node)) {
         std::string text = holder->visibleText();
-        engine::Rect seen = world.bounds({{0, 0}, node.contentSize()}).intersection(inner);
-        if (!normalised(text).empty() && !isEmpty(seen)) out.push_back({std::move(text), seen});
+        engine::Rect box = world.bounds({{0, 0}, node.contentSize()}).intersection(inner);
+        if (!normalised(text).empty() && !isEmpty(box)) visit(node, std::move(text), box);
     }
-    for (; child != children.end(); ++child) collect(**child, inner, out);
+    for (; child != children.end(); ++child) walk(**child, inner, visit);
 }
 
 std::optional<VisibleText> Session::findText(std::string_view wanted) const {

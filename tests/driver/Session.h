@@ -31,6 +31,7 @@ struct SessionOptions {
 struct VisibleText {
     std::string text;
     engine::Rect rect;
+    bool moving = false;  // the text runs an action: it scrolls across, floats up or fades
 };
 
 class Session {
@@ -58,8 +59,16 @@ public:
 
     // The screen, in drawing order (what is drawn last lies on top).
     std::vector<VisibleText> visibleTexts() const;
+    // The same for one subtree, such as one screen's layer.
+    static std::vector<VisibleText> visibleTextsOf(const engine::Node& root);
     // The topmost text that reads as wanted, or else the topmost that contains it; blanks count as one space.
     std::optional<VisibleText> findText(std::string_view wanted) const;
+    // Texts on show that the window cuts: the rect is the whole text as its clips leave it. A text wholly to the left
+    // or right of the window counts as parked there (panels slide in and out that way), not as cut; a text on the
+    // move is judged where it stops.
+    std::vector<VisibleText> textsBeyondWindow() const;
+    // Whether anything of the subtree shows inside the window: a text or a picture.
+    static bool showsAnything(const engine::Node& root);
 
     // The finger, in design points (origin at the lower left).
     void tap(engine::Vec2 point);
@@ -85,7 +94,10 @@ public:
     std::optional<std::pair<int, std::string>> unmetWarning() const;
 
 private:
-    void collect(const engine::Node& node, const engine::Rect& clip, std::vector<VisibleText>& out) const;
+    // Each text on show in drawing order, with its box as the clips of its ancestors leave it; the window is not
+    // one of them.
+    using TextVisitor = std::function<void(const engine::Node&, std::string, const engine::Rect&)>;
+    static void walk(const engine::Node& node, const engine::Rect& clip, const TextVisitor& visit);
 
     SessionOptions options_;
     std::unique_ptr<engine::SdlBackend> backend_;

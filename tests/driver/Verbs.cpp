@@ -276,6 +276,9 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                        },
                        [link](Session& session, const Step& s) { return setHero(session, *link, s); }});
     verbs.add("open", {"open TAG", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); }, openScreen});
+    verbs.add("close", {"close TAG", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); }, closeScreen});
+    verbs.add("expect-fit", {"expect-fit [SCREEN]   (no text cut by the window; the screen shows something)",
+                             [](const Step& s) { return firstOf(words(s, 0, 1), tags(s)); }, expectFit});
     // Puts the tutorial at a step without showing it, as the screens do before they point at the next control.
     verbs.add("guide", {"guide STEP", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
                         [](Session&, const Step& s) -> std::string {
@@ -544,7 +547,8 @@ void addFoundationVerbs(Verbs& verbs, server::StandInServer* standIn) {
                                 }});
 }
 
-bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName) {
+bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName,
+          bool keepGoing) {
     const std::string stem = std::filesystem::path(scriptName).stem().string();
     auto fail = [&](int line, std::string_view source, std::string_view why) {
         std::fprintf(stderr, "%.*s:%d: %.*s\n  %.*s\n", int(scriptName.size()), scriptName.data(), line,
@@ -554,13 +558,17 @@ bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, 
         }
         return false;
     };
+    bool passed = true;
     for (const Step& step : steps) {
         const Verb* verb = verbs.find(step.verb);
         std::string why = verb ? verb->run(session, step) : fmt::format("no verb {}", step.verb);
         for (const std::string& warning : session.takeWarnings()) {
             if (!session.acceptExpectedWarning(warning) && why.empty()) why = "unexpected warning: " + warning;
         }
-        if (!why.empty()) return fail(step.line, step.source, why);
+        if (why.empty()) continue;
+        if (!keepGoing || !step.verb.starts_with("expect")) return fail(step.line, step.source, why);
+        fail(step.line, step.source, why);
+        passed = false;
     }
     if (auto unmet = session.unmetWarning()) {
         const auto& [line, fragment] = *unmet;
@@ -568,7 +576,7 @@ bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, 
         return fail(line, it != steps.end() ? it->source : std::string(),
                     fmt::format("no warning containing \"{}\" came", fragment));
     }
-    return true;
+    return passed;
 }
 
 }  // namespace drive

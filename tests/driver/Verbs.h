@@ -44,8 +44,8 @@ private:
 // tap, drag, type, key, wait, expect, expect-warning, shot, dump, and start (without a role).
 void addScreenVerbs(Verbs& verbs);
 // The verbs that need the game and the stand-in server (null: the verbs say that they need it): start
-// [fresh|veteran], role, expect-state, open TAG, expect-shown, expect-hidden, expect-request, expect-no-request,
-// goto-login, server-wait.
+// [fresh|veteran], role, expect-state, open TAG, close TAG, expect-fit, expect-shown, expect-hidden, expect-request,
+// expect-no-request, goto-login, server-wait.
 void addGameVerbs(Verbs& verbs, server::StandInServer* server = nullptr);
 // Before each frame the session waits (a few seconds at most) for the requests and the platform's jobs that are under
 // way, so that replies which are due arrive; dump lists the server's requests.
@@ -74,7 +74,10 @@ void addMercenaryVerbs(Verbs& verbs, server::StandInServer* server);
 void addPaymentVerbs(Verbs& verbs, desktop::Platform* platform);
 
 // Plays the steps in order. On the first failure (a step, or a warning that the script did not expect) it prints
-// the line and why, saves a picture of the screen, and returns false.
-bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName);
+// the line and why, saves a picture of the screen, and returns false. With keepGoing, a failed check (a verb
+// "expect...") is reported the same way and the steps go on, so that one run lists every fault; it still returns
+// false.
+bool play(Session& session, const Verbs& verbs, const std::vector<Step>& steps, std::string_view scriptName,
+          bool keepGoing = false);
 
 }  // namespace drive

@@ -58,6 +58,7 @@ struct JourneyOptions {
     std::string gallery;
     engine::Size frame;
     std::string script;
+    bool keepGoing = false;
 };
 
 // Plays steps against one start of the game, with its own stand-in server and platform side on the shared files.
@@ -88,7 +89,7 @@ int playInOneProcess(const JourneyOptions& options, const std::vector<drive::Ste
         std::fprintf(stderr, "%s: the game did not start again\n", options.script.c_str());
         return kStepFailed;
     }
-    return drive::play(session, verbs, steps, options.script) ? 0 : kStepFailed;
+    return drive::play(session, verbs, steps, options.script, options.keepGoing) ? 0 : kStepFailed;
 }
 
 }  // namespace
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     });
     cli.add_option("--package", package, "Folder of the game's package")->capture_default_str();
     cli.add_option("--gallery", gallery, "Folder for shots and pictures of failures")->capture_default_str();
+    bool keepGoing = false;
+    cli.add_flag("--keep-going", keepGoing, "Report a failed check and go on, so that one run lists every fault");
     cli.add_option("SCRIPT", script, "The journey script")->required();
     cli.footer("Verbs:\n" + [] {
         drive::Verbs verbs;
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
 
     // Each "restart" ends the game's process and starts a new one on the same files, as a player who quits and comes
     // back: the steps up to it play in a child process, the next ones in another.
-    const JourneyOptions options{dataFolder, package, gallery, *desktop::parseFrameSize(frame), script};
+    const JourneyOptions options{dataFolder, package, gallery, *desktop::parseFrameSize(frame), script, keepGoing};
     std::vector<drive::Step> part;
     bool restarted = false;
     for (std::size_t i = 0; i <= parsed.steps.size(); ++i) {

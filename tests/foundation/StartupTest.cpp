@@ -55,8 +55,9 @@ TEST_P(DesignResolution, FollowsTheShapeOfTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DesignResolution,
                          ::testing::Values(ShapeCase{{768, 1024}, 850, 0},     // 4/3, a tablet
-                                           ShapeCase{{480, 720}, 720, -130},   // 1.5
-                                           ShapeCase{{480, 696}, 696, -154},   // 1.45 exactly
+                                           ShapeCase{{640, 960}, 850, 0},      // 1.5: bars at the sides
+                                           ShapeCase{{480, 696}, 850, 0},      // 1.45 exactly
+                                           ShapeCase{{800, 1280}, 850, 0},     // 1.6
                                            ShapeCase{{480, 850}, 850, 0},      // the design's own shape
                                            ShapeCase{{1080, 1920}, 850, 0}));  // 16/9
 
@@ -326,11 +327,12 @@ TEST_F(GameStart, TheBackgroundPausesTheEngineAndTheMusicAndTheForegroundResumes
     EXPECT_FLOAT_EQ(musicVolume(), 1);  // outside the world, the volumes stay as they were
 }
 
-TEST_F(GameStart, AShortScreenGetsAShorterDesignAndTheScreensMoveDown) {
-    director().setFrameSize(480, 720);
+TEST_F(GameStart, AShortScreenShowsTheWholeDesignWithBarsAtItsSides) {
+    director().setFrameSize(640, 960);
     launch();
-    EXPECT_FLOAT_EQ(director().winSize().height, 720);
-    EXPECT_FLOAT_EQ(UiMger::getInstance().screenOffset().height, -130);
+    EXPECT_FLOAT_EQ(director().winSize().height, 850);
+    EXPECT_FLOAT_EQ(UiMger::getInstance().screenOffset().height, 0);
+    EXPECT_LT(director().viewport().width, 640) << "the design is narrower than the frame";
 }
 
 }  // namespace

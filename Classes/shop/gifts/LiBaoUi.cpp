@@ -21,7 +21,10 @@
 #include "engine/text/RichLabel.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
+#include "engine/widgets/NineSlice.h"
 #include "engine/widgets/ScrollView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,10 +41,10 @@ constexpr engine::Color3 kClaimColour{58, 42, 16};
 constexpr int kTextCodeTitle = 60071, kTextCodePrompt = 60069, kTextCodeFirst = 60114;
 constexpr int kPlatformPlain = 1;
 constexpr int kLayerPriority = -2, kButtonPriority = -3;
-// The icon and the button sit at the row's middle height, the text hangs from just below its top edge, so that a row
-// as tall as the back picture holds a title and three lines of description.
+// The icon and the button stand at the row's middle height; the text hangs from just below its top edge.
 constexpr float kIconX = 60, kClaimX = 420;
-constexpr float kTextLeft = 120, kTextBelowTop = 22, kLineSpacing = 4, kTextWidth = 262;
+constexpr float kTextLeft = 120, kTextMargin = 22, kLineSpacing = 4, kTextWidth = 262;
+constexpr float kBackInset = 16;
 constexpr int kSmall = 14, kLarge = 16;
 constexpr int kHubScreen = 1;
 constexpr int kLevelPackStep = 36, kGuideLevelPack = 2;
@@ -63,6 +66,7 @@ public:
             label_->setMarkup(UiTools::getHLStr(HtmlLabel::convertLessSign(gift.title), kLarge, "ffcc00") + "<br/>" +
                               UiTools::getHLStr(HtmlLabel::convertLessSign(gift.context), kSmall, "00ff00"));
         if (claim_) claim_->setEnabled(gift.claimable);
+        fitText();
     }
     float getheight() const { return back_ ? back_->contentSize().height : 0; }
     engine::Rect getBtnRect() const {
@@ -71,15 +75,29 @@ public:
     int giftId() const { return gift_.giftId; }
 
 private:
+    // A long description makes the row taller rather than run over its frame; the icon and button stay centred.
+    void fitText() {
+        if (!back_ || !label_) return;
+        const float height = std::max(baseHeight_, label_->contentSize().height + 2 * kTextMargin);
+        back_->setContentSize({back_->contentSize().width, height});
+        setContentSize(back_->contentSize());
+        label_->setPosition(label_->position().x, height - kTextMargin);
+        const float lift = (height - baseHeight_) / 2;
+        if (icon_) icon_->setPosition(kIconX, baseHeight_ / 2 + lift);
+        if (claim_) claim_->setPosition(kClaimX, baseHeight_ / 2 + lift);
+    }
+
     void build() {
-        auto back = engine::Sprite::createWithFrameName("libaoui_item_back");
+        auto back = engine::NineSlice::createWithFrameName("libaoui_item_back");
+        back->setInsets({kBackInset, kBackInset, kBackInset, kBackInset});
         back->setAnchorPoint({0, 0});
+        baseHeight_ = back->contentSize().height;
         back_ = back.get();
         addChild(back, 0, kRowBack);
         setContentSize(back->contentSize());
-        const float middle = back->contentSize().height / 2;
         auto icon = engine::Sprite::createWithFrameName("libaoui_item_icon");
-        icon->setPosition(kIconX, middle);
+        icon->setPosition(kIconX, baseHeight_ / 2);
+        icon_ = icon.get();
         addChild(icon, 0, kRowIcon);
         auto claim = UiTools::createItemImageBtn("libaoui_linqu_btn", "libaoui_linqu_btn", "libaoui_linqu_btn_h", this,
                                                  &LiBaoItemUI::onLingQuBtn);
@@ -91,14 +109,14 @@ private:
             caption->setColor(kClaimColour);
             caption->setPosition(claim->contentSize().width / 2, claim->contentSize().height / 2);
             claim->addChild(caption);
-            claim->setPosition(kClaimX, middle);
+            claim->setPosition(kClaimX, baseHeight_ / 2);
             claim_ = claim.get();
             menu->addChild(claim, 0, kClaimButton);
         }
         addChild(menu, 0, kRowMenu);
         auto label = engine::RichLabel::create();
         label->setAnchorPoint({0, 1});
-        label->setPosition(back->contentSize().width * 0.5f - kTextLeft, back->contentSize().height - kTextBelowTop);
+        label->setPosition(back->contentSize().width * 0.5f - kTextLeft, baseHeight_ - kTextMargin);
         label->setLineSpacing(kLineSpacing);
         label->setPreferredSize({kTextWidth, 0});  // wraps short of the claim button
         label_ = label.get();
@@ -107,7 +125,9 @@ private:
     void onLingQuBtn(engine::Node*) { GiftMgr::getInstance()->sendGetGift(gift_.giftId); }
 
     _GiftNode gift_;
-    engine::Sprite* back_ = nullptr;
+    engine::NineSlice* back_ = nullptr;
+    engine::Sprite* icon_ = nullptr;
+    float baseHeight_ = 0;
     engine::MenuItemImage* claim_ = nullptr;
     engine::RichLabel* label_ = nullptr;
 };
