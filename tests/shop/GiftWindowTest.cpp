@@ -55,7 +55,8 @@ TEST_F(GiftWindow, ListsThePacksTopFirst) {
     const engine::Node* upper = rows[1].get();
     ASSERT_TRUE(lower && upper);
     EXPECT_GT(upper->position().y, lower->position().y);
-    EXPECT_EQ(list->container()->contentSize().height, lower->contentSize().height * 2);
+    // Rows grow to fit their description, so the list is as tall as the two together.
+    EXPECT_FLOAT_EQ(list->container()->contentSize().height, lower->contentSize().height + upper->contentSize().height);
     const engine::MenuItem* code = codeButton(layer);
     ASSERT_NE(code, nullptr);
     EXPECT_TRUE(code->isVisible());
