@@ -7,6 +7,7 @@
 #include "driver/Session.h"
 #include "driver/Verbs.h"
 #include "engine/base/Log.h"
+#include "foundation/ClientCfg.h"
 #include "foundation/PlatformCallbacks.h"
 #include "server/core/Log.h"
 #include "shell/Login.h"
@@ -112,6 +113,7 @@ TEST(Secrets, NoPasswordTicketOrKeyShowsInALogOrInTheClearInTheFiles) {
         ASSERT_TRUE(keys);
         drive::Session session({data, package, data / "gallery", {480, 850}});
         ASSERT_TRUE(session.ready());
+        ClientCfg::getInstance().reload();  // the settings of this data folder, as in a process of its own
         // Every level, debug included, on the way to the driver's own check for warnings.
         auto driverSink = std::make_shared<engine::log::Sink>();
         *driverSink = engine::log::setSink([captured, driverSink](engine::log::Level level, std::string_view line) {
