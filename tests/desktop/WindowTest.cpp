@@ -242,7 +242,12 @@ protected:
         if (packageFolder) args.insert(args.end(), {"--package", packageFolder});
         ++runs;
         gameLog = folder / ("vodra-" + std::to_string(runs) + ".log");
-        game = Child(args, {"DISPLAY=" + displayName, "SDL_AUDIODRIVER=dummy"}, gameLog);
+        // Under the sanitizers: the display's and the graphics driver's libraries keep memory for the process that
+        // the leak check cannot tell from ours; the journeys check the game's own leaks without a window.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string noLeakCheck =
+            "ASAN_OPTIONS=" + (sanitizer ? std::string(sanitizer) + ":" : std::string()) + "detect_leaks=0";
+        game = Child(args, {"DISPLAY=" + displayName, "SDL_AUDIODRIVER=dummy", noLeakCheck}, gameLog);
         ASSERT_TRUE(game.running());
         const auto end = Clock::now() + 30s;
         while (!(window = findWindow())) {
