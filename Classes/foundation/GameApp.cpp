@@ -4,6 +4,9 @@
 
 #include "battle/BattleHooks.h"
 #include "battle/CombatSetData.h"
+#include "battle/CowBoy.h"
+#include "battle/FightingMger.h"
+#include "battle/MapMger.h"
 #include "foundation/AudioPlayer.h"
 #include "foundation/ClientCfg.h"
 #include "foundation/Database.h"
@@ -17,12 +20,17 @@
 #include "items/CountMgr.h"
 #include "items/DFLevel.h"
 #include "items/RoleMger.h"
+#include "mercenaries/CardMgr.h"
 #include "mercenaries/MQueue.h"
+#include "mercenaries/cards/CardMger2.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "shell/MailStore.h"
 #include "shell/NewRole.h"
 #include "shell/RoleNames.h"
 #include "shell/RoleUi.h"
+#include "shell/SeverList.h"
 #include "shell/ShellHooks.h"
 #include "shell/World.h"
 #include "shell/jniManager.h"
@@ -30,7 +38,12 @@
 #include "shop/events/HuoDongMgr.h"
 #include "shop/pay/RechargeUi.h"
 #include "skills/SkillMger.h"
+#include "social/FriendMger.h"
+#include "social/guild/GuildMgr.h"
+#include "social/ranks/RankingMgr.h"
+#include "social/team/TeamMgr.h"
 #include "ui/Kit.h"
+#include "ui/MsgBoxUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiResourceMgr.h"
 #include "ui/anim/AnimationCache.h"
@@ -141,6 +154,7 @@ void madeBeforeTheGame() {
     c_db_manager::getSingleton();
     UiResourceMgr::getInstance();
     UiMger::getInstance();
+    MsgBoxUiMger::getInstance();
     AnimationCache::getInstance();
     AnimationPlayer::getInstance();
     MyHandler::getInstance();
@@ -155,6 +169,20 @@ void madeBeforeTheGame() {
     CountMgr::getInstance();
     roleMger::getInstance();
     skillMger::getInstance();
+    // The scenes' controllers, which the shutdown closes, and what the world's close stops.
+    SeverList::getInstance();
+    login::getInstance();
+    NewRole::getInstance();
+    FightingMger::getInstance();
+    MapMger::getInstance();
+    CowBoy::getInstance();
+    friendMger::getInstance();
+    GuildMgr::getInstance();
+    RankingMgr::getInstance();
+    TeamMgr::getInstance();
+    CardMgr::getInstance();
+    CardMger2::getInstance();
+    MailStore::getInstance();
     // Lives to the end; hears every role summary and detail from the login on.
     MQueue::getInstance();
     world::getInstance();

@@ -115,8 +115,9 @@ bool StandInServer::start() {
         if (response.status == kHttpNotFound) response.set_content("Not found", kPageType);
     });
 
-    port_ = options_.port > 0 ? (http_->bind_to_port(kLoopback, options_.port) ? options_.port : -1)
-                              : http_->bind_to_any_port(kLoopback);
+    // Started again after a stop, it listens where it listened, so that its clients find it.
+    const int wanted = options_.port > 0 ? options_.port : port_;
+    port_ = wanted > 0 ? (http_->bind_to_port(kLoopback, wanted) ? wanted : -1) : http_->bind_to_any_port(kLoopback);
     if (port_ <= 0) {
         lastError_ = "the port cannot be opened on the loopback interface";
         http_.reset();

@@ -47,7 +47,8 @@ public:
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
-    // False, with the reason in lastError(), when the keys, the database or the port cannot be had.
+    // False, with the reason in lastError(), when the keys, the database or the port cannot be had. Started again
+    // after a stop, it listens on the port it had.
     bool start();
     // Stops listening, ends held replies and waits for the requests being answered. Idempotent.
     void stop();

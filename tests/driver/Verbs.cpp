@@ -397,10 +397,10 @@ std::string needServer(const server::StandInServer* server) {
 void addFoundationVerbs(Verbs& verbs, server::StandInServer* standIn) {
     verbs.add(
         "server",
-        {"server stop | server hold COMMAND [RESULT \"TEXT\"] | server release",
+        {"server stop | server start | server hold COMMAND [RESULT \"TEXT\"] | server release",
          [](const Step& s) -> std::string {
              if (s.args.empty()) return words(s, 1, 4);
-             if (s.args[0] == "stop" || s.args[0] == "release") return words(s, 1, 1);
+             if (s.args[0] == "stop" || s.args[0] == "start" || s.args[0] == "release") return words(s, 1, 1);
              if (s.args[0] != "hold") return fmt::format("no server switch {}", s.args[0]);
              if (s.args.size() != 2 && s.args.size() != 4) return "server hold takes COMMAND [RESULT \"TEXT\"]";
              return numbers(Step{s.line, s.verb, {s.args[1], s.args.size() == 4 ? s.args[2] : "0"}, s.source});
@@ -410,6 +410,9 @@ void addFoundationVerbs(Verbs& verbs, server::StandInServer* standIn) {
              if (s.args[0] == "stop") {
                  standIn->stop();
                  return {};
+             }
+             if (s.args[0] == "start") {  // again, where it listened and on the same files
+                 return standIn->start() ? std::string() : "the server did not start again: " + standIn->lastError();
              }
              if (s.args[0] == "release") {
                  // Again and again: a request may reach the server only after the first release.

@@ -29,7 +29,17 @@ public final class vodraJni {
     public static final String PRICE_LIST = "6=¥6 💎×60";
     private static final List<String> received = new ArrayList<>();
 
-    private static synchronized void record(String call) { received.add(call); }
+    /** A platform side that does what a phone's does with the calls it receives (JniWorld); none by default. */
+    interface Side {
+        void received(String call);
+    }
+    static volatile Side side;
+
+    private static synchronized void record(String call) {
+        received.add(call);
+        Side s = side;
+        if (s != null) s.received(call);
+    }
 
     /** The calls received since the last take, each as its name and arguments separated by '|'. */
     public static synchronized String[] takeReceived() {
@@ -46,7 +56,8 @@ public final class vodraJni {
     static void downloadServerList(String zone) { record("downloadServerList|" + zone); }
     static void dowZoneList() { record("dowZoneList"); }
     static void selectRole(String report) { record("selectRole|" + report); }
-    static int onUpdataApk() { record("onUpdataApk"); return 0; }
+    // With a platform side there is no newer app to install, and the player joins.
+    static int onUpdataApk() { record("onUpdataApk"); return side != null ? 1 : 0; }
     static void backKeyPressed() { record("backKeyPressed"); }
     static void showPlatformMsgBox(String text) { record("showPlatformMsgBox|" + text); }
     static String getPriceListAND() { record("getPriceListAND"); return PRICE_LIST; }
