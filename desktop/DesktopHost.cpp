@@ -216,6 +216,20 @@ void DesktopHost::Impl::scroll(const SDL_MouseWheelEvent& event) {
     touch(&engine::Director::touchesEnded, end);
 }
 
+// ---- leaving
+
+void DesktopHost::askToLeave() {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
+    };
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, impl_->window, kTitle, "Leave Vodra? Your hero fights on while you are away.",
+        SDL_arraysize(buttons),     buttons,       nullptr};
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1) impl_->running = false;
+}
+
 // ---- the window
 
 std::unique_ptr<DesktopHost> DesktopHost::open(engine::Size windowPoints, bool fitToScreen) {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's window: a resizable, HiDPI-aware SDL window in which the game runs as on a phone. The mouse is the
-// finger, the wheel scrolls, Escape is the back key, minimising and restoring are the background and the
-// foreground, and the keyboard types into the text field that has it. It sleeps between frames.
+// finger, the wheel scrolls, Escape is the back key (which asks whether to leave), minimising and restoring are the
+// background and the foreground, and the keyboard types into the text field that has it. It sleeps between frames.
 #include "engine/app/Director.h"
 #include "engine/base/Geometry.h"
 
@@ -29,6 +29,10 @@ public:
     // Launches the application and runs it until the window is closed; returns the exit status. betweenFrames runs
     // on this thread before every frame (the platform side's calls into the game).
     int run(engine::AppDelegate& app, std::function<void()> betweenFrames = {});
+
+    // What the back key does on the desktop, as a phone's own side would: asks whether to leave, and closes the
+    // window when the player says so.
+    void askToLeave();
 
 private:
     struct Impl;

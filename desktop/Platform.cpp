@@ -28,7 +28,10 @@ Platform::Platform(PlatformSettings settings)
     handlers_->on("getPlatform", [](auto) { return Value(kPlatformVariant); });
     // There is no newer app to install here: the player joins with this one.
     handlers_->on("onUpdataApk", [](auto) { return Value(kUpdateJoins); });
-    handlers_->on("backKeyPressed", [](auto) { return Value(); });
+    handlers_->on("backKeyPressed", [this](auto) {
+        if (backKey_) backKey_();
+        return Value();
+    });
     // Payment moves no money here: a stand-in confirms or cancels, and credits the local server.
     payments_ = installPaymentService(*handlers_,
                                       {settings_.keys, settings_.payment, kPlatformVariant != kPlainVariant, {}, {}});

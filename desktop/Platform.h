@@ -8,6 +8,7 @@
 #include "desktop/Payments.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     void setPaymentAnswer(PaymentAnswer answer);
     std::vector<std::string> purchaseReports() const;
 
+    // What the back key does (a window asks whether to leave); nothing until set.
+    void setBackKey(std::function<void()> backKey) { backKey_ = std::move(backKey); }
+
     // The host that runs the account service: the local server, or else the host of the zone list's address.
     static std::string serviceHost(const PlatformSettings& settings);
 
@@ -56,6 +60,7 @@ private:
     PlatformSettings settings_;
     std::shared_ptr<engine::platform::Handlers> handlers_;
     std::shared_ptr<PaymentService> payments_;
+    std::function<void()> backKey_;
 };
 
 }  // namespace desktop

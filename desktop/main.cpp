@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     if (zonesUrl.empty()) server.start(dataFolder, *keys, randomSeed());
     const std::string localServer = server.port() ? desktop::LocalServer::address(server.port()) : std::string();
     desktop::Platform platform({dataFolder, zonesUrl, localServer, {keys->sign, keys->login}});
+    platform.setBackKey([window = host.get()] { window->askToLeave(); });
     auto app = platform_callbacks::createApplication();
     return host->run(*app);
 }
