@@ -19,8 +19,9 @@ TEXT_CONSTANT = re.compile(r"\b(kText\w*)\s*=\s*(\d{4,})\b")  # sizes and child 
 RUN_BASE = re.compile(r"(First|Base|Start)$")
 TEXT_LIST = re.compile(r"\b(kText\w*)\s*\[[^\]]*\]\s*=\s*\{([^}]*)\}")
 INT_CONSTANT = re.compile(r"\b(k\w+)\s*=\s*(\d+)\b")
-LOOKUP = re.compile(r"\b(getString2|getString|uiText)\(\s*(\d+|k\w+)\s*\)")
 TABLE_OF = {"getString": "string", "getString2": "uitext", "uiText": "uitext"}
+# A file's own short-hand for a lookup: std::string text(int id) { return ...getString2(id); }
+WRAPPER = re.compile(r"std::string\s+(\w+)\(int\s*\w*\)\s*(?:const\s*)?\{[^}]*?\b(getString2|getString)\(")
 FRAME_CALL = re.compile(
     r"\b(?:createWithFrameName|setFrameName|getOrWarn)\(\s*\"([^\"]+)\"\s*\)"
     r"|\bsetBackgroundFrameName\([^,()]+,\s*\"([^\"]+)\"\s*\)"
@@ -76,12 +77,17 @@ def main():
         for sibling in (path.with_suffix(".h"), path):
             if sibling in code:
                 constants.update((name, int(value)) for name, value in INT_CONSTANT.findall(code[sibling]))
-        for match in LOOKUP.finditer(text):
-            argument = match[2]
+        tables = dict(TABLE_OF)
+        for sibling in (path.with_suffix(".h"), path):
+            if sibling in code:
+                tables.update((name, TABLE_OF[lookup]) for name, lookup in WRAPPER.findall(code[sibling]))
+        lookup = re.compile(r"\b(" + "|".join(tables) + r")\(\s*(\d+|k\w+)\s*\)")
+        for match in lookup.finditer(text):
+            argument, table = match[2], tables[match[1]]
             number = int(argument) if argument.isdigit() else constants.get(argument)
             checked["text"] += number is not None
-            if number is not None and number not in texts[TABLE_OF[match[1]]]:
-                missing.append(f"{where(match.start())}: text {number} not in table {TABLE_OF[match[1]]}")
+            if number is not None and number not in texts[table]:
+                missing.append(f"{where(match.start())}: text {number} not in table {table}")
         for match in FRAME_CALL.finditer(text):
             name = next(group for group in match.groups() if group)
             checked["frame"] += 1
