@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Every text id and frame name that the game's code names is in the built package.
+"""Every text id, frame name and scene file that the game's code names is in the built package.
 
 usage: references.py SOURCE_ROOT PACKAGE_DIR
 
 Text ids: the named constants kText... (single ids and lists), and the ids given to the text lookups directly or
 through a constant of the same file; a lookup's own table is checked where it is known ("string" for getString,
 "uitext" for getString2 and uiText), either table otherwise. Frames: the names that the code gives literally to a
-sprite, a nine-slice, a button or the frame cache. Prints what is missing, file and line, and exits 1.
+sprite, a nine-slice, a button or the frame cache, or keeps in a kFrame constant. Scene files: the names given to
+the scene reader literally or in a kScene constant, and every literal "....ccbi".
+Prints what is missing, with file and line, and then exits 1.
 """
 import pathlib
 import re
@@ -28,6 +30,7 @@ FRAME_CALL = re.compile(
     r"|\bFrameCache::instance\(\)\.get\(\s*\"([^\"]+)\"\s*\)"
     r"|\b(?:GetFrameByName|getIconFrameByName)\(\s*\"([^\"]+)\"\s*[,)]"
     r"|\bk\w*Frame\w*\s*=\s*\"([^\"]+)\"")
+SCENE = re.compile(r"\breadUiFromCCBI\(\s*\"([^\"]+)\"|\"([A-Za-z0-9_]+)\.ccbi\"|\bk\w*Scene\w*\s*=\s*\"([^\"]+)\"")
 # A prefix or a format names a family, not one frame.
 FAMILY = re.compile(r"[{%]|_$")
 
@@ -58,7 +61,8 @@ def main():
     root, package = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     texts, frames = package_texts(package), package_frames(package)
     either = texts["string"] | texts["uitext"]
-    missing, checked = [], {"text": 0, "frame": 0}
+    scenes = {scene.stem for scene in package.rglob("*.ccbi")}
+    missing, checked = [], {"text": 0, "frame": 0, "scene": 0}
     sources = sorted(p for p in (root / "Classes").rglob("*") if p.suffix in (".h", ".cpp"))
     code = {path: strip_comments(path.read_text(errors="replace")) for path in sources}
     for path, text in code.items():
@@ -93,9 +97,14 @@ def main():
             checked["frame"] += 1
             if name not in frames and not FAMILY.search(name):
                 missing.append(f"{where(match.start())}: frame {name}")
+        for match in SCENE.finditer(text):
+            name = next(group for group in match.groups() if group)
+            checked["scene"] += 1
+            if name not in scenes:
+                missing.append(f"{where(match.start())}: scene file {name}")
     for line in missing:
         print(line)
-    print(f"{checked['text']} text ids and {checked['frame']} frame names checked, {len(missing)} missing")
+    print(f"{checked['text']} text ids and {checked['frame']} frame names and {checked['scene']} scene files checked, {len(missing)} missing")
     return 1 if missing else 0
 
 
