@@ -8,6 +8,7 @@ through a constant of the same file; a lookup's own table is checked where it is
 "uitext" for getString2 and uiText), either table otherwise. Frames: the names that the code gives literally to a
 sprite, a nine-slice, a button or the frame cache, or keeps in a kFrame constant. Scene files: the names given to
 the scene reader literally or in a kScene constant, and every literal "....ccbi".
+Pictures named by the game data: the item icons, card pictures and bull-task heads.
 Prints what is missing, with file and line, and then exits 1.
 """
 import pathlib
@@ -31,6 +32,8 @@ FRAME_CALL = re.compile(
     r"|\b(?:GetFrameByName|getIconFrameByName)\(\s*\"([^\"]+)\"\s*[,)]"
     r"|\bk\w*Frame\w*\s*=\s*\"([^\"]+)\"")
 SCENE = re.compile(r"\breadUiFromCCBI\(\s*\"([^\"]+)\"|\"([A-Za-z0-9_]+)\.ccbi\"|\bk\w*Scene\w*\s*=\s*\"([^\"]+)\"")
+# The pictures that the game looks up by a table's cell: item icons, card pictures, bull-task heads.
+PICTURE_COLUMNS = (("iteminfo", "icon"), ("card", "image"), ("BullTask", "icon"))
 # A prefix or a format names a family, not one frame.
 FAMILY = re.compile(r"[{%]|_$")
 
@@ -44,9 +47,21 @@ def line_of(text, offset):
     return text.count("\n", 0, offset) + 1
 
 
+def game_data(package):
+    return sqlite3.connect(f"file:{package / 'Nelvar955.db'}?mode=ro", uri=True)
+
+
 def package_texts(package):
-    with sqlite3.connect(f"file:{package / 'Nelvar955.db'}?mode=ro", uri=True) as db:
+    with game_data(package) as db:
         return {table: {row[0] for row in db.execute(f"SELECT id FROM {table}")} for table in ("string", "uitext")}
+
+
+def table_pictures(package):
+    with game_data(package) as db:
+        for table, column in PICTURE_COLUMNS:
+            key_column = next(db.execute(f"PRAGMA table_info({table})"))[1]
+            for key, name in db.execute(f"SELECT {key_column}, {column} FROM {table}"):
+                yield f"table {table}, row {key}", str(name)
 
 
 def package_frames(package):
@@ -102,6 +117,10 @@ def main():
             checked["scene"] += 1
             if name not in scenes:
                 missing.append(f"{where(match.start())}: scene file {name}")
+    for where_, name in table_pictures(package):
+        checked["frame"] += 1
+        if name not in frames:
+            missing.append(f"{where_}: picture {name}")
     for line in missing:
         print(line)
     print(f"{checked['text']} text ids and {checked['frame']} frame names and {checked['scene']} scene files checked, {len(missing)} missing")
