@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Every text id, frame name and scene file that the game's code names is in the built package.
+"""Every text id, frame name, scene file and sound that the game's code names is in the built package.
 
 usage: references.py SOURCE_ROOT PACKAGE_DIR
 
@@ -8,6 +8,7 @@ through a constant of the same file; a lookup's own table is checked where it is
 "uitext" for getString2 and uiText), either table otherwise. Frames: the names that the code gives literally to a
 sprite, a nine-slice, a button or the frame cache, or keeps in a kFrame constant. Scene files: the names given to
 the scene reader literally or in a kScene constant, and every literal "....ccbi".
+Sounds: every literal "<folder>/<name>" whose folder is one of the package's sound folders.
 Pictures named by the game data: the item icons, card pictures and bull-task heads.
 Prints what is missing, with file and line, and then exits 1.
 """
@@ -77,7 +78,10 @@ def main():
     texts, frames = package_texts(package), package_frames(package)
     either = texts["string"] | texts["uitext"]
     scenes = {scene.stem for scene in package.rglob("*.ccbi")}
-    missing, checked = [], {"text": 0, "frame": 0, "scene": 0}
+    # Sounds are named "<folder of Audio>/<name>", without the file's suffix.
+    sounds = {f"{sound.parent.name}/{sound.stem}" for sound in (package / "Audio").rglob("*.*")}
+    sound_name = re.compile(r"\"((?:" + "|".join(sorted({name.split("/")[0] for name in sounds})) + r")/\w+)\"")
+    missing, checked = [], {"text": 0, "frame": 0, "scene": 0, "sound": 0}
     sources = sorted(p for p in (root / "Classes").rglob("*") if p.suffix in (".h", ".cpp"))
     code = {path: strip_comments(path.read_text(errors="replace")) for path in sources}
     for path, text in code.items():
@@ -117,13 +121,18 @@ def main():
             checked["scene"] += 1
             if name not in scenes:
                 missing.append(f"{where(match.start())}: scene file {name}")
+        for match in sound_name.finditer(text):
+            checked["sound"] += 1
+            if match[1] not in sounds:
+                missing.append(f"{where(match.start())}: sound {match[1]}")
     for where_, name in table_pictures(package):
         checked["frame"] += 1
         if name not in frames:
             missing.append(f"{where_}: picture {name}")
     for line in missing:
         print(line)
-    print(f"{checked['text']} text ids and {checked['frame']} frame names and {checked['scene']} scene files checked, {len(missing)} missing")
+    print(f"{checked['text']} text ids and {checked['frame']} frame names, {checked['scene']} scene files and "
+          f"{checked['sound']} sounds checked, {len(missing)} missing")
     return 1 if missing else 0
 
 
