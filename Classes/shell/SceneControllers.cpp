@@ -1,5 +1,4 @@
-// The shell's answers to the driver. Until the role-creation controller exists, closing it does nothing; each
-// controller replaces its lines here.
+// The shell's answers to the driver: each call goes to the controller or the world service that it names.
 #include "shell/SceneControllers.h"
 
 #include "battle/FightingMger.h"

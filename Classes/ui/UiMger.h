@@ -24,7 +24,7 @@ class UiMger {
 public:
     static UiMger& getInstance();
 
-    // Registers every screen that exists; a screen not built yet is simply not registered.
+    // Registers every screen under its tag; a second call keeps the screens already registered.
     void init();
     void addUi(int tag, std::unique_ptr<UiInterface> ui);
     UiInterface* getUI(int tag) const;

@@ -9,7 +9,10 @@
 #include "mercenaries/cards/SmokeCardUi.h"
 #include "mercenaries/cards/card10Ui.h"
 #include "mercenaries/cards/cardItem.h"
+#include "shop/mall/MallUi.h"
 #include "social/SocialWorld.h"
+#include "ui/GuideNode.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
@@ -217,6 +220,27 @@ TEST_F(CardScreens, ThePickedCardShowsThePrizeAndTheOthersTheSideCards) {
     EXPECT_FLOAT_EQ(middle->turn(), 0);
     tap(centreOf(*confirm));
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagCardUi));
+}
+
+TEST_F(CardScreens, TheCardStepOfTheTutorialGoesOnToTheDrawButtonOfAnOpenMall) {
+    UiMger::getInstance().openui(kTagMallUi);
+    const engine::Rect drawButton = MallUi::getCardBtnPos();
+    ASSERT_GT(drawButton.size.width, 0);
+    roleMger::getInstance()->setAtrr(kAttrMaxMapIndex, 1);
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    guide->setType(kGuideCards);
+    auto* pick = open<CardUiLayer>(kTagCardUi);
+    ASSERT_NE(pick, nullptr);
+    CardUi::setCard(cards()->getCard(30010));
+    tap(centreOf(*cardAt(pick, 1)));
+    seconds(2.5f);
+    ASSERT_TRUE(pick->isAllShown());
+    tap(centreOf(*pick->getChildByTag(5)));
+
+    EXPECT_FALSE(UiMger::getInstance().isopenui(kTagCardUi));
+    EXPECT_EQ(guide->getType(), kGuideCardDraw);  // an empty rectangle would have ended the tutorial here
+    EXPECT_TRUE(guide->overlay()->is_rectPos(drawButton.center()));
+    guide->hide();
 }
 
 TEST_F(CardScreens, TheStripHoldsTheHeldCardsFirstAndAMadeCardMovesInBesideThem) {

@@ -5,6 +5,7 @@
 #include "mercenaries/cards/cardItem.h"
 #include "shell/SystemUi.h"
 #include "shell/jniManager.h"
+#include "shop/mall/MallUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
@@ -320,8 +321,7 @@ void CardUiLayer::confirm() {
             if (roleMger::getInstance()->getAtrr(kAttrMaxMapIndex) > 1) {
                 guide->hide();
             } else if (screens.isopenui(kTagMallUi)) {
-                // The mall is not built yet: its card-draw button has no rectangle to point at.
-                guide->show(engine::Rect{}, kGuideCardDraw);
+                guide->show(MallUi::getCardBtnPos(), kGuideCardDraw);
             } else {
                 guide->show(systemUi::getMallBtnWinPos(), kGuideMallBtn);
             }

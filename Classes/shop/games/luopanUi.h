@@ -45,7 +45,6 @@ protected:
     void onLoaded() override;
     // What both wheels do once their scene file is read: the banner, the start button and its priority.
     void loadCommon(const char* banner);
-    void sendSpin();
     // Everything still queued of the spin is dropped, so that a closed panel is never stepped.
     void cancelSteps();
 

@@ -299,4 +299,7 @@ void ArenaUiLayer::onPaiHangBtn(engine::Node*) {
     RankingMgr::getInstance()->sendRankList(kRankArena);
 }
 
-void ArenaUiLayer::onRongYuBtn(engine::Node*) { UiMger::getInstance().openui(kTagHonorStoresUi); }
+void ArenaUiLayer::onRongYuBtn(engine::Node*) {
+    UiMger::getInstance().openui(kTagHonorStoresUi);
+    RankingMgr::getInstance()->sendHonorStores();  // the store has asked for its own offers
+}
