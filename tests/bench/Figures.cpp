@@ -137,16 +137,17 @@ Figures measureFrames() {
     return {{"frame_own", own}, {"frame_total", total}};
 }
 
-Figures measureOpening() {
+Figures measureOpening(int onlyTag) {
     Game game;
     if (!started(game).empty()) return {};
     double slowest = 0;
     int slowestTag = -1;
     std::vector<std::pair<double, int>> medians;
     for (int tag : screenTags()) {
+        if (onlyTag >= 0 && tag != onlyTag) continue;
         const double first = openOnce(game, tag);
         Samples samples;
-        for (int i = 0; i < kOpenings; ++i) samples.add(openOnce(game, tag));
+        for (int i = 0; i < (onlyTag >= 0 ? 10 * kOpenings : kOpenings); ++i) samples.add(openOnce(game, tag));
         medians.push_back({samples.median(), tag});
         std::printf("open %2d first %.3f ms  median %.3f ms\n", tag, first * 1e3, samples.median() * 1e3);
         if (samples.median() > slowest) slowest = samples.median(), slowestTag = tag;

@@ -12,7 +12,7 @@ using Figures = std::map<std::string, double>;
 // back end that fills no pixel and with the software renderer.
 Figures measureFrames();
 // open_slowest: opening a screen and drawing it once, the median of several openings, for the slowest screen.
-Figures measureOpening();
+Figures measureOpening(int onlyTag = -1);  // -1: every screen
 // memory: the peak resident memory once every screen has been opened.
 Figures measureMemory();
 // growth: the live heap at the end of the eighth hour of idle battle, less that at the end of the first.

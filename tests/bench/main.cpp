@@ -63,13 +63,16 @@ int main(int argc, char** argv) {
     }
     // Without a sound card the dummy device still plays, for the game and the bare process alike.
     ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
-    // --only NAME measures one phase (frames, open, memory, growth, launch); --hours N shortens the idle battle.
+    // --only NAME measures one phase (frames, open, memory, growth, launch); --screen TAG opens only that screen, more
+    // often, for a profile; --hours N shortens the idle battle.
     std::string only;
-    int hours = kHours;
+    int hours = kHours, screen = -1;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--only" && i + 1 < argc) {
             only = argv[++i];
+        } else if (std::string_view(argv[i]) == "--screen" && i + 1 < argc) {
+            screen = std::atoi(argv[++i]);
         } else if (std::string_view(argv[i]) == "--hours" && i + 1 < argc) {
             hours = std::max(2, std::atoi(argv[++i]));
         } else {
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
     bench::Figures figures;
     auto take = [&](const bench::Figures& more) { figures.insert(more.begin(), more.end()); };
     if (wanted("frames")) take(inChild(bench::measureFrames));
-    if (wanted("open")) take(inChild(bench::measureOpening));
+    if (wanted("open")) take(inChild([screen] { return bench::measureOpening(screen); }));
     if (wanted("memory")) take(inChild(bench::measureMemory));
     if (wanted("launch")) take(bench::measureLaunch("/proc/self/exe"));
     if (wanted("growth")) take(inChild([hours] { return bench::measureGrowth(hours); }));
