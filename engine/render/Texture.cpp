@@ -1,23 +1,11 @@
 #include "engine/render/Texture.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
 namespace engine {
 namespace {
-#if defined(__GLIBC__)
-// Pictures are big and live briefly while they decode and upload. Blocks of a quarter mebibyte and more come straight
-// from the system and go back to it when freed, rather than leaving holes that the heap keeps for good; left to
-// itself, the C library raises that threshold to the size of the first big block freed.
-constexpr int kBigBlockBytes = 256 * 1024;
-[[maybe_unused]] const bool bigBlocksMapped = mallopt(M_MMAP_THRESHOLD, kBigBlockBytes) == 1;
-#endif
-
 // Never destroyed: textures held by other static caches may go after it at exit.
 std::unordered_set<Texture*>& allTextures() {
     static auto* textures = new std::unordered_set<Texture*>;
