@@ -553,3 +553,21 @@ TEST(TexturePixels, APictureWhoseFileCannotBeReadAgainShowsNothingRatherThanGarb
     EXPECT_EQ(picture->pixels(), std::vector<uint8_t>(16, 0));
     Texture::forgetUploads();
 }
+
+TEST_F(EngineCore, ASceneThatHasGoneTakesThePicturesThatOnlyItShowed) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    TextureCache& cache = TextureCache::instance();
+    cache.add("left.png", Texture::fromPixels(4, 4, white.data()));
+    cache.add("kept.png", Texture::fromPixels(4, 4, white.data()));
+    scene->addChild(Sprite::createWithTexture(cache.find("left.png")));
+    scene->addChild(Sprite::createWithTexture(cache.find("kept.png")));
+    auto next = Scene::create();
+    next->addChild(Sprite::createWithTexture(cache.find("kept.png")));
+    director().replaceScene(next, 0);
+    scene = next;  // nothing else holds the old scene
+    EXPECT_NE(cache.find("left.png"), nullptr);  // the old scene lives until the frame ends
+    frames(1);
+    EXPECT_EQ(cache.find("left.png"), nullptr);
+    EXPECT_NE(cache.find("kept.png"), nullptr);
+    cache.remove("kept.png");
+}
