@@ -564,7 +564,7 @@ TEST_F(EngineCore, ASceneThatHasGoneTakesThePicturesThatOnlyItShowed) {
     auto next = Scene::create();
     next->addChild(Sprite::createWithTexture(cache.find("kept.png")));
     director().replaceScene(next, 0);
-    scene = next;  // nothing else holds the old scene
+    scene = next;                                // nothing else holds the old scene
     EXPECT_NE(cache.find("left.png"), nullptr);  // the old scene lives until the frame ends
     frames(1);
     EXPECT_EQ(cache.find("left.png"), nullptr);
