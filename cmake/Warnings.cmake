@@ -5,6 +5,10 @@ target_compile_options(vodra_flags INTERFACE
   -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Wformat=2
   # Floating point is evaluated as written: some rules depend on the exact rounding.
   -ffp-contract=off -fno-fast-math)
+# At -O3, GCC 12 sees overlapping copies and unset bytes inside std::string's own code that cannot happen; the other
+# builds keep both warnings.
+target_compile_options(vodra_flags INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-restrict -Wno-maybe-uninitialized>)
 if(VODRA_WERROR)
   target_compile_options(vodra_flags INTERFACE -Werror)
 endif()

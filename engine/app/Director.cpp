@@ -4,11 +4,17 @@
 #include "engine/render/Backend.h"
 #include "engine/render/DrawContext.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+// A scene went this frame: the pictures that only it showed go at the frame's end (the login's backdrops are big).
+bool sceneLeft = false;
+}  // namespace
 
 Director& Director::instance() {
     static Director director;
@@ -115,6 +121,7 @@ void Director::replaceScene(Ref<Scene> scene, float fadeSeconds) {
             old->onExit();
             old->cleanup();
             keepUntilFrameEnd(old.get());
+            sceneLeft = true;
         }
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
@@ -135,6 +142,7 @@ void Director::finishTransition() {
         old->onExit();
         old->cleanup();
         keepUntilFrameEnd(old.get());
+        sceneLeft = true;
     }
     if (arrived) arrived->onEnterTransitionDidFinish();
 }
@@ -159,6 +167,10 @@ void Director::tick(float dt) {
     if (animating_) draw();
     ++frames_;
     releaseFrameObjects();
+    if (sceneLeft) {
+        sceneLeft = false;
+        TextureCache::instance().purgeUnused();
+    }
 }
 
 void Director::draw() {

@@ -31,7 +31,41 @@ Ref<Texture> Texture::fromPixels(int pixelWidth, int pixelHeight, const uint8_t*
     return texture;
 }
 
+Ref<Texture> Texture::fromPixels(int pixelWidth, int pixelHeight, std::vector<uint8_t>&& rgba, float pixelsPerPoint) {
+    Ref<Texture> texture(new Texture(pixelWidth, pixelHeight, pixelsPerPoint));
+    size_t bytes = size_t(texture->width_) * size_t(texture->height_) * 4;
+    if (rgba.size() == bytes) {
+        texture->pixels_ = std::move(rgba);
+    } else {
+        texture->pixels_.assign(bytes, 0);
+    }
+    return texture;
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    ensurePixels();
+    return pixels_;
+}
+
+bool Texture::ensurePixels() const {
+    const size_t bytes = size_t(width_) * size_t(height_) * 4;
+    if (pixels_.size() == bytes) return true;
+    std::vector<uint8_t> rgba;
+    if (reload_ && reload_(rgba) && rgba.size() == bytes) {
+        pixels_ = std::move(rgba);
+        return true;
+    }
+    pixels_.assign(bytes, 0);
+    return false;
+}
+
+void Texture::dropPixelsIfReloadable() {
+    if (reload_ && handle_) std::vector<uint8_t>().swap(pixels_);
+}
+
 void Texture::update(int x, int y, int width, int height, const uint8_t* rgba) {
+    ensurePixels();
+    reload_ = nullptr;
     x = std::clamp(x, 0, width_), y = std::clamp(y, 0, height_);
     int w = std::min(width, width_ - x), h = std::min(height, height_ - y);
     if (w <= 0 || h <= 0 || !rgba) return;
@@ -53,9 +87,11 @@ Backend::TextureHandle Texture::handle(Backend* backend) {
     if (!backend || width_ == 0 || height_ == 0) return nullptr;
     if (backend_ != backend) {
         releaseHandle();
+        ensurePixels();
         backend_ = backend;
         handle_ = backend->createTexture(width_, height_, pixels_.data());
         dirty_ = false;
+        dropPixelsIfReloadable();
     } else if (dirty_ && handle_) {
         // Upload only the rows that changed, from the full-width copy.
         const PixelRect& area = dirtyArea_;
@@ -82,5 +118,17 @@ void Texture::forgetUploads() {
         texture->handle_ = nullptr;
     }
 }
+
+}  // namespace engine
+
+namespace engine {
+
+size_t Texture::heldBytes() {
+    size_t bytes = 0;
+    for (const Texture* texture : allTextures()) bytes += texture->pixels_.capacity();
+    return bytes;
+}
+
+size_t Texture::count() { return allTextures().size(); }
 
 }  // namespace engine

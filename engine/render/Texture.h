@@ -1,10 +1,13 @@
 #pragma once
-// A picture held in memory and uploaded to the back end when it is first drawn.
+// A picture held in memory and uploaded to the back end when it is first drawn. A picture that can be read again (one
+// of a file) lets go of its pixels once uploaded, since the back end keeps its own copy; it reads them again when they
+// are needed (another back end, a lost context, a change of some of its pixels).
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
 #include "engine/render/Backend.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -13,29 +16,44 @@ class Texture : public Object {
 public:
     // RGBA pixels, top row first. pixelsPerPoint tells how big the picture is on screen.
     static Ref<Texture> fromPixels(int pixelWidth, int pixelHeight, const uint8_t* rgba, float pixelsPerPoint = 1);
+    // Takes the rows as they are when there are width x height x 4 bytes of them, else starts see-through.
+    static Ref<Texture> fromPixels(int pixelWidth, int pixelHeight, std::vector<uint8_t>&& rgba,
+                                   float pixelsPerPoint = 1);
     ~Texture() override;
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     float pixelsPerPoint() const { return scale_; }
     Size size() const { return {width_ / scale_, height_ / scale_}; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
 
-    // Replaces a region (top-left origin, pixels) and uploads it again.
+    // Where the pixels can be read again: fills rgba with the picture's rows, or returns false.
+    using Reload = std::function<bool(std::vector<uint8_t>& rgba)>;
+    void setReload(Reload reload) { reload_ = std::move(reload); }
+
+    // Replaces a region (top-left origin, pixels) and uploads it again. The picture is no longer its file's, so it
+    // keeps its pixels from then on.
     void update(int x, int y, int width, int height, const uint8_t* rgba);
 
     // The back-end handle, created on first use; null without a back end.
     Backend::TextureHandle handle(Backend* backend);
     // Forgets every upload, as after the graphics context was lost.
     static void forgetUploads();
+    // The bytes of pixels that all textures hold in memory, and how many textures there are.
+    static size_t heldBytes();
+    static size_t count();
 
 private:
     Texture(int width, int height, float scale);
     void releaseHandle();
+    // The pixels are in memory (read again if need be); false, with see-through ones, when they could not be read.
+    bool ensurePixels() const;
+    void dropPixelsIfReloadable();
 
     int width_, height_;
     float scale_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    Reload reload_;
     Backend* backend_ = nullptr;
     Backend::TextureHandle handle_ = nullptr;
     bool dirty_ = true;

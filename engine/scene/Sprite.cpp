@@ -9,8 +9,6 @@
 #include <SDL_image.h>
 #include <tinyxml2.h>
 
-#include <cstring>
-
 namespace engine {
 
 // ---- frames
@@ -44,21 +42,39 @@ DecodedImage decodeImage(const uint8_t* data, size_t size) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) return image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(size_t(rgba->w) * rgba->h * 4);
-    for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(&image.rgba[size_t(row) * rgba->w * 4],
-                    static_cast<uint8_t*>(rgba->pixels) + size_t(row) * rgba->pitch, size_t(rgba->w) * 4);
+    // A picture with a palette is converted whole; others go straight into the rows that the texture keeps, so that a
+    // big picture is never held three times over.
+    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(decoded);
+        if (!rgba) return image;
+        decoded = rgba;
     }
-    SDL_FreeSurface(rgba);
+    std::vector<uint8_t> rgba(size_t(decoded->w) * size_t(decoded->h) * 4);
+    if (SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                          SDL_PIXELFORMAT_ABGR8888, rgba.data(), decoded->w * 4) == 0) {
+        image.width = decoded->w;
+        image.height = decoded->h;
+        image.rgba = std::move(rgba);
+    }
+    SDL_FreeSurface(decoded);
     return image;
 }
 
 void endDecodingThread() { SDL_TLSCleanup(); }
+
+namespace {
+// A cached picture's pixels, read again from its file.
+Texture::Reload readAgain(const std::string& name) {
+    return [name](std::vector<uint8_t>& rgba) {
+        auto bytes = Files::instance().read(name);
+        DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size()) : DecodedImage{};
+        if (!image) return false;
+        rgba = std::move(image.rgba);
+        return true;
+    };
+}
+}  // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -75,7 +91,8 @@ Texture* TextureCache::get(const std::string& name) {
         missing_.insert(name);
         return nullptr;
     }
-    Ref<Texture> texture = Texture::fromPixels(image.width, image.height, image.rgba.data(), scale_);
+    Ref<Texture> texture = Texture::fromPixels(image.width, image.height, std::move(image.rgba), scale_);
+    texture->setReload(readAgain(name));
     return textures_.emplace(name, std::move(texture)).first->second.get();
 }
 
@@ -113,10 +130,12 @@ void TextureCache::reloadFiles() {
             ++it;  // not a file (a picture made in memory), or one that went away: left as it is
         } else if (image.width == texture.pixelWidth() && image.height == texture.pixelHeight()) {
             texture.update(0, 0, image.width, image.height, image.rgba.data());
+            texture.setReload(readAgain(it->first));  // it shows its file again
             ++it;
         } else {
             // Another size cannot change under the sprites that show it: they keep the old one until made again.
-            it->second = Texture::fromPixels(image.width, image.height, image.rgba.data(), scale_);
+            it->second = Texture::fromPixels(image.width, image.height, std::move(image.rgba), scale_);
+            it->second->setReload(readAgain(it->first));
             ++it;
         }
     }

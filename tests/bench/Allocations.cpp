@@ -1,8 +1,12 @@
 #include "bench/Allocations.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <string>
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -10,6 +14,23 @@ std::atomic<long long> allocations{0};
 
 namespace bench {
 long long allocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+double liveHeapBytes() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+double peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word != "VmHWM:") continue;
+        double kib = 0;
+        status >> kib;
+        return kib * 1024;
+    }
+    return 0;
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) {

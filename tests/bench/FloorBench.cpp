@@ -1,41 +1,23 @@
-// The floor that the game's own figures are measured against: SDL's software renderer drawing one opaque 480 x 850
-// picture and 150 blended 64 x 64 sprites a frame, straight through SDL; then the same scene through the engine
-// (scene, sprites, draw context), and a frame in which nothing changed, which must allocate nothing.
+// The floor, straight through SDL; then the same scene through the engine (scene, sprites, draw context), and a frame
+// in which nothing changed, which must allocate nothing.
 #include "bench/Allocations.h"
+#include "bench/Floor.h"
 #include "engine/app/Director.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 850;
-constexpr int kSprites = 150;
-constexpr int kSpriteSide = 64;
+constexpr int kWidth = bench::kFloorWidth, kHeight = bench::kFloorHeight;
+constexpr int kSprites = bench::kFloorSprites;
+constexpr int kSpriteSide = bench::kFloorSpriteSide;
 constexpr float kFrameSeconds = 1.f / 30;
-
-engine::Ref<engine::Texture> picture(int width, int height, bool opaque) {
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            p[0] = uint8_t(x * 255 / width), p[1] = uint8_t(y * 255 / height), p[2] = 160;
-            // A soft disc: every pixel of the sprite blends, none is fully see-through or fully opaque.
-            float dx = float(x - width / 2) / float(width / 2), dy = float(y - height / 2) / float(height / 2);
-            p[3] = opaque ? 255 : uint8_t(32 + 191 * std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy)));
-        }
-    }
-    return engine::Texture::fromPixels(width, height, rgba.data());
-}
 
 // The floor's scene on stage in an offscreen back end; gone with the object.
 class FloorScene {
@@ -47,8 +29,8 @@ public:
         director.setDesignResolution(kWidth, kHeight);
         director.setFrameSize(kWidth, kHeight);
         auto scene = engine::Scene::create();
-        auto ground = picture(kWidth, kHeight, true);
-        auto ball = picture(kSpriteSide, kSpriteSide, false);
+        auto ground = bench::floorPicture(kWidth, kHeight, true);
+        auto ball = bench::floorPicture(kSpriteSide, kSpriteSide, false);
         scene->addChild(engine::Sprite::createWithTexture(ground.get()));
         for (int i = 0; i < kSprites; ++i) {
             auto sprite = engine::Sprite::createWithTexture(ball.get());
@@ -72,32 +54,12 @@ private:
 };
 
 void Floor(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) {
+    bench::FloorFrame floor;
+    if (!floor.ready()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    auto upload = [&](const engine::Texture& picture, SDL_BlendMode mode) {
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                                 picture.pixelWidth(), picture.pixelHeight());
-        SDL_UpdateTexture(texture, nullptr, picture.pixels().data(), picture.pixelWidth() * 4);
-        SDL_SetTextureBlendMode(texture, mode);
-        return texture;
-    };
-    SDL_Texture* ground = upload(*picture(kWidth, kHeight, true), SDL_BLENDMODE_NONE);
-    SDL_Texture* ball = upload(*picture(kSpriteSide, kSpriteSide, false), SDL_BLENDMODE_BLEND);
-    for (auto _ : state) {
-        SDL_RenderCopy(renderer, ground, nullptr, nullptr);
-        for (int i = 0; i < kSprites; ++i) {
-            SDL_Rect target{i * 37 % (kWidth - kSpriteSide), i * 53 % (kHeight - kSpriteSide), kSpriteSide,
-                            kSpriteSide};
-            SDL_RenderCopy(renderer, ball, nullptr, &target);
-        }
-        SDL_RenderFlush(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    for (auto _ : state) floor.draw();
 }
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 
@@ -129,5 +91,3 @@ void IdleFrame(benchmark::State& state) {
 BENCHMARK(IdleFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -487,3 +487,87 @@ TEST_F(RotateActions, ShortWayByDefaultAndStraightWhenASubclassSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+// Keeps the first pixel of every picture that it is given.
+struct UploadLog final : Backend {
+    std::vector<uint8_t> firstBytes;
+    TextureHandle createTexture(int, int, const uint8_t* rgba) override {
+        firstBytes.push_back(rgba[0]);
+        return &firstBytes;
+    }
+    void updateTexture(TextureHandle, const PixelRect&, const uint8_t* rgba) override { firstBytes.push_back(rgba[0]); }
+    void destroyTexture(TextureHandle) override {}
+    void beginFrame(Color4) override {}
+    void setClip(const std::optional<PixelRect>&) override {}
+    void drawTriangles(TextureHandle, Blend, const PixelVertex*, int) override {}
+    void endFrame() override {}
+    int pixelWidth() const override { return 48; }
+    int pixelHeight() const override { return 85; }
+    bool readPixels(std::vector<uint8_t>&) override { return false; }
+};
+}  // namespace
+
+TEST(TexturePixels, APictureThatCanBeReadAgainLetsGoOfItsPixelsOnceUploaded) {
+    constexpr size_t kBytes = 2 * 2 * 4;
+    int reads = 0;
+    auto picture = Texture::fromPixels(2, 2, std::vector<uint8_t>(kBytes, 7));
+    picture->setReload([&](std::vector<uint8_t>& rgba) {
+        ++reads;
+        rgba.assign(kBytes, 9);
+        return true;
+    });
+    const size_t othersHold = Texture::heldBytes() - kBytes;
+    UploadLog first, second;
+    ASSERT_NE(picture->handle(&first), nullptr);
+    EXPECT_EQ(Texture::heldBytes(), othersHold);
+    EXPECT_EQ(reads, 0);
+    // Another back end, or a lost context, reads the file again.
+    ASSERT_NE(picture->handle(&second), nullptr);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(second.firstBytes, std::vector<uint8_t>{9});
+    EXPECT_EQ(picture->pixels().size(), kBytes);
+
+    // Once some of its pixels changed, it is no longer its file's picture and keeps them.
+    const std::vector<uint8_t> red(4, 200);
+    picture->update(0, 0, 1, 1, red.data());
+    picture->handle(&second);
+    Texture::forgetUploads();
+    picture->handle(&first);
+    EXPECT_EQ(first.firstBytes.back(), 200);
+    EXPECT_EQ(picture->pixels().size(), kBytes);
+    EXPECT_EQ(reads, 2);  // the update needed the rest of the picture
+    Texture::forgetUploads();
+}
+
+TEST(TexturePixels, APictureWhoseFileCannotBeReadAgainShowsNothingRatherThanGarbage) {
+    auto picture = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 7));
+    picture->setReload([](std::vector<uint8_t>& rgba) {
+        rgba.assign(3, 1);  // a file that changed size
+        return true;
+    });
+    UploadLog first, second;
+    picture->handle(&first);
+    picture->handle(&second);
+    EXPECT_EQ(second.firstBytes, std::vector<uint8_t>{0});
+    EXPECT_EQ(picture->pixels(), std::vector<uint8_t>(16, 0));
+    Texture::forgetUploads();
+}
+
+TEST_F(EngineCore, ASceneThatHasGoneTakesThePicturesThatOnlyItShowed) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    TextureCache& cache = TextureCache::instance();
+    cache.add("left.png", Texture::fromPixels(4, 4, white.data()));
+    cache.add("kept.png", Texture::fromPixels(4, 4, white.data()));
+    scene->addChild(Sprite::createWithTexture(cache.find("left.png")));
+    scene->addChild(Sprite::createWithTexture(cache.find("kept.png")));
+    auto next = Scene::create();
+    next->addChild(Sprite::createWithTexture(cache.find("kept.png")));
+    director().replaceScene(next, 0);
+    scene = next;                                // nothing else holds the old scene
+    EXPECT_NE(cache.find("left.png"), nullptr);  // the old scene lives until the frame ends
+    frames(1);
+    EXPECT_EQ(cache.find("left.png"), nullptr);
+    EXPECT_NE(cache.find("kept.png"), nullptr);
+    cache.remove("kept.png");
+}

@@ -109,7 +109,7 @@ void AnimationCache::State::build(Decoded next) {
     auto& textures = engine::TextureCache::instance();
     float scale = textures.packageScale();
     engine::Ref<engine::Texture> texture =
-        engine::Texture::fromPixels(next.image.width, next.image.height, next.image.rgba.data(), scale);
+        engine::Texture::fromPixels(next.image.width, next.image.height, std::move(next.image.rgba), scale);
     textures.add(fmt::format("bsprite_img_{}_{}", reader.name(), kDecodedPicture), texture);
 
     // The file's numbers are pixels of its picture; frames take them in points.

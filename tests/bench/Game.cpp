@@ -1,0 +1,126 @@
+#include "bench/Game.h"
+
+#include "desktop/LocalServer.h"
+#include "desktop/Options.h"
+#include "desktop/Platform.h"
+#include "driver/Verbs.h"
+#include "engine/app/Director.h"
+#include "foundation/PlatformCallbacks.h"
+#include "server/core/Clock.h"
+#include "server/core/StandInServer.h"
+#include "server/items/RoleStore.h"
+#include "shell/RoleNames.h"
+#include "ui/UiMger.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace bench {
+namespace {
+
+constexpr std::uint64_t kNameSeed = 2026;
+constexpr int kEquipmentBag = 0;
+
+// A prepared veteran's equipment bag, topped up to a full one with copies of what it holds.
+void fillBag(server::Database& db, const server::items::RoleRow& prepared, server::items::RolePreset preset) {
+    if (preset != server::items::RolePreset::Veteran) return;
+    server::items::RoleRow role = server::items::requireRole(db, prepared.uid);
+    role.bagCapacity[kEquipmentBag] = kFullBag;
+    server::items::saveRole(db, role);
+    const std::vector<server::items::ItemRow> pieces = server::items::bagItems(db, role.uid, kEquipmentBag);
+    for (std::size_t i = pieces.size(); !pieces.empty() && i < std::size_t(kFullBag); ++i)
+        server::items::addItem(db, role.uid, pieces[i % pieces.size()]);
+}
+
+}  // namespace
+
+std::filesystem::path packageFolder() {
+    if (const char* named = std::getenv("VODRA_PACKAGE")) return named;
+    return desktop::packageBesideProgram();
+}
+
+Game::Game() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vodra-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) folder_ = pattern;
+}
+
+Game::~Game() {
+    platform_.reset();
+    session_.reset();
+    server_.reset();
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string Game::start() {
+    if (folder_.empty() || !desktop::makeDataFolder(folder_)) return "no folder for the game's files";
+    ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
+    auto keys = desktop::localKeys(folder_);
+    if (!keys) return "no keys";
+    // VODRA_BENCH_SHOTS names a folder for a picture of each measured scene, to see what was measured.
+    const char* shots = std::getenv("VODRA_BENCH_SHOTS");
+    session_ = std::make_unique<drive::Session>(
+        drive::SessionOptions{folder_, packageFolder(), shots ? shots : folder_, {480, 850}});
+    if (!session_->ready()) return "no software renderer";
+    real_ = engine::Director::instance().backend();
+    server_ = std::make_unique<desktop::LocalServer>();
+    if (!server_->start(folder_, *keys)) return "the stand-in server did not start";
+    platform_ = std::make_unique<desktop::Platform>(desktop::PlatformSettings{
+        folder_, {}, desktop::LocalServer::address(server_->port()), {keys->sign, keys->login}});
+    session_->setAppFactory([] {
+        auto app = platform_callbacks::createApplication();
+        role_names::seed(kNameSeed);
+        return app;
+    });
+    drive::connectServer(*session_, server_->standIn());
+    server::items::setPresetHook("bench-full-bag", fillBag);
+    link_.server = server_->standIn();
+    return drive::startWithRole(*session_, link_, "veteran", /*keepGreeting=*/false);
+}
+
+server::StandInServer& Game::server() { return *server_->standIn(); }
+
+void Game::frame() {
+    drive::waitForReplies();
+    engine::Director::instance().tick(drive::Session::kFrameSeconds);
+    if (++framesThisSecond_ == 30) {
+        framesThisSecond_ = 0;
+        server().clock().advance(1);
+    }
+}
+
+double Game::timedFrame() {
+    drive::waitForReplies();
+    const auto begin = std::chrono::steady_clock::now();
+    engine::Director::instance().tick(drive::Session::kFrameSeconds);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (++framesThisSecond_ == 30) {
+        framesThisSecond_ = 0;
+        server().clock().advance(1);
+    }
+    return seconds;
+}
+
+void Game::advance(float seconds) {
+    for (int i = 0; i < int(seconds / drive::Session::kFrameSeconds + 0.5f); ++i) frame();
+}
+
+bool Game::tapText(std::string_view text) {
+    const auto found = session_->findText(text);
+    if (!found) return false;
+    session_->tap(
+        {found->rect.origin.x + found->rect.size.width / 2, found->rect.origin.y + found->rect.size.height / 2});
+    return true;
+}
+
+void Game::closeScreensOpenedSince(const std::set<int>& before) {
+    UiMger& screens = UiMger::getInstance();
+    const std::set<int> now = screens.openTags();
+    for (auto tag = now.rbegin(); tag != now.rend(); ++tag)
+        if (!before.count(*tag)) screens.closeui(*tag);
+}
+
+}  // namespace bench
