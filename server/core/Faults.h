@@ -2,6 +2,7 @@
 // Switches with which tests make the server misbehave: each fault applies to the next `times` replies of one
 // command (or of any command, 0). A fault with a delay holds its reply that long first.
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -11,12 +12,13 @@ namespace server {
 
 struct Fault {
     enum class Kind {
-        Delay,   // answer normally, `delay` later
-        Refuse,  // answer HTTP 503 with a page that is not a reply; nothing is done
-        Cut,     // send only the first half of the reply
-        Garble,  // scramble the reply after its length prefix
-        Empty,   // send an empty body (the client then logs in again)
-        Result,  // answer with `result` and `text`, doing nothing
+        Delay,    // answer normally, `delay` later
+        Refuse,   // answer HTTP 503 with a page that is not a reply; nothing is done
+        Cut,      // send only the first half of the reply
+        Garble,   // scramble the reply after its length prefix
+        Empty,    // send an empty body (the client then logs in again)
+        Result,   // answer with `result` and `text`, doing nothing
+        Reorder,  // wait until a request that came later has been answered (at most `delay`), then answer normally
     };
     Kind kind = Kind::Delay;
     int command = 0;
@@ -24,6 +26,7 @@ struct Fault {
     std::chrono::milliseconds delay{0};
     int result = 0;
     std::string text{};
+    std::uint64_t seed = 0;  // Garble: the scramble's own random source; 0 takes the server's
 };
 
 class Faults {

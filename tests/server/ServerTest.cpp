@@ -276,6 +276,42 @@ TEST_F(Server, FaultSwitchesDamageTheNextRepliesOfACommand) {
     EXPECT_EQ(held, clean);
 }
 
+TEST_F(Server, AReorderedReplyWaitsForOneThatCameLaterAndAGarbleSeedRepeatsItsDamage) {
+    using Kind = server::Fault::Kind;
+    const std::string ping = target(kPing, {{"N", "1"}});
+    ASSERT_TRUE(ask(ping));
+    const std::string clean = body;
+
+    // Held, with nothing else asked, until a request that came after it has been answered.
+    stand->faults().add({Kind::Reorder, kPing, 1, std::chrono::seconds(20)});
+    std::string held;
+    std::atomic<bool> answered{false};
+    const auto holding = std::chrono::steady_clock::now();
+    std::thread asker([&] {
+        held = stand->answer(ping).body;
+        answered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered);
+    const std::string other = target(kNotThere, {});
+    while (!answered) stand->answer(other);  // again and again: the first may come before the held one
+    asker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - holding, std::chrono::seconds(5));
+    EXPECT_EQ(held, clean);
+    const auto logged = stand->requestsAfter(0);
+    ASSERT_GE(logged.size(), 3u);
+    EXPECT_EQ(logged[1].command, kNotThere);  // what overtook it was answered first
+    // Without a later request the hold ends by itself.
+    stand->faults().add({Kind::Reorder, kPing, 1, std::chrono::milliseconds(30)});
+    EXPECT_TRUE(ask(ping));
+
+    // A garble with a seed of its own repeats its damage.
+    stand->faults().add({Kind::Garble, kPing, 2, {}, 0, {}, 77});
+    const std::string garbled = stand->answer(ping).body;
+    EXPECT_NE(garbled, clean);
+    EXPECT_EQ(stand->answer(ping).body, garbled);
+}
+
 TEST(ServerReply, WritesTheHeaderAndNestedRecordsTheReaderReads) {
     server::Reply reply;
     reply.setSt("");
