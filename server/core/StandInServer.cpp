@@ -39,15 +39,43 @@ void rollback(Database& db) noexcept {
     }
 }
 
-void garble(std::string& body, std::mt19937_64& random) {
-    for (std::size_t i = kLengthPrefixBytes; i < body.size(); ++i)
+void garble(std::string& body, std::size_t from, std::mt19937_64& random) {
+    for (std::size_t i = from; i < body.size(); ++i)
         if (random() % 3 == 0) body[i] = static_cast<char>(random());
 }
 
-void garble(std::string& body, std::mt19937_64& shared, std::uint64_t seed) {
-    if (seed == 0) return garble(body, shared);
+void garble(std::string& body, std::size_t from, std::mt19937_64& shared, std::uint64_t seed) {
+    if (seed == 0) return garble(body, from, shared);
     std::mt19937_64 own(seed);
-    garble(body, own);
+    garble(body, from, own);
+}
+
+std::uint32_t readInt(const std::string& body, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < kLengthPrefixBytes; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(body[at + i])) << (8 * i);
+    return value;
+}
+
+// Where a finished reply's payload begins: after the length prefix, Result, RmId, the error text, ActionId and St.
+std::size_t payloadStart(const std::string& body) {
+    std::size_t at = 3 * kLengthPrefixBytes;
+    const auto skipText = [&] {
+        if (at + kLengthPrefixBytes > body.size()) return false;
+        at += kLengthPrefixBytes + readInt(body, at);
+        return at <= body.size();
+    };
+    if (!skipText()) return body.size();
+    at += kLengthPrefixBytes;
+    return skipText() ? at : body.size();
+}
+
+void cutPayload(std::string& body) {
+    const std::size_t start = payloadStart(body);
+    body.resize(start + (body.size() - start) / 2);
+    if (body.size() < kLengthPrefixBytes) return;
+    const auto size = static_cast<std::uint32_t>(body.size());
+    for (int i = 0; i < kLengthPrefixBytes; ++i) body[i] = static_cast<char>(size >> (8 * i));
 }
 
 }  // namespace
@@ -245,7 +273,13 @@ StandInServer::Answer StandInServer::answerOne(std::string_view target, std::uin
                 body.resize(body.size() / 2);
                 break;
             case Fault::Kind::Garble:
-                garble(body, random_, fault->seed);
+                garble(body, kLengthPrefixBytes, random_, fault->seed);
+                break;
+            case Fault::Kind::GarbleBody:
+                garble(body, payloadStart(body), random_, fault->seed);
+                break;
+            case Fault::Kind::CutBody:
+                cutPayload(body);
                 break;
             case Fault::Kind::Empty:
                 body.clear();

@@ -310,6 +310,19 @@ TEST_F(Server, AReorderedReplyWaitsForOneThatCameLaterAndAGarbleSeedRepeatsItsDa
     const std::string garbled = stand->answer(ping).body;
     EXPECT_NE(garbled, clean);
     EXPECT_EQ(stand->answer(ping).body, garbled);
+
+    // Behind a sound header: the reader takes the reply as whole and good, and only its payload is damaged.
+    const std::size_t payload = 4;  // the number that the ping answers
+    stand->faults().add({Kind::CutBody, kPing});
+    ASSERT_TRUE(ask(ping));
+    EXPECT_EQ(reader.getResult(), 0);
+    EXPECT_EQ(body.size(), clean.size() - payload / 2);
+    EXPECT_EQ(body.substr(4, clean.size() - payload - 4), clean.substr(4, clean.size() - payload - 4));
+    stand->faults().add({Kind::GarbleBody, kPing, 1, {}, 0, {}, 77});
+    ASSERT_TRUE(ask(ping));
+    EXPECT_EQ(reader.getResult(), 0);
+    EXPECT_EQ(body.substr(0, clean.size() - payload), clean.substr(0, clean.size() - payload));
+    EXPECT_NE(body, clean);
 }
 
 TEST(ServerReply, WritesTheHeaderAndNestedRecordsTheReaderReads) {

@@ -94,6 +94,7 @@ std::string backToHub(Session& session) {
         settle(session);
     }
     if (scene() == kSceneLogin) {
+        beat("entering the world again");
         if (std::string error = enterWorldAgain(session); !error.empty()) return error;
     }
     if (scene() != kSceneWorld) return fmt::format("the game is in scene {}, not in the world", int(scene()));

@@ -47,7 +47,9 @@ constexpr Damage kDamages[] = {{Kind::Refuse, "refused"},
                                {Kind::Result, "failed"},
                                {Kind::Empty, "emptied"},
                                {Kind::Cut, "cut short"},
-                               {Kind::Garble, "garbled"}};
+                               {Kind::Garble, "garbled"},
+                               {Kind::CutBody, "cut short behind a sound header"},
+                               {Kind::GarbleBody, "garbled behind a sound header"}};
 
 // What one screen sends as it opens and hears while it is open.
 struct Group {
@@ -77,6 +79,11 @@ public:
         // What only the managers hear, and whatever else the server answers: with no screen but the hub's.
         std::set<int> rest;
         for (const auto& [command, count] : NetClient::getInstance()->handlerCounts()) rest.insert(command);
+        for (int command : covered) rest.insert(command);
+        std::string unanswered;
+        for (int command : rest)
+            if (!server_.commands().find(command)) unanswered += fmt::format(" {}", command);
+        if (!unanswered.empty()) std::printf("heard by the game, unknown to the server:%s\n", unanswered.c_str());
         for (int command : server_.commands().ids()) rest.insert(command);
         for (int command : {kAccountService, kLogin, kCreateRole}) rest.erase(command);
         for (int command : covered) rest.erase(command);
@@ -86,8 +93,9 @@ public:
         }
         if (std::string error = damageLogin(); !error.empty()) return "the login: " + error;
         if (std::string error = stress::stillPlayable(session_, link_); !error.empty()) return "at the end: " + error;
-        std::printf("damaged replies: %zu screens, %zu commands, %d replies damaged, %u frames\n", groups.size(),
-                    covered.size() + rest.size(), trials_, engine::Director::instance().frameCount());
+        std::printf(
+            "damaged replies: %zu screens, %zu commands, %d replies damaged (%d requests not sent), %u frames\n",
+            groups.size(), covered.size() + rest.size(), trials_, unsent_, engine::Director::instance().frameCount());
         return {};
     }
 
@@ -155,6 +163,7 @@ private:
         arm(command, damage);
         send(command);
         stress::settle(session_);
+        if (server_.faults().pending() > 0) ++unsent_;
         server_.faults().clear();
     }
 
@@ -239,6 +248,7 @@ private:
     DamageOptions options_;
     std::map<int, Fields> known_;
     int trials_ = 0;
+    int unsent_ = 0;  // damage armed for a request that never reached the server
 };
 
 }  // namespace

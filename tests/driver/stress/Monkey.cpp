@@ -24,7 +24,6 @@ namespace {
 constexpr float kWidth = 480, kHeight = 850;  // the design area, in points
 constexpr std::size_t kActionsKept = 24;      // shown with a failure
 constexpr long kProgressEvery = 10000;
-constexpr unsigned kDrawnFrame = 8;
 
 // What the fingers type: plain words, markup, other scripts, emoji, a broken byte and something long.
 const std::array<std::string_view, 9> kTyped = {
@@ -73,12 +72,12 @@ public:
 
 private:
     // Replies come a frame or more late as often as not: the frames do not always wait for them. One frame in
-    // kDrawnFrame is drawn, which is where the time of a frame goes.
+    // drawEvery is drawn, which is where the time of a frame goes.
     void beforeFrame() {
         restoreDrawing();
         if (chance(2)) waitForReplies();
         engine::Director& director = engine::Director::instance();
-        if (director.isAnimating() && ++frames_ % kDrawnFrame != 0) {
+        if (director.isAnimating() && ++frames_ % options_.drawEvery != 0) {
             director.stopAnimation();
             drawingOff_ = true;
         }

@@ -23,7 +23,8 @@ std::string walkDamagedReplies(Session& session, GameLink& link, const DamageOpt
 struct MonkeyOptions {
     std::uint64_t seed = 1;
     long steps = 2000;
-    long checkEvery = 500;  // steps between two checks that the game is still playable
+    long checkEvery = 500;   // steps between two checks that the game is still playable
+    unsigned drawEvery = 8;  // one frame in so many is drawn
 };
 std::string runMonkey(Session& session, GameLink& link, const MonkeyOptions& options);
 

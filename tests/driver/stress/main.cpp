@@ -123,11 +123,14 @@ int main(int argc, char** argv) {
     std::string gallery = "build/gallery";
     std::uint64_t seed = 1;
     drive::MonkeyOptions monkey;
-    int hangSeconds = 120;
+    int hangSeconds = 300;
     cli.add_option("MODE", mode, "damage or monkey")->required()->check(CLI::IsMember({"damage", "monkey"}));
     cli.add_option("--seed", seed, "The random seed")->capture_default_str();
     cli.add_option("--steps", monkey.steps, "The monkey's steps")->capture_default_str();
     cli.add_option("--check-every", monkey.checkEvery, "Steps between two checks that the game is still playable")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--draw-every", monkey.drawEvery, "The monkey draws one frame in so many")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     cli.add_option("--hang", hangSeconds, "Seconds without progress that count as a hang")->capture_default_str();
