@@ -69,8 +69,9 @@ void readQualitiesOn(CNetReader& reader, Gains& g) {
 std::string gainLines(const Gains& g, const Endings& end) {
     std::string lines = label(kTextOfflineBattles) + figure(g.battles) + label(end.battles) + kEnd +
                         label(kTextOfflineWins) + figure(g.wins) + label(end.wins) + kEnd;
-    if (g.battles - g.wins > 0)
-        lines += label(kTextOfflineLosses) + figure(g.battles - g.wins) + label(end.losses) + kEnd;
+    // Told wide: counts from a damaged reply must not overflow.
+    const long long losses = static_cast<long long>(g.battles) - g.wins;
+    if (losses > 0) lines += label(kTextOfflineLosses) + figure(losses) + label(end.losses) + kEnd;
     lines += label(kTextExperience) + figure(g.experience) + kEnd + label(kTextCoins) + figure(g.coins) + kEnd;
     for (int k = 1; k <= kQualities; ++k) {
         const std::string colour = QUALITY_COLOR(k);

@@ -19,6 +19,8 @@
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : int { kCmdChangeMap = 2002, kCmdOpenChest = 4005, kCmdRoleSummary = 1008 };
@@ -70,7 +72,7 @@ void MapMger::init() {
         if (auto* panel = UiMger::getInstance().getUi<StatisticsUi>(kTagStatisticsUi)) panel->updataData();
     };
     const int map = roleMger::getInstance()->getAtrr(kAttrMapId);
-    set_CurMapId(map == 0 ? kFirstMap : map, true);
+    set_CurMapId(isMap(map) ? map : kFirstMap, true);  // a summary that names no map starts at the first
     roleMger::getInstance()->news.mapRead.connect(this, &MapMger::onMapRead);
     NetClient* net = NetClient::getInstance();
     net->register_net_cmd(kCmdChangeMap, this, &MapMger::onCurMap);
@@ -157,7 +159,7 @@ void MapMger::onMapRead() {
 }
 
 void MapMger::sendCurMapId(int id, bool) {
-    pendingCityId_ = id > kMapCount ? kMapCount : id;
+    pendingCityId_ = std::clamp(id, kFirstMap, kMapCount);
     CNetWriter::resetDataNoRefCount();
     CNetWriter::writeInt32("CityID", pendingCityId_);
     HttpUrl::getInstance()->sendMesg(kCmdChangeMap, kWait);

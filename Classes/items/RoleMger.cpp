@@ -23,6 +23,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -319,7 +320,10 @@ int roleMger::onLpRoleData(CMemoryStream* stream) {
     news.mapRead.emit();
 
     a[kAttrWinRate] = reply->getInt();
-    cumulativePay = payTotal + reply->getInt();
+    // Summed wide: two amounts near the limit of an int must not wrap into a negative total.
+    const long long cumulative = static_cast<long long>(payTotal) + reply->getInt();
+    cumulativePay = static_cast<int>(
+        std::clamp<long long>(cumulative, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     girlState = reply->getInt();
     news.girlStateRead.emit(girlState);
     a[kAttrMonthCard] = reply->getInt();

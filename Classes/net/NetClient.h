@@ -56,6 +56,12 @@ public:
     bool isOpen() const { return enabled_; }
     std::size_t queued() const;
     bool hasHandlers(int command) const { return handlers_.count(command) != 0; }
+    // How many handlers each command has now, for tests that look for who listens.
+    std::map<int, std::size_t> handlerCounts() const {
+        std::map<int, std::size_t> counts;
+        for (const auto& [command, handlers] : handlers_) counts[command] = handlers->size();
+        return counts;
+    }
 
 private:
     std::atomic<bool> enabled_{true};

@@ -219,6 +219,12 @@ void UiMger::addUi(int tag, std::unique_ptr<UiInterface> ui) {
     if (ui && !registry_.count(tag)) registry_.emplace(tag, std::move(ui));
 }
 
+std::vector<int> UiMger::registeredTags() const {
+    std::vector<int> tags;
+    for (const auto& [tag, ui] : registry_) tags.push_back(tag);
+    return tags;
+}
+
 UiInterface* UiMger::getUI(int tag) const {
     auto found = registry_.find(tag);
     return found == registry_.end() ? nullptr : found->second.get();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // Creates a layer or row class from a scene file: the factory that a loader map holds under the class's name.
 template <class Layer>
@@ -28,6 +29,7 @@ public:
     void init();
     void addUi(int tag, std::unique_ptr<UiInterface> ui);
     UiInterface* getUI(int tag) const;
+    std::vector<int> registeredTags() const;
     template <class T>
     T* getUi(int tag) const {
         return dynamic_cast<T*>(getUI(tag));

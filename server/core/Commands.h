@@ -52,6 +52,12 @@ public:
         const auto it = entries_.find(command);
         return it == entries_.end() ? nullptr : &it->second;
     }
+    // Every command registered, in increasing order.
+    std::vector<int> ids() const {
+        std::vector<int> ids;
+        for (const auto& [id, entry] : entries_) ids.push_back(id);
+        return ids;
+    }
 
 private:
     std::map<int, Entry> entries_;

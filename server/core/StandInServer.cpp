@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace server {
@@ -28,6 +29,7 @@ constexpr int kHttpUnavailable = 503;
 constexpr std::size_t kHttpWorkers = 16;  // enough for a screen's worth of requests at once
 constexpr auto kStartWait = std::chrono::seconds(5);
 constexpr int kLengthPrefixBytes = 4;
+constexpr auto kLongestReorder = std::chrono::milliseconds(500);  // a reordered reply with no delay of its own
 
 // A failed rollback leaves nothing to undo (SQLite has ended the transaction itself).
 void rollback(Database& db) noexcept {
@@ -37,9 +39,43 @@ void rollback(Database& db) noexcept {
     }
 }
 
-void garble(std::string& body, std::mt19937_64& random) {
-    for (std::size_t i = kLengthPrefixBytes; i < body.size(); ++i)
+void garble(std::string& body, std::size_t from, std::mt19937_64& random) {
+    for (std::size_t i = from; i < body.size(); ++i)
         if (random() % 3 == 0) body[i] = static_cast<char>(random());
+}
+
+void garble(std::string& body, std::size_t from, std::mt19937_64& shared, std::uint64_t seed) {
+    if (seed == 0) return garble(body, from, shared);
+    std::mt19937_64 own(seed);
+    garble(body, from, own);
+}
+
+std::uint32_t readInt(const std::string& body, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < kLengthPrefixBytes; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(body[at + i])) << (8 * i);
+    return value;
+}
+
+// Where a finished reply's payload begins: after the length prefix, Result, RmId, the error text, ActionId and St.
+std::size_t payloadStart(const std::string& body) {
+    std::size_t at = 3 * kLengthPrefixBytes;
+    const auto skipText = [&] {
+        if (at + kLengthPrefixBytes > body.size()) return false;
+        at += kLengthPrefixBytes + readInt(body, at);
+        return at <= body.size();
+    };
+    if (!skipText()) return body.size();
+    at += kLengthPrefixBytes;
+    return skipText() ? at : body.size();
+}
+
+void cutPayload(std::string& body) {
+    const std::size_t start = payloadStart(body);
+    body.resize(start + (body.size() - start) / 2);
+    if (body.size() < kLengthPrefixBytes) return;
+    const auto size = static_cast<std::uint32_t>(body.size());
+    for (int i = 0; i < kLengthPrefixBytes; ++i) body[i] = static_cast<char>(size >> (8 * i));
 }
 
 }  // namespace
@@ -174,15 +210,40 @@ void StandInServer::transact(const std::function<void(Database&)>& work) {
     }
 }
 
+bool StandInServer::waitToBeOvertaken(std::uint64_t arrival, std::chrono::milliseconds longest) {
+    std::unique_lock lock(stopMutex_);
+    stopSignal_.wait_for(lock, longest, [&] { return stopping_ || newestAnswered_ > arrival; });
+    return !stopping_;
+}
+
 StandInServer::Answer StandInServer::answer(std::string_view target) {
+    std::uint64_t arrival = 0;
+    {
+        std::lock_guard guard(stopMutex_);
+        arrival = ++arrived_;
+    }
+    Answer answered = answerOne(target, arrival);
+    {
+        std::lock_guard guard(stopMutex_);
+        newestAnswered_ = std::max(newestAnswered_, arrival);
+    }
+    stopSignal_.notify_all();
+    return answered;
+}
+
+StandInServer::Answer StandInServer::answerOne(std::string_view target, std::uint64_t arrival) {
     ParseProblem problem = ParseProblem::None;
     const Request request = Request::parse(target, keys_.sign, problem);
     const int command = request.command();
 
     std::optional<Fault> fault;
     if (problem == ParseProblem::None) fault = faults_.take(command);
-    if (fault && fault->delay.count() > 0 && !waitOrStop(fault->delay))
+    if (fault && fault->kind == Fault::Kind::Reorder) {
+        if (!waitToBeOvertaken(arrival, fault->delay.count() > 0 ? fault->delay : kLongestReorder))
+            return {kHttpUnavailable, "Shutting down", kPageType};
+    } else if (fault && fault->delay.count() > 0 && !waitOrStop(fault->delay)) {
         return {kHttpUnavailable, "Shutting down", kPageType};
+    }
     if (fault && fault->kind == Fault::Kind::Refuse) return {kHttpUnavailable, "Service unavailable", kPageType};
     if (fault && fault->kind == Fault::Kind::Result) {
         Reply reply;
@@ -213,7 +274,13 @@ StandInServer::Answer StandInServer::answer(std::string_view target) {
                 body.resize(body.size() / 2);
                 break;
             case Fault::Kind::Garble:
-                garble(body, random_);
+                garble(body, kLengthPrefixBytes, random_, fault->seed);
+                break;
+            case Fault::Kind::GarbleBody:
+                garble(body, payloadStart(body), random_, fault->seed);
+                break;
+            case Fault::Kind::CutBody:
+                cutPayload(body);
                 break;
             case Fault::Kind::Empty:
                 body.clear();

@@ -91,6 +91,9 @@ public:
     std::vector<LoggedRequest> requestsAfter(std::uint64_t serial) const;
 
 private:
+    Answer answerOne(std::string_view target, std::uint64_t arrival);
+    // Holds a reordered reply until a request that came after it has been answered, at most `longest`.
+    bool waitToBeOvertaken(std::uint64_t arrival, std::chrono::milliseconds longest);
     std::string process(const Request& request, int command);
     void logRequest(const Request& request, int command, int result);
     bool waitOrStop(std::chrono::milliseconds delay);
@@ -120,6 +123,8 @@ private:
     std::condition_variable stopSignal_;
     bool stopping_ = false;
     std::uint64_t releases_ = 0;
+    std::uint64_t arrived_ = 0;         // requests counted as they come
+    std::uint64_t newestAnswered_ = 0;  // the latest arrival that has been answered
 };
 
 }  // namespace server

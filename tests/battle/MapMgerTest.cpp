@@ -125,6 +125,20 @@ TEST_F(Maps, AMapChangeIsAskedOfTheServer) {
     ASSERT_TRUE(handled(2002, 2));
     EXPECT_EQ(maps()->getCurMapId(), 3);
     EXPECT_EQ(toast(), "");
+    maps()->sendCurMapId(-1610568191, false);  // a map id from a damaged record asks for the first map
+    ASSERT_TRUE(handled(2002, 3));
+    EXPECT_EQ(maps()->getCurMapId(), 1);
+}
+
+// A summary whose map id names no map (a damaged reply) starts the hero on the first map, never on a made-up one.
+TEST_F(Maps, AWorldEntryOnNoMapStartsOnTheFirst) {
+    for (int id : {0, -7, 56, -1610568191}) {
+        maps()->close();
+        roleMger::getInstance()->setAtrr(kAttrMapId, id);
+        maps()->init();
+        EXPECT_EQ(maps()->getCurMapId(), 1) << id;
+        EXPECT_EQ(battle::hooks().currentMap(), 1) << id;
+    }
 }
 
 TEST(FastCombat, PricesRiseThroughTheDayAndVipLevelsAllowMore) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,24 @@ protected:
         }
     };
 };
+
+TEST_F(Reports, CountsAtTheEndsOfTheRangeAreToldWithoutOverflow) {
+    FightingMger* m = fights();
+    std::unique_ptr<CMemoryStream> keep;
+    Reply r;
+    Block block;
+    block.battles = 51623;
+    block.wins = std::numeric_limits<int>::min() + 423;
+    block.write(r);
+    loaded(r, keep);
+    m->Offline();
+    roleMger::getInstance()->setAtrr(kAttrMapId, 3);
+    battle::hooks().tutorialActive = [] { return false; };
+    std::string shown;
+    battle::hooks().showOfflineReport = [&](const std::string& text) { shown = text; };
+    m->showoffline();
+    EXPECT_NE(shown.find("2147534848"), std::string::npos);  // 51623 less the very negative wins, told whole
+}
 
 TEST_F(Reports, AnAbsenceIsReadAtLoginAndNamesTheMapWhenShown) {
     FightingMger* m = fights();

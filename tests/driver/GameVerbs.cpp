@@ -196,6 +196,28 @@ std::string setHero(Session& session, GameLink& link, const Step& step) {
     return {};
 }
 
+namespace {
+// Enter game on the chosen server, until the world is up and its first replies are in.
+std::string enterGame(Session& session) {
+    ServerJoin::getInstance().onGameBtn();
+    if (!runUntil(session, kRoadSeconds, [] { return clientUpdata::getInstance()->getCurScene() == kSceneWorld; }))
+        return "the login road did not reach the world";
+    session.advance(kWorldSettles);
+    return {};
+}
+}  // namespace
+
+std::string enterWorldAgain(Session& session) {
+    const auto atLogin = [] {
+        return clientUpdata::getInstance()->getCurScene() == kSceneLogin &&
+               !login::getInstance()->platformLogin().RetailID.empty() &&
+               UiMger::getInstance().getUiNode<ServerListUiLayer>(kTagServerListUi);
+    };
+    if (!runUntil(session, kRoadSeconds, atLogin)) return "the login scene did not open, or no account signed in";
+    if (std::string error = chooseFirstServer(session); !error.empty()) return error;
+    return enterGame(session);
+}
+
 std::string startWithRole(Session& session, GameLink& link, const std::string& preset, bool keepGreeting) {
     if (!link.server) return "start with a role needs the stand-in server";
     if (session.launched()) return "the game has started already";
@@ -207,10 +229,7 @@ std::string startWithRole(Session& session, GameLink& link, const std::string& p
     if (!runUntil(session, kRoadSeconds, signedIn)) return "the login scene did not open, or no account signed in";
     if (std::string error = chooseFirstServer(session); !error.empty()) return error;
     if (std::string error = prepareRole(link, preset, kRoleName); !error.empty()) return error;
-    ServerJoin::getInstance().onGameBtn();
-    if (!runUntil(session, kRoadSeconds, [] { return clientUpdata::getInstance()->getCurScene() == kSceneWorld; }))
-        return "the login road did not reach the world";
-    session.advance(kWorldSettles);
+    if (std::string error = enterGame(session); !error.empty()) return error;
     // The activity centre greets every entry into the world; a journey about something else starts at the hub.
     if (!keepGreeting && UiMger::getInstance().isopenui(kTagHuoDongUi)) {
         UiMger::getInstance().closeui(kTagHuoDongUi);

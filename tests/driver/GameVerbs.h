@@ -29,6 +29,9 @@ struct GameLink {
 // Launches the game and goes the login road with the signed-in platform account: the first zone, its first server,
 // a prepared role on it, enter game, until the world is up.
 std::string startWithRole(Session& session, GameLink& link, const std::string& preset, bool keepGreeting);
+// From the login scene, with the account still signed in and its role on the server: the first zone and server
+// again, enter game, until the world is up.
+std::string enterWorldAgain(Session& session);
 // The prepared role's name, unless a journey names another.
 inline constexpr const char* kRoleName = "Aldric";
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -115,6 +117,8 @@ std::unique_ptr<CMemoryStream> detailReply(const Detail& d) {
 struct Summary {
     int level = 20;
     int dungeon = 3;
+    int paid = 1000;
+    int extraPaid = 250;
 };
 
 std::unique_ptr<CMemoryStream> summaryReply(const Summary& s) {
@@ -125,17 +129,17 @@ std::unique_ptr<CMemoryStream> summaryReply(const Summary& s) {
     r.putString("Aldric");
     r.putShort(static_cast<std::int16_t>(s.level));
     r.putShort(1);
-    r.putInt(1);     // sex
-    r.putInt(300);   // diamonds
-    r.putInt(1000);  // paid in total
-    r.putInt(4000);  // coins
+    r.putInt(1);       // sex
+    r.putInt(300);     // diamonds
+    r.putInt(s.paid);  // paid in total
+    r.putInt(4000);    // coins
     for (int v : {6, 7, 5, 31, 900, 2000}) r.putInt(v);
     r.putShort(3);  // VIP
     r.putInt(9);    // highest map
     r.putInt(64);   // win rate
-    r.putInt(250);  // extra paid
-    r.putInt(1);    // girl state
-    r.putInt(12);   // month card
+    r.putInt(s.extraPaid);
+    r.putInt(1);   // girl state
+    r.putInt(12);  // month card
     r.putInt(s.dungeon);
     return replyStream(r, 1008);
 }
@@ -492,6 +496,12 @@ TEST_F(Roles, TheSummaryStoresTheProgressAndRefusesDamagedReplies) {
     EXPECT_EQ(BackpackMager::getInstance()->get_GameCoin(), 4000);
     EXPECT_EQ(role()->onLpRoleData(summaryReply({20, -5}).get()), 0);
     EXPECT_EQ(role()->getAtrr(kAttrDungeon), -5);
+    // Amounts that a damaged reply makes huge stay at the ends of the range instead of wrapping round.
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    EXPECT_EQ(role()->onLpRoleData(summaryReply({20, -5, kHuge, kHuge}).get()), 0);
+    EXPECT_EQ(role()->getCumulativePay(), kHuge);
+    EXPECT_EQ(role()->onLpRoleData(summaryReply({20, -5, -kHuge, -kHuge}).get()), 0);
+    EXPECT_EQ(role()->getCumulativePay(), std::numeric_limits<int>::min());
 
     server::Reply refused;
     refused.fail(7, "The archive is closed.");

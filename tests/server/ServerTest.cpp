@@ -276,6 +276,55 @@ TEST_F(Server, FaultSwitchesDamageTheNextRepliesOfACommand) {
     EXPECT_EQ(held, clean);
 }
 
+TEST_F(Server, AReorderedReplyWaitsForOneThatCameLaterAndAGarbleSeedRepeatsItsDamage) {
+    using Kind = server::Fault::Kind;
+    const std::string ping = target(kPing, {{"N", "1"}});
+    ASSERT_TRUE(ask(ping));
+    const std::string clean = body;
+
+    // Held, with nothing else asked, until a request that came after it has been answered.
+    stand->faults().add({Kind::Reorder, kPing, 1, std::chrono::seconds(20)});
+    std::string held;
+    std::atomic<bool> answered{false};
+    const auto holding = std::chrono::steady_clock::now();
+    std::thread asker([&] {
+        held = stand->answer(ping).body;
+        answered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered);
+    const std::string other = target(kNotThere, {});
+    while (!answered) stand->answer(other);  // again and again: the first may come before the held one
+    asker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - holding, std::chrono::seconds(5));
+    EXPECT_EQ(held, clean);
+    const auto logged = stand->requestsAfter(0);
+    ASSERT_GE(logged.size(), 3u);
+    EXPECT_EQ(logged[1].command, kNotThere);  // what overtook it was answered first
+    // Without a later request the hold ends by itself.
+    stand->faults().add({Kind::Reorder, kPing, 1, std::chrono::milliseconds(30)});
+    EXPECT_TRUE(ask(ping));
+
+    // A garble with a seed of its own repeats its damage.
+    stand->faults().add({Kind::Garble, kPing, 2, {}, 0, {}, 77});
+    const std::string garbled = stand->answer(ping).body;
+    EXPECT_NE(garbled, clean);
+    EXPECT_EQ(stand->answer(ping).body, garbled);
+
+    // Behind a sound header: the reader takes the reply as whole and good, and only its payload is damaged.
+    const std::size_t payload = 4;  // the number that the ping answers
+    stand->faults().add({Kind::CutBody, kPing});
+    ASSERT_TRUE(ask(ping));
+    EXPECT_EQ(reader.getResult(), 0);
+    EXPECT_EQ(body.size(), clean.size() - payload / 2);
+    EXPECT_EQ(body.substr(4, clean.size() - payload - 4), clean.substr(4, clean.size() - payload - 4));
+    stand->faults().add({Kind::GarbleBody, kPing, 1, {}, 0, {}, 77});
+    ASSERT_TRUE(ask(ping));
+    EXPECT_EQ(reader.getResult(), 0);
+    EXPECT_EQ(body.substr(0, clean.size() - payload), clean.substr(0, clean.size() - payload));
+    EXPECT_NE(body, clean);
+}
+
 TEST(ServerReply, WritesTheHeaderAndNestedRecordsTheReaderReads) {
     server::Reply reply;
     reply.setSt("");
