@@ -88,9 +88,17 @@ protected:
         options.keys = kKeys;
         options.clock = server::Clock::parse("2026-05-01 12:00:00");
         stand = std::make_unique<server::StandInServer>(options);
-        stand->commands().add(kCmdUseItem, [this](server::Context& c) {
-            std::lock_guard lock(usedMutex);
-            used.push_back(c.request.getString("UserItemID", "") + "/" + std::to_string(c.request.getInt("Opt", -1)));
+        // Each use request is recorded, then answered by the server's own handler, so that a reply which arrives
+        // while the test still runs is a real one.
+        const server::CommandTable::Entry* real = stand->commands().find(kCmdUseItem);
+        ASSERT_NE(real, nullptr);
+        stand->commands().add(kCmdUseItem, [this, answer = real->handler](server::Context& c) {
+            {
+                std::lock_guard lock(usedMutex);
+                used.push_back(c.request.getString("UserItemID", "") + "/" +
+                               std::to_string(c.request.getInt("Opt", -1)));
+            }
+            answer(c);
         });
         ASSERT_TRUE(stand->start()) << stand->lastError();
         ASSERT_TRUE(net::useKeys(kKeys));
