@@ -10,8 +10,6 @@
 #include "server/items/WireItems.h"
 #include "server/mercenaries/MercenaryArea.h"
 
-#include <charconv>
-
 namespace server::items {
 
 namespace {
@@ -77,11 +75,9 @@ void roleSummary(Context& c) {
 }
 
 std::int64_t parseUserId(const std::string& text) {
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
-        throw CommandError{kResultBadRequest, kTextBadRequest};
-    return id;
+    const auto id = parseId(text);
+    if (!id) throw CommandError{kResultBadRequest, kTextBadRequest};
+    return *id;
 }
 
 void heroDetail(Context& c, const RoleRow& role, bool own) {
