@@ -28,7 +28,7 @@ public:
 
     // Launches the application and runs it until the window is closed; returns the exit status. betweenFrames runs
     // on this thread before every frame (the platform side's calls into the game).
-    int run(engine::AppDelegate& app, std::function<void()> betweenFrames = {});
+    int run(engine::AppDelegate& app, const std::function<void()>& betweenFrames = {});
 
 private:
     struct Impl;

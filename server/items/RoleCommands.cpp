@@ -18,7 +18,6 @@ constexpr int kResultNoSuchRole = 3;
 // The names that head a mercenary's detail, as the game's texts name them.
 constexpr std::array<const char*, 4> kMercenaryNames = {"Brannoc the Shield", "Lyra Swiftbow", "Orin the Grey",
                                                         "Sela of the Vale"};
-constexpr int kSkillListLength = 4;
 
 void putSkillList(Reply& reply, const std::array<int, 4>& ids) {
     reply.list(ids, [&](int id) { reply.putInt(id); });
