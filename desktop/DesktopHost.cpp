@@ -265,7 +265,7 @@ DesktopHost::~DesktopHost() {
     director.textInput().setKeyboardHandler(nullptr);
 }
 
-int DesktopHost::run(engine::AppDelegate& app, std::function<void()> betweenFrames) {
+int DesktopHost::run(engine::AppDelegate& app, const std::function<void()>& betweenFrames) {
     Impl& host = *impl_;
     engine::Director& director = host.director();
     director.setBackend(host.backend.get());

@@ -28,7 +28,7 @@ public:
 
     // Launches the application and runs it until the window is closed; returns the exit status. betweenFrames runs
     // on this thread before every frame (the platform side's calls into the game).
-    int run(engine::AppDelegate& app, std::function<void()> betweenFrames = {});
+    int run(engine::AppDelegate& app, const std::function<void()>& betweenFrames = {});
 
     // What the back key does on the desktop, as a phone's own side would: asks whether to leave, and closes the
     // window when the player says so.

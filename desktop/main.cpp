@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -35,9 +36,7 @@ std::string describeKeysNeeded() {
         desktop::kSignKeyVariable, desktop::kLoginKeyVariable, desktop::kKeyFileVariable);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App cli{"Vodra: an idle role-playing game. The hero fights on alone, map after map, while you spend the loot.",
                  "vodra"};
     std::string dataFolder = desktop::defaultDataFolder().string();
@@ -89,4 +88,18 @@ int main(int argc, char** argv) {
     platform.setBackKey([window = host.get()] { window->askToLeave(); });
     auto app = platform_callbacks::createApplication();
     return host->run(*app);
+}
+
+}  // namespace
+
+// Nothing is expected to throw this far; if something does, a line that names it beats an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vodra: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "vodra: an unexpected failure\n");
+    }
+    return kFailed;
 }

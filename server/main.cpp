@@ -11,8 +11,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{"The stand-in game server of Vodra"};
     server::ServerOptions options;
     std::string dataDir = "server-data";
@@ -51,4 +54,18 @@ int main(int argc, char** argv) {
     sigwait(&stopSignals, &received);
     server.stop();
     return 0;
+}
+
+}  // namespace
+
+// Nothing is expected to throw this far; if something does, a line that names it beats an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vodra-server: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "vodra-server: an unexpected failure\n");
+    }
+    return 1;
 }

@@ -9,8 +9,8 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "ui/Replies.h"
 #include "ui/TipUi.h"
-#include "ui/UiTools.h"
 
 using namespace battle_texts;
 
@@ -22,9 +22,7 @@ constexpr const char* kTipColour = "00ff00";
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
-void tip(const std::string& markup) {
-    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(markup, kTipSize, kTipColour));
-}
+void tip(const std::string& markup) { DisplayTipsUi::getInstance()->pushLine(markup, kTipSize, kTipColour); }
 
 }  // namespace
 
@@ -115,19 +113,15 @@ const _CowNode* CowBoy::getCowNode(int id) const {
 
 std::vector<_CowNode> CowBoy::getNodes(int difficulty) const {
     if (difficulty < 1 || difficulty > kDifficulties) return {};
-    const std::size_t first = static_cast<std::size_t>((difficulty - 1) * kNodesPerDifficulty);
+    const std::size_t first = static_cast<std::size_t>(difficulty - 1) * kNodesPerDifficulty;
     std::vector<_CowNode> rows;
     for (std::size_t i = first; i < first + kNodesPerDifficulty && i < nodes_.size(); ++i) rows.push_back(nodes_[i]);
     return rows;
 }
 
 int CowBoy::onCowInfo(CMemoryStream* stream) {
-    CNetReader* reader = CNetReader::getInstance();
-    if (!reader->pushNetStreamEx(stream)) return 0;
-    if (reader->getResult() != 0) {
-        TipUi::getInstance()->pushStr(reader->getErrMsg());
-        return 0;
-    }
+    CNetReader* reader = ui::acceptReplyQuietly(stream);
+    if (!reader) return 0;
     if (!states_.empty()) states_[0] = 0;
     progress_ = reader->getInt();
     roleMger::getInstance()->setAtrr(kAttrPrestige, reader->getInt());
@@ -144,12 +138,8 @@ int CowBoy::onCowInfo(CMemoryStream* stream) {
 }
 
 int CowBoy::onAllSaodang(CMemoryStream* stream) {
-    CNetReader* reader = CNetReader::getInstance();
-    if (!reader->pushNetStreamEx(stream)) return 0;
-    if (reader->getResult() != 0) {
-        TipUi::getInstance()->pushStr(reader->getErrMsg());
-        return 0;
-    }
+    CNetReader* reader = ui::acceptReplyQuietly(stream);
+    if (!reader) return 0;
     roleMger* role = roleMger::getInstance();
     const int gain = reader->getInt();
     const int prestigeBefore = role->getAtrr(kAttrPrestige);

@@ -166,7 +166,10 @@ void cowBoyUiLyaer::setBossSkill(int a, int b, int c) {
         const std::string& icon = skillMger::getInstance()->getSkillData(id).iconName;
         if (icon.empty()) continue;  // a rung with fewer than three skills
         cells += "<td width=\"50%\" height=\"100%\" valign=\"middle\" align=\"left\">";
-        cells += "<img src=\"" + folder + icon + ".png\"/>";
+        cells += "<img src=\"";
+        cells += folder;
+        cells += icon;
+        cells += ".png\"/>";
         cells += "</td>";
     }
     if (skillIconsLabel_) skillIconsLabel_->setMarkup(cells);

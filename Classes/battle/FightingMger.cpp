@@ -605,6 +605,15 @@ process::Target readTarget(CNetReader& reader) {
     return target;
 }
 
+// A level gained in a battle changes every member's sheet: the hero and the mercenaries are asked for again.
+void askAgainAfterLevelUp(int levelBefore) {
+    roleMger* role = roleMger::getInstance();
+    if (role->getAtrr(kAttrLevel) == levelBefore) return;
+    for (int attr = kAttrMercenary1; attr <= kAttrMercenary4; ++attr)
+        role->sendRoleData(role->getAtrr(static_cast<roleArrT>(attr)), "");
+    role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
+}
+
 }  // namespace
 
 void FightingMger::readSteps(CNetReader& reader, _BattleData& record, int count) {
@@ -654,7 +663,7 @@ int FightingMger::onBattleData(CMemoryStream* stream) {
         if (asked.mode == kModeBoss && CountMgr::getInstance()->getSpeCount(kCountBossDares) == kBossDaresUsedUp) {
             settle(asked);
             battle::view().showChallengeType(kModeMap);
-            DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text(kTextNoBossDares), kLogSize, kRed));
+            DisplayTipsUi::getInstance()->pushLine(text(kTextNoBossDares), kLogSize, kRed);
         }
         return 0;
     }
@@ -724,11 +733,7 @@ int FightingMger::onBattleData(CMemoryStream* stream) {
     record.nextSearchSeconds = static_cast<int>(wait);
     battle::hooks().setStatistics(replaySeconds_ + wait, wins_, losses_, record.expGain, record.coinGain);
 
-    if (role->getAtrr(kAttrLevel) != levelBefore) {
-        for (int attr = kAttrMercenary1; attr <= kAttrMercenary4; ++attr)
-            role->sendRoleData(role->getAtrr(static_cast<roleArrT>(attr)), "");
-        role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
-    }
+    askAgainAfterLevelUp(levelBefore);
     if (record.type == kModeBoss) CountMgr::getInstance()->sendCountRequest();
     queue(std::move(record));
     if (role->getAtrr(kAttrLevel) <= kLowLevel) BackpackMager::getInstance()->sendPackEquip(kBagEquip, true);
@@ -779,11 +784,7 @@ int FightingMger::onChallengeSports(CMemoryStream* stream) {
     record.stepCount = reader.getInt();
     readSteps(reader, record, record.stepCount);
     record.nextSearchSeconds = kRecordSearchSeconds;
-    if (role->getAtrr(kAttrLevel) != levelBefore) {
-        for (int attr = kAttrMercenary1; attr <= kAttrMercenary4; ++attr)
-            role->sendRoleData(role->getAtrr(static_cast<roleArrT>(attr)), "");
-        role->sendRoleData(role->getAtrr(kAttrGeneralId), "");
-    }
+    askAgainAfterLevelUp(levelBefore);
     record.cardKind = reader.getInt();
     record.cardValue = reader.getInt();
     queue(std::move(record));

@@ -89,7 +89,7 @@ int progressNow() { return std::max(0, attr(kAttrDungeon)); }
 std::string userIdOfPlayer() { return roleMger::getInstance()->getLpUserId(); }
 
 void tip(const std::string& line, const char* colour) {
-    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(line, kTipSize, colour));
+    DisplayTipsUi::getInstance()->pushLine(line, kTipSize, colour);
 }
 void levelTip(int need) { tip(UiTools::replaceStr(text(kTextLevelNeeded), "*", need), kRed); }
 

@@ -189,7 +189,7 @@ int MapMger::onOpenChest(CMemoryStream* stream) {
     if (!reader->pushNetStreamEx(stream)) return 0;
     const int result = reader->getResult();
     if (result != 0 && result != kResultOpened) {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(reader->getErrMsg(), kTipSize, kWhite));
+        DisplayTipsUi::getInstance()->pushLine(reader->getErrMsg(), kTipSize, kWhite);
         return 0;
     }
     // A reply without its payload (or naming no map) reads as plot 0: nothing of it is applied.

@@ -466,6 +466,7 @@ void MapItemUi::showBossDialog(bool fromTicket) {
         std::vector<s_item*> pieces;
         bag->getBag(kBagEquip, pieces);
         std::vector<std::string> ids;
+        ids.reserve(pieces.size());
         for (const s_item* piece : pieces) ids.push_back(piece->UserItemID);
         bag->showTiShi(ids);
         bag->HideTiShi();

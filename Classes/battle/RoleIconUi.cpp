@@ -283,7 +283,7 @@ void roleIconUi::refIcon() {
 std::string roleIconUi::getLiftText(int style, int value) {
     if (style == kMiss) return "MISS";
     if (style < kLoss || style > kMana) return {};
-    const std::string shown = (value > 0 ? "+" : "") + std::to_string(value);
+    std::string shown = (value > 0 ? "+" : "") + std::to_string(value);
     if (const Character* fighter = FightingMger::getInstance()->getCharacterData(side_, position_)) {
         if (style == kMana) {
             setMp(fighter->mp, fighter->maxMp);

@@ -84,8 +84,12 @@ sqlite3* memoryCopy(sqlite3* file, const std::string& path) {
     for (const std::string& name : firstColumn(
              memory,
              "SELECT name FROM origin.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")) {
-        std::string table = quotedIdentifier(name);
-        execute(memory, ("INSERT INTO main." + table + " SELECT * FROM origin." + table).c_str());
+        const std::string table = quotedIdentifier(name);
+        std::string copy = "INSERT INTO main.";
+        copy += table;
+        copy += " SELECT * FROM origin.";
+        copy += table;
+        execute(memory, copy.c_str());
     }
     execute(memory, "COMMIT");
     execute(memory, "DETACH DATABASE origin");

@@ -45,8 +45,9 @@ void MyHandler::updata(float dt) {
     }
 
     // Indexes, not iterators: a cancel from a callback only marks delegates, it never changes these vectors.
-    for (std::size_t i = 0; i < dueInts_.size(); ++i) dueInts_[i]->signal.emit(dueInts_[i]->argument);
-    for (std::size_t i = 0; i < dueTexts_.size(); ++i)
+    for (std::size_t i = 0; i < dueInts_.size(); ++i)  // NOLINT(modernize-loop-convert)
+        dueInts_[i]->signal.emit(dueInts_[i]->argument);
+    for (std::size_t i = 0; i < dueTexts_.size(); ++i)  // NOLINT(modernize-loop-convert)
         dueTexts_[i]->signal.emit(dueTexts_[i]->argument, dueTexts_[i]->text);
 
     dueInts_.clear();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -110,7 +111,8 @@ size_t toUtf8(const Unit* source, char* target, size_t capacity, size_t length) 
     }
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
-        const auto value = static_cast<uint32_t>(source[i]);
+        // A unit outside 16 bits (a negative wchar_t too) becomes the unknown unit.
+        const auto value = static_cast<uint32_t>(static_cast<std::make_unsigned_t<Unit>>(source[i]));
         const uint32_t unit = value > 0xFFFF ? kUnknownUnit : value;
         const size_t width = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
         if (width > capacity - written) break;

@@ -16,7 +16,8 @@ class Trackable {
 public:
     Trackable() = default;
     Trackable(const Trackable&) {}  // a copy is a receiver of its own
-    Trackable& operator=(const Trackable&) { return *this; }
+    // Keeps its own lifetime: there is nothing to copy, so assigning to itself is safe too.
+    Trackable& operator=(const Trackable&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     ~Trackable() = default;
 
     std::weak_ptr<void> lifetime() const {

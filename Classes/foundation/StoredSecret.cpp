@@ -111,7 +111,7 @@ std::string seal(std::string_view plain, const Key& key) {
 
 std::optional<std::string> open(std::string_view sealed, const Key& key) {
     auto bytes = fromHex(sealed);
-    if (!bytes || bytes->size() < static_cast<size_t>(kNonceSize + kTagSize)) return std::nullopt;
+    if (!bytes || bytes->size() < static_cast<size_t>(kNonceSize) + kTagSize) return std::nullopt;
     const uint8_t* nonce = bytes->data();
     const uint8_t* body = nonce + kNonceSize;
     size_t bodySize = bytes->size() - kNonceSize - kTagSize;

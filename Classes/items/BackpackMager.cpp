@@ -15,6 +15,7 @@
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
 #include "shell/RoleUi.h"
+#include "ui/Replies.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
 
@@ -249,12 +250,8 @@ int BackpackMager::onBagSize(CMemoryStream* stream) {
 }
 
 int BackpackMager::onExpanBag(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return 0;
-    if (reply->getResult() != 0) {
-        toast(reply->getErrMsg());
-        return 0;
-    }
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
+    if (!reply) return 0;
     bagCapacity[kBagEquip] = reply->getInt();
     news.equipBagChanged.emit();
     GoldNum = reply->getInt();
@@ -412,12 +409,8 @@ void BackpackMager::sendUseItem(const std::string& UserItemID, int opt) {
 }
 
 int BackpackMager::onUseItem(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return 0;
-    if (reply->getResult() != 0) {
-        toast(reply->getErrMsg());
-        return 0;
-    }
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
+    if (!reply) return 0;
     // A reply too short for its fields would write zeros over the role's currencies: it changes nothing.
     constexpr int kInt = 4;
     if (reply->bytesLeft() < 3 * kInt) return damagedUseReply();
@@ -497,12 +490,8 @@ void BackpackMager::sendSuccinct(const std::string& UserItemID, int opt) {
 }
 
 int BackpackMager::onStren(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return 0;
-    if (reply->getResult() != 0) {
-        toast(reply->getErrMsg());
-        return 0;
-    }
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
+    if (!reply) return 0;
     roleMger* role = roleMger::getInstance();
     role->setAtrr(kAttrCoins, reply->getInt());
     GameCoin = role->getAtrr(kAttrCoins);
@@ -516,12 +505,8 @@ int BackpackMager::onStren(CMemoryStream* stream) {
 }
 
 int BackpackMager::onSuccinct(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return 0;
-    if (reply->getResult() != 0) {
-        toast(reply->getErrMsg());
-        return 0;
-    }
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
+    if (!reply) return 0;
     roleMger* role = roleMger::getInstance();
     role->setAtrr(kAttrCoins, reply->getInt());
     GameCoin = role->getAtrr(kAttrCoins);
@@ -618,18 +603,29 @@ void BackpackMager::getAutoFilterEquip(std::vector<std::string>& ids) {
 
 // ---- lookups ----
 
-s_item* BackpackMager::getItem(bagType bag, const std::string& UserItemID) {
-    if (bag == kBagWorn) {
+namespace {
+
+// The first item of a bag, or of the hero's worn pieces, that passes the test.
+template <class Test>
+s_item* findIn(const std::vector<std::unique_ptr<s_item>>* bag, bagType kind, Test test) {
+    if (kind == kBagWorn) {
         for (int position = kPositionFirst; position <= kPositionLast; ++position) {
             equipItem* worn = roleMger::getInstance()->getLPPosEq(position);
-            if (worn && worn->UserItemID == UserItemID) return worn;
+            if (worn && test(*worn)) return worn;
         }
         return nullptr;
     }
-    if (!isItemBag(bag)) return nullptr;
-    for (const auto& item : bags[bag])
-        if (item->UserItemID == UserItemID) return item.get();
+    if (!bag) return nullptr;
+    for (const auto& item : *bag)
+        if (test(*item)) return item.get();
     return nullptr;
+}
+
+}  // namespace
+
+s_item* BackpackMager::getItem(bagType bag, const std::string& UserItemID) {
+    return findIn(isItemBag(bag) ? &bags[bag] : nullptr, bag,
+                  [&](const s_item& item) { return item.UserItemID == UserItemID; });
 }
 
 s_item* BackpackMager::getItem(const std::string& UserItemID, bool includeWorn) {
@@ -645,17 +641,7 @@ s_item* BackpackMager::getItem(const std::string& UserItemID, bool includeWorn) 
 
 s_item* BackpackMager::getItem(unsigned itemTypeId, bagType bag) {
     const int type = static_cast<int>(itemTypeId);
-    if (bag == kBagWorn) {
-        for (int position = kPositionFirst; position <= kPositionLast; ++position) {
-            equipItem* worn = roleMger::getInstance()->getLPPosEq(position);
-            if (worn && worn->itemTypeId == type) return worn;
-        }
-        return nullptr;
-    }
-    if (!isItemBag(bag)) return nullptr;
-    for (const auto& item : bags[bag])
-        if (item->itemTypeId == type) return item.get();
-    return nullptr;
+    return findIn(isItemBag(bag) ? &bags[bag] : nullptr, bag, [&](const s_item& item) { return item.itemTypeId == type; });
 }
 
 int BackpackMager::getItemNum(bagType bag, unsigned itemTypeId) const {

@@ -226,7 +226,8 @@ void BackpackuiLayer::setCard(const std::set<std::string>& groups) {
         auto tile = pCardItem::create();
         tile->setAnchorPoint({0, 1});
         tile->setBelong(keys[i]);
-        const auto column = static_cast<float>(i % kTileColumns), row = static_cast<float>(i / kTileColumns);
+        const std::size_t line = i / kTileColumns;  // whole rows above the tile
+        const auto column = static_cast<float>(i % kTileColumns), row = static_cast<float>(line);
         tile->setPosition(column * tile->contentSize().width, height - kTileHeight * row);
         container->addChild(tile);
     }
@@ -333,8 +334,9 @@ void BackpackuiLayer::updataPos(int page) {
     int j = 0;
     for (ItemNode* icon : list) {
         if (!icon->isVisible()) continue;
+        const int line = j / kColumns;  // whole rows above the icon
         icon->setPosition(kCell / 2 + kCell * static_cast<float>(j % kColumns),
-                          height - kCell / 2 - kCell * static_cast<float>(j / kColumns));
+                          height - kCell / 2 - kCell * static_cast<float>(line));
         ++j;
     }
 }
@@ -479,7 +481,7 @@ void BackpackuiLayer::onFenJie(unsigned itemTypeId) {
     if (!article) return;
     const int cost = kDecomposeDiamondsEach * article->getNum();
     if (roleMger::getInstance()->getAtrr(kAttrDiamonds) < cost) {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text(kTextNoDiamonds), kTipSize, kRed));
+        DisplayTipsUi::getInstance()->pushLine(text(kTextNoDiamonds), kTipSize, kRed);
         return;
     }
     engine::Node* scene = UiMger::getInstance().getCurScene();

@@ -107,7 +107,8 @@ void pCardItem::setBelong(const std::string& key) {
         if (!frame) continue;
         auto picture = engine::Sprite::createWithFrame(frame);
         picture->setScale(kPreviewScale);
-        const float column = static_cast<float>(i % 2) - 0.5f, row = static_cast<float>(i / 2);
+        const auto line = i / 2;  // whole rows above the picture
+        const float column = static_cast<float>(i % 2) - 0.5f, row = static_cast<float>(line);
         picture->setPosition(kEmblemX * size.width + column * kPreviewStep,
                              kPreviewTop * size.height - row * kPreviewStep);
         if (!cards[i].held) {

@@ -4,7 +4,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
-#include "ui/TipUi.h"
+#include "ui/Replies.h"
 
 namespace {
 constexpr float kWaitSeconds = 15;
@@ -34,12 +34,8 @@ int CountMgr::getSpeCount(_COUNTTYPE type) const {
 }
 
 int CountMgr::onCountRequest(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return 0;  // unreadable: ignored
-    if (reply->getResult() != 0) {
-        TipUi::getInstance()->pushStr(reply->getErrMsg());
-        return 0;
-    }
+    CNetReader* reply = ui::acceptReplyQuietly(stream);  // unreadable: ignored
+    if (!reply) return 0;
     for (int& count : counts) count = reply->getInt();
     countsChanged.emit();
     return 0;

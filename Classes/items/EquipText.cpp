@@ -56,7 +56,7 @@ std::string pictureCell(const std::string& path) {
 }
 }  // namespace items
 
-std::string getBasicProperty(const comBuildInfo& record, int, std::string artifactName, int career,
+std::string getBasicProperty(const comBuildInfo& record, int, const std::string& artifactName, int career,
                              bool alwaysListCareer, BagPosType bagPos) {
     const itemTypeData type = BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(record.itemTypeId));
     const std::string colour = QUALITY_COLOR(record.quality);

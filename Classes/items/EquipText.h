@@ -9,7 +9,7 @@
 // The property text of a piece. `score` is not read (the score line computes its own); `artifactName` is the name of
 // the piece's artifact entry or empty; the career requirement is listed when the item's career differs from `career`,
 // or always with `alwaysListCareer`; `bagPos` 2-6 adds the line of who wears it.
-std::string getBasicProperty(const comBuildInfo& record, int score, std::string artifactName, int career,
+std::string getBasicProperty(const comBuildInfo& record, int score, const std::string& artifactName, int career,
                              bool alwaysListCareer, BagPosType bagPos);
 
 // One line for each inlaid gem of the first `count` sockets (name, stat, value), then a row of their icons.

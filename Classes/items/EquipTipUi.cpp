@@ -328,7 +328,7 @@ void EquipTipUiLayer::onPutOnEquipBtn() {
 void EquipTipUiLayer::onUnloadEquipBtn() {
     BackpackMager* bag = BackpackMager::getInstance();
     if (bag->bags[kBagEquip].size() >= static_cast<std::size_t>(std::max(bag->bagCapacity[kBagEquip], 0))) {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text(kTextBagFull), kTipFontSize, kRed));
+        DisplayTipsUi::getInstance()->pushLine(text(kTextBagFull), kTipFontSize, kRed);
         return;
     }
     bag->sendWearEquipOps(roleId_, itemId_, items::kWearOff);

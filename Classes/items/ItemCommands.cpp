@@ -10,6 +10,7 @@
 #include "net/HttpUrl.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "ui/Replies.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
 
@@ -33,7 +34,7 @@ constexpr int kQualityBulkLast = 4;
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 void tip(const std::string& line, int size, const char* colour) {
-    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(line, size, colour));
+    DisplayTipsUi::getInstance()->pushLine(line, size, colour);
 }
 void toast(const std::string& line) { TipUi::getInstance()->pushStr(line); }
 
@@ -45,12 +46,8 @@ void send(int command) { HttpUrl::getInstance()->sendMesg(command, kWaitSeconds)
 
 // A reply that loaded and says success; a refusal has been shown as a toast.
 CNetReader* accepted(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return nullptr;
-    if (reply->getResult() != 0) {
-        toast(reply->getErrMsg());
-        return nullptr;
-    }
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
+    if (!reply) return nullptr;
     return reply;
 }
 

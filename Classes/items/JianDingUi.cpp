@@ -48,9 +48,7 @@ equipItem* findPiece(const std::string& id) {
     return dynamic_cast<equipItem*>(BackpackMager::getInstance()->getItem(id, true));
 }
 
-void redTip(const std::string& text) {
-    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text, kTipFontSize, kRed));
-}
+void redTip(const std::string& text) { DisplayTipsUi::getInstance()->pushLine(text, kTipFontSize, kRed); }
 
 }  // namespace
 

@@ -67,16 +67,12 @@ constexpr float kWaitSeconds = 15;
 constexpr int kLayerPriority = 0;
 constexpr int kChildPriority = -1;
 constexpr float kTapSlop = 10;
-constexpr float kShortScreenMin = 1.45f, kShortScreenMax = 1.5f;
-constexpr float kShortScreenPanelY = 950;
 constexpr int kFirstTitle = 0, kLastCardTitle = 30, kOwnTitle = 31;
 constexpr int kCardIdBase = 100;  // a title is activated as the card of its id plus this
 constexpr int kClassTitleFirst = 24, kClassTitleLast = 29;
 constexpr float kGuideSquare = 76;
 constexpr float kEnglishTitleScale = 0.6f;
 constexpr int kLanguageEnglish = 2;
-constexpr int kTipFontSize = 16;
-constexpr const char* kRed = "ff0000";
 constexpr const char* kRowBack = "serverui_itemback";
 constexpr const char* kTitleFrame = "fumoui_p{}";
 constexpr const char* kGreyed = "s";

@@ -17,8 +17,8 @@
 #include "skills/SkillUi.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
-#include "ui/UiMger.h"
 #include "ui/UiTools.h"
+#include "ui/UiMger.h"
 
 #include <fmt/format.h>
 
@@ -54,7 +54,7 @@ void pushTip(roleArrT index, const roleData& now, const roleData& before) {
     if (change == 0) return;
     const std::string name = gettext(index);
     const std::string line = change > 0 ? fmt::format("{}+{}", name, change) : fmt::format("{}{}", name, change);
-    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(line, kTipSize, change > 0 ? kGain : kLoss));
+    DisplayTipsUi::getInstance()->pushLine(line, kTipSize, change > 0 ? kGain : kLoss);
 }
 
 // ---- the role detail's parts ----

@@ -54,7 +54,7 @@ SuccinctUiLayer* layerOf(int tag) { return UiMger::getInstance().getUiNode<Succi
 engine::Rect worldRect(const engine::Node* node) {
     if (!node) return {};
     const engine::Vec2 origin = node->convertToWorldSpace({0, 0});
-    return {origin.x, origin.y, node->contentSize().width, node->contentSize().height};
+    return {{origin.x, origin.y}, {node->contentSize().width, node->contentSize().height}};
 }
 
 engine::Ref<engine::Node> buildLayer(UiInterface& facade, int mode, void (*connect)(SuccinctUiLayer&)) {

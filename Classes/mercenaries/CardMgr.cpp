@@ -15,6 +15,7 @@
 #include "shell/MainUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/NewPlayerGuide.h"
+#include "ui/Replies.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
@@ -62,15 +63,6 @@ void refreshStatusBar() {
     if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
 }
 
-CNetReader* acceptReply(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return nullptr;
-    if (reply->getResult() != 0) {
-        TipUi::getInstance()->pushStr(reply->getErrMsg());
-        return nullptr;
-    }
-    return reply;
-}
 }  // namespace
 
 CardMgr* CardMgr::getInstance() {
@@ -276,7 +268,7 @@ void CardMgr::sendCoverCard(int value) {
 
 int CardMgr::onGetCards(CMemoryStream* stream) {
     const bool self = !lookingAtOther;
-    if (CNetReader* reply = acceptReply(stream)) {
+    if (CNetReader* reply = ui::acceptReplyQuietly(stream)) {
         if (self) {
             titleValue = reply->getInt();
             news.ownTitleRead.emit(titleValue);
@@ -299,7 +291,7 @@ int CardMgr::onGetCards(CMemoryStream* stream) {
 }
 
 int CardMgr::onActiveCard(CMemoryStream* stream) {
-    CNetReader* reply = acceptReply(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
     if (!reply) return 0;
     news.titleActivating.emit();
     titleValue = reply->getInt();
@@ -310,7 +302,7 @@ int CardMgr::onActiveCard(CMemoryStream* stream) {
 }
 
 int CardMgr::onSmokeCards(CMemoryStream* stream) {
-    CNetReader* reply = acceptReply(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
     if (!reply) return 0;
     CountMgr::getInstance()->sendCountRequest();
     roleMger* role = roleMger::getInstance();

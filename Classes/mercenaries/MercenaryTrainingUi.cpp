@@ -22,6 +22,7 @@
 #include "engine/widgets/Menu.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -133,7 +134,7 @@ bool MercenaryTrainingUi::isLock(STEnum row) {
 }
 void MercenaryTrainingUi::setTheDenominator(float cap) {
     if (auto* layer = shown(); layer && layer->special())
-        layer->special()->setTheDenominator(static_cast<int>(cap * 100 + 0.5f));
+        layer->special()->setTheDenominator(static_cast<int>(std::lround(cap * 100)));
 }
 
 // ---- the screen

@@ -35,6 +35,8 @@ void Des_Run(char out[8], const char in[8], int direction) { runBlock(out, in, d
 void DesPriv_Encrypt(const char* data, int length, char* out, int* outLength) {
     const std::size_t size = data && length > 0 ? static_cast<std::size_t>(length) : 0;
     const std::string sealed = keyed().encrypt(std::string_view(data ? data : "", size));
-    if (out && !sealed.empty()) std::memcpy(out, sealed.data(), sealed.size());
+    // Cipher blocks, not text: no terminator is written.
+    if (out && !sealed.empty())
+        std::memcpy(out, sealed.data(), sealed.size());  // NOLINT(bugprone-not-null-terminated-result)
     if (outLength) *outLength = static_cast<int>(sealed.size());
 }

@@ -56,8 +56,8 @@ public:
         }
         std::uint8_t f[32];
         if (!decrypt) {
-            for (int round = 0; round < 16; ++round) {
-                feistel(f, r, roundKeys_[round]);
+            for (const auto& roundKey : roundKeys_) {
+                feistel(f, r, roundKey);
                 for (int i = 0; i < 32; ++i) {
                     const std::uint8_t newR = l[i] ^ f[i];
                     l[i] = r[i];

@@ -26,7 +26,6 @@ public:
     bool Send(std::string_view payload);
     // Ends the connection and waits for the listener.
     void Close();
-    bool IsConnected() const { return connected_; }
 
 private:
     void listen();

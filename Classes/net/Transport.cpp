@@ -452,8 +452,8 @@ CHttpClient* CDataRequest::AsyncExecRequest(CDataHandler* handler, int tag, cons
     return start(handler, tag, url, userData, userData2, nullptr, false);
 }
 
-CHttpClient* CDataRequest::AsyncExecPost(CDataHandler* handler, int tag, const char* url, std::string body, bool form,
-                                         void* userData) {
+CHttpClient* CDataRequest::AsyncExecPost(CDataHandler* handler, int tag, const char* url, const std::string& body,
+                                         bool form, void* userData) {
     return start(handler, tag, url, userData, nullptr, &body, form);
 }
 
@@ -561,7 +561,7 @@ int CDataRequest::ExecRequest(CDataHandler* handler, int tag, const char* url, v
     CHttpSession session;
     // The transfer runs here, on the calling thread: the client never starts a worker.
     CHttpClient client(
-        session, [](std::function<void()>) { return EAGAIN; }, stopping_, timeoutSeconds_.load());
+        session, [](const std::function<void()>&) { return EAGAIN; }, stopping_, timeoutSeconds_.load());
     client.AddHeader("Connection", "Keep-Alive");
     CHttpClientResponse response;
     response.SetTarget(std::make_unique<CMemoryStream>());

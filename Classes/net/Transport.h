@@ -82,7 +82,7 @@ public:
     CHttpClient* AsyncExecRequest(CDataHandler* handler, int tag, const char* url, void* userData = nullptr,
                                   void* userData2 = nullptr);
     // The same as a POST of `body`, sent as a form or as raw bytes.
-    CHttpClient* AsyncExecPost(CDataHandler* handler, int tag, const char* url, std::string body, bool form,
+    CHttpClient* AsyncExecPost(CDataHandler* handler, int tag, const char* url, const std::string& body, bool form,
                                void* userData = nullptr);
     // A blocking GET on the calling thread; the handler is called before it returns. The libcurl result code.
     int ExecRequest(CDataHandler* handler, int tag, const char* url, void* userData = nullptr);
@@ -100,7 +100,6 @@ public:
     void setMaxTransfers(int count) { maxTransfers_ = count; }
     int transfersInFlight();
     // The TCP path; the game opens no connection on it.
-    CTcpSceneManager& TcpScenes() { return tcp_; }
 
 private:
     struct RequestInfo;

@@ -369,7 +369,7 @@ void RoleUiLayer::openMercenary(int generalId) {
         StringMgr& texts = StringMgr::getInstance();
         std::string tip =
             texts.getString(kTextLevelBefore) + std::to_string(slotLevel(slot)) + texts.getString(kTextLevelAfter);
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(tip, kTipFontSize, kTipColour));
+        DisplayTipsUi::getInstance()->pushLine(tip, kTipFontSize, kTipColour);
     } else {
         UiMger::getInstance().OpenUiToMianUi(kTagMercenaryUi);
         roleMger::getInstance()->sendRoleData(generalId, "");

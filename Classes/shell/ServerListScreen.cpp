@@ -129,7 +129,7 @@ void ServerListPanel::clearRows() {
     if (scroll_) scroll_->container()->removeAllChildren();
 }
 
-void ServerListPanel::addRow(engine::Ref<engine::Node> row) {
+void ServerListPanel::addRow(const engine::Ref<engine::Node>& row) {
     if (!scroll_) return;
     row->setAnchorPoint({0.5f, 0});
     row->setPosition(scroll_->viewSize().width / 2, rowsHeight_);

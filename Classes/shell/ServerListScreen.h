@@ -32,7 +32,7 @@ protected:
     // Removes the rows; the next row goes at y = 0.
     void clearRows();
     // Stacks a row on the rows placed so far.
-    void addRow(engine::Ref<engine::Node> row);
+    void addRow(const engine::Ref<engine::Node>& row);
     // The container holds the rows exactly and the list opens at its top.
     void finishRows();
     bool isTap(const engine::Touch& touch) const;

@@ -74,7 +74,7 @@ void jniManager::onGameBinding(const std::string& user, const std::string& passw
 void jniManager::gameShowLogin() { AccountUi::showLogin(); }
 
 std::string jniManager::Screenshot(const std::string& name) {
-    const std::string path = engine::Files::instance().writablePath() + name;
+    std::string path = engine::Files::instance().writablePath() + name;
     auto picture = engine::RenderTexture::create();
     if (!picture || !picture->render(engine::Director::instance().runningScene())) return path;
     // A JPEG file whatever the name: the texture's save goes by the suffix, so another name is saved beside it and

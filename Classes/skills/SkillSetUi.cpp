@@ -215,14 +215,14 @@ void skillSetUiLayer::updataHeight() {
     for (int id : known)
         if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (int id : list) {
         std::set<std::string> sheets;
         auto node = UiMger::getInstance().readUiFromCCBI(
             "skillSetUpItem", {{"skillSetUpItem", zunoLoader<skillSetUpItem>::loader()}}, sheets);
         auto* row = dynamic_cast<skillSetUpItem*>(node.get());
         VODRA_ASSERT(row, "a skill row did not build");
         if (!row) continue;  // a row that fails to build is left out
-        row->setSkillId(static_cast<unsigned>(list[i]));
+        row->setSkillId(static_cast<unsigned>(id));
         row->setIndex(static_cast<int>(itemList.size()), openT);
         scrollView_->container()->addChild(node);
         itemList.push_back(row);

@@ -16,6 +16,7 @@
 #include "ui/HtmlLabel.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/NewPlayerGuide.h"
+#include "ui/Replies.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -369,7 +370,7 @@ void skillUiLayer::runEffe() {
 void skillUiLayer::onZhuanZhi(SpriteButton*) {
     StringMgr& texts = StringMgr::getInstance();
     if (attr(kAttrVip) < kResetVip) {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(texts.getString(kTextResetVip), kHeadingSize, "ff0000"));
+        DisplayTipsUi::getInstance()->pushLine(texts.getString(kTextResetVip), kHeadingSize, "ff0000");
         return;
     }
     auto box = MsgBoxUi::create(texts.getString(kTextResetTitle), texts.getString(kTextResetMessage), false);
@@ -388,12 +389,8 @@ void skillUiLayer::Zhuanzhi() {
 }
 
 int skillUiLayer::onTran(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return 0;
-    if (reply->getResult() != 0) {
-        TipUi::getInstance()->pushStr(reply->getErrMsg());
-        return 0;
-    }
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
+    if (!reply) return 0;
     const int klass = reply->getInt();
     const int diamonds = reply->getInt();
     roleMger* role = roleMger::getInstance();

@@ -14,9 +14,8 @@ public:
     void visit(engine::DrawContext& context, const engine::Transform& parentToWorld, bool parentMoved) override;
     const engine::Rect* clipRect() const override;
 
-    // Whether the last frame clipped, and to what (window pixels, from the lower left).
+    // Whether the last frame clipped.
     bool clipped() const { return clipping_; }
-    const engine::Rect& windowRect() const { return window_; }
 
 private:
     engine::Rect window_;

@@ -77,7 +77,6 @@ public:
     static engine::ActionRef createHand();
 
     int mode() const { return mode_; }
-    bool isBlocking() const { return blocking_; }
     engine::Node* panel() const { return panel_.get(); }
     engine::RichLabel* hintLabel() const;
     ScreenMaskNode* mask(int index) const { return masks_[index].get(); }

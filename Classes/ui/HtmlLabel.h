@@ -52,7 +52,6 @@ public:
     void setDimensions(engine::Size size);
     engine::Size getDimensions() const { return preferredSize(); }
     void setFontFamily(std::string family) { family_ = std::move(family); }
-    const std::string& getFontFamily() const { return family_; }
     engine::Color3 getDisplayedColor() const { return color_; }
     uint8_t getDisplayedOpacity() const { return opacity_; }
     // The face follows from the text; what a caller names as a font is not used.

@@ -20,19 +20,6 @@ engine::Node* findByTag(engine::Node* root, int tag) {
     return nullptr;
 }
 
-CNetReader* acceptReply(CMemoryStream* stream) {
-    CNetReader* reader = CNetReader::getInstance();
-    if (!reader->pushNetStreamEx(stream)) {
-        TipUi::getInstance()->pushStr(reader->getErrMsg().empty() ? kTextRequestFailed : reader->getErrMsg());
-        return nullptr;
-    }
-    if (reader->getResult() != 0) {
-        TipUi::getInstance()->pushStr(reader->getErrMsg());
-        return nullptr;
-    }
-    return reader;
-}
-
 // The file is read before onLoaded() names the handlers, so every selector is looked up when it fires.
 std::function<void(engine::Node*)> ScreenBase::resolveSelector(std::string_view name) {
     engine::Watch<ScreenBase> self(this);

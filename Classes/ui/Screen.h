@@ -13,6 +13,7 @@
 //   }
 #include "net/NetClient.h"
 #include "net/NetReader.h"
+#include "ui/Replies.h"
 #include "ui/SpriteButton.h"
 
 #include "engine/base/Log.h"
@@ -30,8 +31,6 @@ namespace ui {
 
 // The first node with the tag under the root, nearest first; null when there is none.
 engine::Node* findByTag(engine::Node* root, int tag);
-// Loads a reply and tests its result; a refusal is shown as a toast and gives null.
-CNetReader* acceptReply(CMemoryStream* stream);
 
 class ScreenBase : public engine::Layer, public engine::SceneNodeDelegate, public engine::SelectorResolver {
 public:

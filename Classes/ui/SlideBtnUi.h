@@ -36,8 +36,6 @@ public:
     // Puts the knob at its end for the state; tells nobody.
     void setPowerSwitch(bool on);
     bool getPowerSwitch() const { return on_; }
-    void setBorder(float border) { border_ = border; }
-    float getBorder() const { return border_; }
     virtual void setTouchPriority(int priority);
     virtual int getTouchPriority() const { return priority_; }
 

@@ -3,6 +3,7 @@
 #include "foundation/CFGReader.h"
 #include "ui/HtmlLabel.h"
 #include "ui/UiMger.h"
+#include "ui/UiTools.h"
 
 #include "engine/app/Director.h"
 #include "engine/scene/Scene.h"
@@ -102,6 +103,10 @@ void DisplayTipsUi::push(const std::string& markup) {
     bool idle = queue_.empty();
     queue_.push_back({markup});
     if (idle) show(markup);
+}
+
+void DisplayTipsUi::pushLine(const std::string& text, int size, const std::string& colour) {
+    push(UiTools::getHLStr(text, size, colour));
 }
 
 void DisplayTipsUi::show(const std::string& markup) {

@@ -54,6 +54,9 @@ public:
     static DisplayTipsUi* getInstance();
 
     void push(const std::string& markup);
+    // One run of text in one size and colour. The text is markup: text of players or of the server goes through
+    // HtmlLabel::convertLessSign first.
+    void pushLine(const std::string& text, int size, const std::string& colour);
     void closeStr();
 
     engine::Node* container() const { return container_.get(); }

@@ -56,7 +56,7 @@ Arg makeArg(const T& value) {
     } else if constexpr (std::is_same_v<D, bool>) {
         arg.integer = value ? 1 : 0;
     } else if constexpr (std::is_integral_v<D> && std::is_signed_v<D>) {
-        arg.integer = value;
+        arg.integer = value;  // NOLINT(bugprone-signed-char-misuse): a signed char argument is a number
         arg.bytes = sizeof(D);
     } else if constexpr (std::is_integral_v<D>) {
         arg.kind = Arg::Kind::Unsigned;

@@ -49,8 +49,15 @@ int experienceOfWin(int level);
 int coinsOfWin(int level);
 // Experience raises the level as far as it reaches.
 void gainExperience(items::RoleRow& role, int experience);
-void putFighter(Reply& reply, const Fighter& f);
-void putSteps(Reply& reply, const std::vector<Step>& steps);
+// Pays the role what `weight` foes of the level are worth, and tells what that was.
+struct WinGains {
+    int experience = 0;
+    int coins = 0;
+};
+WinGains payWin(items::RoleRow& role, int level, int weight);
+// The replay of a fight, as every battle reply carries it: both sides, then the steps.
+void putFight(Reply& reply, const std::vector<Fighter>& ours, const std::vector<Fighter>& theirs,
+              const std::vector<Step>& steps);
 
 inline constexpr int kMapCount = 55;
 inline constexpr int kFirstBullNode = 80001;

@@ -30,7 +30,6 @@ constexpr const char* kTextBullLevel = "The bull task opens at level 30.";
 constexpr const char* kTextNoSweep = "There is nothing to sweep.";
 constexpr const char* kTextNoVip = "Sweeping every challenge needs a VIP level.";
 
-constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 constexpr int kBossDares = 3;
 constexpr int kCountBossDares = 6;  // the day's counter of boss fights
 constexpr int kBullLevel = 30;
@@ -227,6 +226,13 @@ void gainExperience(RoleRow& role, int experience) {
     }
 }
 
+WinGains payWin(RoleRow& role, int level, int weight) {
+    const WinGains gains{experienceOfWin(level) * weight, coinsOfWin(level) * weight};
+    gainExperience(role, gains.experience);
+    role.coins += gains.coins;
+    return gains;
+}
+
 namespace {
 
 // Prestige of a bull-task node.
@@ -284,8 +290,6 @@ Fighter heroOf(Database& db, const RoleRow& role, int order) {
 
 // ---- the wire
 
-}  // namespace
-
 void putFighter(Reply& reply, const Fighter& f) {
     reply.record([&] {
         reply.putInt(f.id);
@@ -334,6 +338,17 @@ void putSteps(Reply& reply, const std::vector<Step>& steps) {
     });
 }
 
+}  // namespace
+
+void putFight(Reply& reply, const std::vector<Fighter>& ours, const std::vector<Fighter>& theirs,
+              const std::vector<Step>& steps) {
+    reply.putInt(static_cast<std::int32_t>(ours.size()));
+    for (const Fighter& f : ours) putFighter(reply, f);
+    reply.putInt(static_cast<std::int32_t>(theirs.size()));
+    for (const Fighter& f : theirs) putFighter(reply, f);
+    putSteps(reply, steps);
+}
+
 namespace {
 
 // ---- commands
@@ -380,11 +395,7 @@ void writeBattle(Context& c, const RoleRow& role, const Outcome& o, const std::v
         r.putInt(1);
         r.putInt(items::grownMainValue(d.type.mainValue, d.quality, 0));
     });
-    r.putInt(static_cast<std::int32_t>(o.ours.size()));
-    for (const Fighter& f : o.ours) putFighter(r, f);
-    r.putInt(static_cast<std::int32_t>(o.theirs.size()));
-    for (const Fighter& f : o.theirs) putFighter(r, f);
-    putSteps(r, o.result.steps);
+    putFight(r, o.ours, o.theirs, o.result.steps);
     r.putInt(0);  // no extra reward
     r.putInt(0);
     r.putInt(0);
@@ -453,10 +464,9 @@ void mapBattle(Context& c, RoleRow& role, Record& record, int mapId, bool boss, 
     if (o.result.attackersWon) {
         const int foes = static_cast<int>(o.theirs.size());
         const int weight = boss ? 4 + 2 * difficulty : foes;
-        expGain = experienceOfWin(map->level) * weight;
-        coinGain = coinsOfWin(map->level) * weight;
-        gainExperience(role, expGain);
-        role.coins += coinGain;
+        const WinGains gains = payWin(role, map->level, weight);
+        expGain = gains.experience;
+        coinGain = gains.coins;
         // The first win of a role always brings a piece, so that a newcomer soon has something to wear.
         const bool firstWin = record.wins == 0;
         std::mt19937_64 loot(c.random() ^ (record.fights << 1));
@@ -604,10 +614,9 @@ Settled settle(Context& c, RoleRow& role, Record& record, std::int64_t seconds) 
         if (fight(party, monstersOf(role.mapId, false, 0, random), random).attackersWon) ++sampleWins;
     }
     s.wins = s.battles * sampleWins / kOfflineSample;
-    s.expGain = s.wins * experienceOfWin(map.level) * kSettledFoes;
-    s.coinGain = s.wins * coinsOfWin(map.level) * kSettledFoes;
-    gainExperience(role, s.expGain);
-    role.coins += s.coinGain;
+    const WinGains gains = payWin(role, map.level, s.wins * kSettledFoes);
+    s.expGain = gains.experience;
+    s.coinGain = gains.coins;
     std::mt19937_64 loot(c.random() ^ record.fights);
     const int pieces = std::min(kMostOfflineDrops, s.wins * map.dropPercent / kPercent);
     for (int i = 0; i < pieces; ++i) {
@@ -664,8 +673,7 @@ void mapSweep(Context& c) {
     items::bumpDailyCount(c.db, c.userId, c.clock.now(), kCountBossDares);
 
     std::mt19937_64 loot(c.random());
-    gainExperience(role, experienceOfWin(map->level) * kSweepWeight);
-    role.coins += coinsOfWin(map->level) * kSweepWeight;
+    payWin(role, map->level, kSweepWeight);
     std::vector<Drop> drops;
     for (int i = 0; i < kSweepPieces; ++i)
         if (auto drop = dropPiece(c.db, role, map->level, std::min(kQualities, dropQuality(loot) + 1), loot))
@@ -717,15 +725,15 @@ void writeOfflineBlock(Context& c, std::int64_t uid) {
 }
 
 void registerBattleArea(ServerSetup& setup) {
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS battle_record (uid INTEGER PRIMARY KEY, battles INTEGER NOT NULL, wins INTEGER "
         "NOT NULL, last_fight INTEGER NOT NULL, fights INTEGER NOT NULL)");
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS battle_maps (uid INTEGER, map INTEGER, medals INTEGER NOT NULL, chest INTEGER NOT "
         "NULL, PRIMARY KEY (uid, map))");
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS bull_progress (uid INTEGER PRIMARY KEY, passed INTEGER NOT NULL)");
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS bull_done (uid INTEGER, day INTEGER, node INTEGER, PRIMARY KEY (uid, day, node))");
     setup.commands.add(Command::MedalList, medalList);
     setup.commands.add(Command::Battle, battle);

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 
 namespace server::battle {
@@ -31,7 +30,6 @@ constexpr const char* kTextNoPlayer = "That player could not be found.";
 constexpr const char* kTextNoHunts = "The treasure maps are used up for today. Come back tomorrow.";
 constexpr const char* kTextBagFull = "Your bag is full.";
 
-constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 constexpr int kHuntsPerDay = 3;
 constexpr int kOffered = 2;  // companions in one proposal
 constexpr int kOptOnOpen = 1;
@@ -70,14 +68,6 @@ constexpr std::array<Find, 5> kFinds = {{{1100008, 5, 20, 40},  // forge essence
 
 constexpr int kStagePrizeItem = 1100008, kStagePrizeCount = 2;  // forge essence after every stage
 constexpr int kBossPrizeItem = 1100007;                         // a treasure chest from a boss
-
-std::optional<std::int64_t> parseId(const std::string& text) {
-    std::int64_t id = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, id);
-    if (error != std::errc() || at != end || text.empty() || id <= 0) return std::nullopt;
-    return id;
-}
 
 bool isEmptyOrder(const std::array<int, 4>& order) {
     return std::all_of(order.begin(), order.end(), [](int id) { return id == 0; });
@@ -189,11 +179,10 @@ void stageBattle(Context& c) {
         const int weight = stage == dungeon::kStages     ? kFinalWeight
                            : dungeon::isBossStage(stage) ? kBossWeight
                                                          : kMinionWeight;
-        expGain = experienceOfWin(level) * weight;
-        coinGain = coinsOfWin(level) * weight;
+        const WinGains gains = payWin(role, level, weight);
+        expGain = gains.experience;
+        coinGain = gains.coins;
         honourGain = kHonourPerStage * stage;
-        gainExperience(role, expGain);
-        role.coins += coinGain;
         role.honour += honourGain;
         role.dungeonProgress = stage;
         const int prizeItem = dungeon::isBossStage(stage) ? kBossPrizeItem : kStagePrizeItem;
@@ -222,11 +211,7 @@ void stageBattle(Context& c) {
         r.putInt(look.profession);
         r.putInt(look.klass);
     });
-    r.putInt(static_cast<std::int32_t>(ours.size()));
-    for (const Fighter& f : ours) putFighter(r, f);
-    r.putInt(static_cast<std::int32_t>(foes.size()));
-    for (const Fighter& f : foes) putFighter(r, f);
-    putSteps(r, result.steps);
+    putFight(r, ours, foes, result.steps);
     r.putInt(coinGain);
     r.putInt(honourGain);
     r.putInt(expGain);
@@ -330,9 +315,9 @@ void treasureHunt(Context& c) {
 }  // namespace
 
 void registerDungeonCommands(ServerSetup& setup) {
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS dungeon_offers (uid INTEGER PRIMARY KEY, offset INTEGER NOT NULL)");
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS dungeon_hunts (uid INTEGER, day INTEGER, hunts INTEGER NOT NULL, PRIMARY KEY "
         "(uid, day))");
     setup.commands.add(Command::Dungeon, stageBattle);

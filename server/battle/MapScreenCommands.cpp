@@ -149,7 +149,7 @@ bool lootSwitchOn(Database& db, std::int64_t uid, int index) {
 }
 
 void registerMapScreenCommands(ServerSetup& setup) {
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS loot_switches (uid INTEGER PRIMARY KEY, s1 INTEGER NOT NULL, s2 INTEGER NOT NULL, "
         "s3 INTEGER NOT NULL, s4 INTEGER NOT NULL, s5 INTEGER NOT NULL)");
     items::setPresetHook("battle-maps", prepareMaps);

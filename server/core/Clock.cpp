@@ -8,8 +8,6 @@ namespace server {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;

@@ -10,6 +10,8 @@
 
 namespace server {
 
+inline constexpr std::int64_t kSecondsPerDay = 86400;
+
 class Clock {
 public:
     Clock();

@@ -34,7 +34,7 @@ struct Fault {
 
 class Faults {
 public:
-    void add(Fault fault) {
+    void add(const Fault& fault) {
         std::lock_guard guard(mutex_);
         faults_.push_back(fault);
     }

@@ -161,8 +161,14 @@ std::string Request::getString(std::string_view name) const {
 }
 
 std::string Request::getString(std::string_view name, std::string fallback) const {
-    const std::string* value = find(name);
-    return value ? *value : std::move(fallback);
+    if (const std::string* value = find(name)) return *value;
+    return fallback;
+}
+
+std::optional<std::int64_t> parseId(std::string_view text) {
+    const auto id = parseNumber<std::int64_t>(text);
+    if (!id || *id <= 0) return std::nullopt;
+    return id;
 }
 
 }  // namespace server

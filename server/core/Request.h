@@ -21,6 +21,9 @@ struct CommandError {
 // Undoes %xx; nothing when an escape is broken.
 std::optional<std::string> percentDecode(std::string_view text);
 
+// An id that travels as text (a user, an item): a positive whole decimal number, else nothing.
+std::optional<std::int64_t> parseId(std::string_view text);
+
 enum class ParseProblem { None, Malformed, BadSignature };
 
 class Request {

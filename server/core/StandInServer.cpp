@@ -138,10 +138,10 @@ bool StandInServer::start() {
     http_->Get(std::string(wire::kServicePath), [this](const httplib::Request& request, httplib::Response& response) {
         Answer a = answer(request.target);
         response.status = a.status;
-        response.set_content(a.body, a.contentType.c_str());
+        response.set_content(a.body, a.contentType);
     });
     // Whatever goes wrong, the client gets a reply with a header: an empty body would make it log in again.
-    http_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    http_->set_exception_handler([](const httplib::Request&, httplib::Response& response, const std::exception_ptr&) {
         Reply reply;
         reply.fail(kResultServerError, kTextServerError);
         response.status = kHttpOk;

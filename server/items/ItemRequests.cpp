@@ -6,16 +6,12 @@
 #include "server/items/ItemsArea.h"
 #include "server/items/RoleStore.h"
 
-#include <charconv>
-
 namespace server::items {
 
 std::int64_t parseItemId(const std::string& text) {
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
-        throw CommandError{kResultBadRequest, kTextBadRequest};
-    return id;
+    const auto id = parseId(text);
+    if (!id) throw CommandError{kResultBadRequest, kTextBadRequest};
+    return *id;
 }
 
 const ItemType& equipmentType(const ItemRow& item) {

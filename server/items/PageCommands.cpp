@@ -9,7 +9,6 @@
 #include "server/shell/Accounts.h"
 
 #include <array>
-#include <charconv>
 #include <random>
 
 namespace server::items {
@@ -48,10 +47,8 @@ void rename(Context& c) {
 void appraise(Context& c) {
     const std::string text = c.request.getString(::items::kFieldUserItemId);
     requireRole(c.db, c.userId);
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
     std::optional<ItemRow> item;
-    if (error == std::errc() && end == text.data() + text.size()) item = findItem(c.db, c.userId, id);
+    if (const auto id = parseId(text)) item = findItem(c.db, c.userId, *id);
     const ItemType* type = item ? itemType(item->type) : nullptr;
     if (!type || type->type != kTypeEquipment) throw CommandError{kResultNoPiece, "That piece is not yours."};
     if (item->appraisal >= ::items::kAppraisalLevelMax || item->appraisal < 0)

@@ -10,8 +10,6 @@
 #include "server/items/WireItems.h"
 #include "server/mercenaries/MercenaryArea.h"
 
-#include <charconv>
-
 namespace server::items {
 
 namespace {
@@ -20,7 +18,6 @@ constexpr int kResultNoSuchRole = 3;
 // The names that head a mercenary's detail, as the game's texts name them.
 constexpr std::array<const char*, 4> kMercenaryNames = {"Brannoc the Shield", "Lyra Swiftbow", "Orin the Grey",
                                                         "Sela of the Vale"};
-constexpr int kSkillListLength = 4;
 
 void putSkillList(Reply& reply, const std::array<int, 4>& ids) {
     reply.list(ids, [&](int id) { reply.putInt(id); });
@@ -77,11 +74,9 @@ void roleSummary(Context& c) {
 }
 
 std::int64_t parseUserId(const std::string& text) {
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
-        throw CommandError{kResultBadRequest, kTextBadRequest};
-    return id;
+    const auto id = parseId(text);
+    if (!id) throw CommandError{kResultBadRequest, kTextBadRequest};
+    return *id;
 }
 
 void heroDetail(Context& c, const RoleRow& role, bool own) {

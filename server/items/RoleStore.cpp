@@ -3,6 +3,7 @@
 #include "Classes/items/ItemRecords.h"
 #include "Classes/items/ItemWire.h"
 #include "Classes/skills/SkillRules.h"
+#include "server/core/Clock.h"
 #include "server/core/Database.h"
 #include "server/core/Request.h"
 #include "server/items/Catalogue.h"
@@ -18,7 +19,6 @@ namespace server::items {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 constexpr int kResultNoRole = 1;
 constexpr int kResultBadRole = 2;
 

@@ -10,8 +10,6 @@
 #include "server/items/ItemsArea.h"
 #include "server/items/RoleStore.h"
 
-#include <charconv>
-
 namespace server::items {
 
 namespace {
@@ -30,10 +28,8 @@ struct Piece {
 
 Piece requirePiece(Context& c) {
     const std::string text = c.request.getString(::items::kFieldUserItemId);
-    std::int64_t id = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
     std::optional<ItemRow> item;
-    if (error == std::errc() && end == text.data() + text.size()) item = findItem(c.db, c.userId, id);
+    if (const auto id = parseId(text)) item = findItem(c.db, c.userId, *id);
     const ItemType* type = item ? itemType(item->type) : nullptr;
     if (!type || type->type != kTypeEquipment) throw CommandError{kResultNoSuchPiece, "That piece is not yours."};
     return {*item, type};

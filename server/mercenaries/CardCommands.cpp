@@ -10,7 +10,6 @@
 #include "server/tables/GameTables.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 #include <random>
 #include <string>
@@ -125,15 +124,8 @@ bool complete(Database& db, std::int64_t uid, const std::vector<Card>& cards) {
     return !cards.empty();
 }
 
-std::int64_t parseUid(const std::string& text) {
-    std::int64_t id = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, id);
-    return text.empty() || error != std::errc() || at != end ? 0 : id;
-}
-
 void getCards(Context& c) {
-    const std::int64_t whose = parseUid(c.request.getString(::cards::kFieldUserId));
+    const std::int64_t whose = parseId(c.request.getString(::cards::kFieldUserId)).value_or(0);
     if (whose == 0 || !items::hasRole(c.db, whose)) throw CommandError{kResultRefused, kTextNoSuchPlayer};
     const CardState own = loadState(c.db, c.userId);
     const CardState theirs = whose == c.userId ? own : loadState(c.db, whose);
@@ -205,6 +197,7 @@ Drawn drawOne(Context& c, items::RoleRow& role, CardState& state, bool premium) 
     }
     const std::vector<Card>& cards = cardTable().cards;
     std::vector<double> weights;
+    weights.reserve(cards.size());
     for (const Card& card : cards) weights.push_back(lucky ? (card.type >= 5 ? 1.0 : 0.0) : 1.0 / (1 + card.type));
     const Card& card = cards[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
     if (lucky) {
@@ -241,6 +234,7 @@ void draw(Context& c) {
     CardState state = loadState(c.db, c.userId);
     std::vector<Drawn> drawn;
     const int count = opt == ::cards::kOptTen || opt == ::cards::kOptPremiumTen ? 10 : 1;
+    drawn.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) drawn.push_back(drawOne(c, role, state, premium));
     items::saveRole(c.db, role);
     saveState(c.db, c.userId, state);
@@ -291,6 +285,7 @@ BattleCard battleCard(Database& db, std::int64_t uid, std::mt19937_64& random, b
     if (!newcomer && !firstWin && std::uniform_int_distribution<int>(1, 100)(random) > kBattleCardPercent) return {};
     // Common cards come more often; a newcomer's first card is one of the commonest.
     std::vector<double> weights;
+    weights.reserve(cards.size());
     for (const Card& card : cards) weights.push_back(newcomer ? (card.type == 1 ? 1.0 : 0.0) : 1.0 / (1 + card.type));
     const Card& card = cards[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
     receive(db, uid, card);

@@ -10,6 +10,7 @@
 #include "server/tables/GameTables.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -72,6 +73,53 @@ void ensureTrainingRow(Database& db, std::int64_t uid, int generalId) {
         .run();
 }
 
+// The training row's columns: what common training added to attributes 13-16 and its roll waiting to be kept, then
+// the same for the five special values. A roll's flag column says that one waits.
+constexpr std::array<const char*, kTrainedStats> kTrainedColumns{"t13", "t14", "t15", "t16"};
+constexpr std::array<const char*, kTrainedStats> kTrainingRollColumns{"p13", "p14", "p15", "p16"};
+constexpr std::array<const char*, kSpecialRows> kSpecialColumns{"s1", "s2", "s3", "s4", "s5"};
+constexpr std::array<const char*, kSpecialRows> kSpecialRollColumns{"q1", "q2", "q3", "q4", "q5"};
+constexpr const char* kTrainingRolled = "rolled";
+constexpr const char* kSpecialRolled = "special_rolled";
+
+// Writes the values into the columns of the mercenary's training row and sets the flag column. Column names are
+// the constants above, never text of a request.
+template <std::size_t N>
+void storeTraining(Database& db, std::int64_t uid, int generalId, const std::array<const char*, N>& columns,
+                   const std::array<int, N>& values, const char* flagColumn, bool flag) {
+    std::string sql = "UPDATE mercenary_training SET ";
+    for (const char* column : columns) sql += std::string(column) + " = ?, ";
+    sql += std::string(flagColumn) + " = ? WHERE uid = ? AND general = ?";
+    Statement update = db.prepare(sql);
+    int index = 1;
+    for (int value : values) update.bind(index++, value);
+    update.bind(index, flag ? 1 : 0).bind(index + 1, uid).bind(index + 2, generalId).run();
+}
+
+// The roll that waits to be kept in the columns, which the flag column marks; refused when there is none.
+template <std::size_t N>
+std::array<int, N> pendingRoll(Database& db, std::int64_t uid, int generalId, const std::array<const char*, N>& columns,
+                               const char* flagColumn) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < N; ++i) sql += std::string(i ? ", " : "") + columns[i];
+    sql += " FROM mercenary_training WHERE uid = ? AND general = ? AND " + std::string(flagColumn) + " = 1";
+    Statement pending = db.prepare(sql);
+    pending.bind(1, uid).bind(2, generalId);
+    if (!pending.step()) throw CommandError{kResultRefused, kTextNothingToSave};
+    std::array<int, N> values{};
+    for (std::size_t i = 0; i < N; ++i) values[i] = pending.integer(static_cast<int>(i));
+    return values;
+}
+
+// A roll's reply: the mode, the purse after the price, then the rolled values.
+template <std::size_t N>
+void putRolled(Reply& reply, const items::RoleRow& hero, const std::array<int, N>& values) {
+    reply.putInt(kModeRolled);
+    reply.putInt(hero.coins);
+    reply.putInt(hero.diamonds);
+    for (int value : values) reply.putInt(value);
+}
+
 // ---- 1902
 
 void deploy(Context& c) {
@@ -128,38 +176,14 @@ void commonTraining(Context& c) {
             changes[i] = next - t.trained[i];
         }
         items::saveRole(c.db, hero);
-        c.db.prepare(
-                "UPDATE mercenary_training SET p13 = ?, p14 = ?, p15 = ?, p16 = ?, rolled = 1 WHERE uid = ? AND "
-                "general = ?")
-            .bind(1, changes[0])
-            .bind(2, changes[1])
-            .bind(3, changes[2])
-            .bind(4, changes[3])
-            .bind(5, c.userId)
-            .bind(6, m.generalId)
-            .run();
-        c.reply.putInt(kModeRolled);
-        c.reply.putInt(hero.coins);
-        c.reply.putInt(hero.diamonds);
-        for (int d : changes) c.reply.putInt(d);
+        storeTraining(c.db, c.userId, m.generalId, kTrainingRollColumns, changes, kTrainingRolled, true);
+        putRolled(c.reply, hero, changes);
         return;
     }
     if (ops != kOpsSave) throw CommandError{kResultBadRequest, kTextBadRequest};
-    Statement pending =
-        c.db.prepare("SELECT p13, p14, p15, p16 FROM mercenary_training WHERE uid = ? AND general = ? AND rolled = 1");
-    pending.bind(1, c.userId).bind(2, m.generalId);
-    if (!pending.step()) throw CommandError{kResultRefused, kTextNothingToSave};
-    for (int i = 0; i < 4; ++i) t.trained[static_cast<std::size_t>(i)] += pending.integer(i);
-    c.db.prepare(
-            "UPDATE mercenary_training SET t13 = ?, t14 = ?, t15 = ?, t16 = ?, rolled = 0 WHERE uid = ? AND general = "
-            "?")
-        .bind(1, t.trained[0])
-        .bind(2, t.trained[1])
-        .bind(3, t.trained[2])
-        .bind(4, t.trained[3])
-        .bind(5, c.userId)
-        .bind(6, m.generalId)
-        .run();
+    const auto changes = pendingRoll(c.db, c.userId, m.generalId, kTrainingRollColumns, kTrainingRolled);
+    for (std::size_t i = 0; i < changes.size(); ++i) t.trained[i] += changes[i];
+    storeTraining(c.db, c.userId, m.generalId, kTrainedColumns, t.trained, kTrainingRolled, false);
     const items::CombatSheet after = sheetOf(c.db, c.userId, m);
     c.reply.putInt(kModeSaved);
     c.reply.putInt(m.generalId);
@@ -196,40 +220,13 @@ void specialTraining(Context& c) {
         std::array<int, kSpecialRows> rolled = t.special;
         for (std::size_t i = 0; i < rolled.size(); ++i)
             if (!locks[i]) rolled[i] = value(c.random);
-        c.db.prepare(
-                "UPDATE mercenary_training SET q1 = ?, q2 = ?, q3 = ?, q4 = ?, q5 = ?, special_rolled = 1 "
-                "WHERE uid = ? AND general = ?")
-            .bind(1, rolled[0])
-            .bind(2, rolled[1])
-            .bind(3, rolled[2])
-            .bind(4, rolled[3])
-            .bind(5, rolled[4])
-            .bind(6, c.userId)
-            .bind(7, m.generalId)
-            .run();
-        c.reply.putInt(kModeRolled);
-        c.reply.putInt(hero.coins);
-        c.reply.putInt(hero.diamonds);
-        for (int v : rolled) c.reply.putInt(v);
+        storeTraining(c.db, c.userId, m.generalId, kSpecialRollColumns, rolled, kSpecialRolled, true);
+        putRolled(c.reply, hero, rolled);
         return;
     }
     if (ops != kOpsSave) throw CommandError{kResultBadRequest, kTextBadRequest};
-    Statement pending = c.db.prepare(
-        "SELECT q1, q2, q3, q4, q5 FROM mercenary_training WHERE uid = ? AND general = ? AND special_rolled = 1");
-    pending.bind(1, c.userId).bind(2, m.generalId);
-    if (!pending.step()) throw CommandError{kResultRefused, kTextNothingToSave};
-    for (int i = 0; i < kSpecialRows; ++i) t.special[static_cast<std::size_t>(i)] = pending.integer(i);
-    c.db.prepare(
-            "UPDATE mercenary_training SET s1 = ?, s2 = ?, s3 = ?, s4 = ?, s5 = ?, special_rolled = 0 "
-            "WHERE uid = ? AND general = ?")
-        .bind(1, t.special[0])
-        .bind(2, t.special[1])
-        .bind(3, t.special[2])
-        .bind(4, t.special[3])
-        .bind(5, t.special[4])
-        .bind(6, c.userId)
-        .bind(7, m.generalId)
-        .run();
+    t.special = pendingRoll(c.db, c.userId, m.generalId, kSpecialRollColumns, kSpecialRolled);
+    storeTraining(c.db, c.userId, m.generalId, kSpecialColumns, t.special, kSpecialRolled, false);
     c.reply.putInt(kModeSaved);
     c.reply.putInt(m.generalId);
     for (int v : t.special) c.reply.putInt(v);

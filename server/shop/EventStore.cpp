@@ -161,6 +161,7 @@ std::vector<std::vector<Reward>> rewardRows(const std::string& name, int itemCol
         byId[t.integer(row, idColumn)] = std::move(rewards);
     }
     std::vector<std::vector<Reward>> rows;
+    rows.reserve(byId.size());
     for (auto& [id, rewards] : byId) rows.push_back(std::move(rewards));
     return rows;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The events' state of a role: when its events started, its recharges by day, and what it has claimed (festival
 // rewards and gift packs share one table: their ids never meet).
+#include "server/core/Clock.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,6 @@ struct RoleRow;
 
 namespace server::shop {
 
-inline constexpr std::int64_t kSecondsPerDay = 24 * 3600;
 inline std::int64_t dayOf(std::int64_t seconds) { return seconds / kSecondsPerDay; }
 // How long the events of a role's first days run.
 inline constexpr std::int64_t kFirstThreeDaysSeconds = 3 * kSecondsPerDay;

@@ -59,7 +59,7 @@ void useCode(Context& c) {
 }  // namespace
 
 void registerGiftCodes(ServerSetup& setup) {
-    setup.schema.push_back(
+    setup.schema.emplace_back(
         "CREATE TABLE IF NOT EXISTS gift_codes_used (uid INTEGER NOT NULL, code TEXT NOT NULL, PRIMARY KEY (uid, "
         "code))");
     setup.commands.add(kCmdGiftCode, useCode);

@@ -10,7 +10,6 @@
 #include "server/social/Townsfolk.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,15 +33,6 @@ constexpr const char* kFriendLetter = "Meet me at the <b>Ember Gate</b> tonight,
 constexpr const char* kFriendLetterCaption = "About tonight";
 
 [[noreturn]] void refuse(const char* text) { throw CommandError{kResultRefused, text}; }
-
-// A user id as the client writes it: decimal digits only.
-std::optional<std::int64_t> parseId(const std::string& text) {
-    std::int64_t id = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, id);
-    if (error != std::errc() || at != end || text.empty() || id <= 0) return std::nullopt;
-    return id;
-}
 
 bool areFriends(Database& db, std::int64_t a, std::int64_t b) {
     Statement find = db.prepare("SELECT 1 FROM friends WHERE uid = ? AND friend = ?");

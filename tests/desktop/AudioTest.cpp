@@ -113,6 +113,7 @@ TEST_F(AudioLayer, EffectsHaveIdsAndAreDecodedOnce) {
 
     // More effects at once than the mixer starts with: it makes room instead of dropping them.
     std::vector<int> ids;
+    ids.reserve(40);
     for (int i = 0; i < 40; ++i) ids.push_back(audio.playEffect("Audio/tone.ogg", true));
     EXPECT_EQ(std::count(ids.begin(), ids.end(), Audio::kNoEffect), 0);
     audio.stopAllEffects();

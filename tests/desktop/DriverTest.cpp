@@ -178,7 +178,7 @@ protected:
         session.reset();
         fs::remove_all(root);
     }
-    drive::Session& start(std::function<void(engine::Scene&)> build, engine::Size frame = {480, 850}) {
+    drive::Session& start(const std::function<void(engine::Scene&)>& build, engine::Size frame = {480, 850}) {
         session = std::make_unique<drive::Session>(
             drive::SessionOptions{root / "data", root / "package", root / "gallery", frame});
         session->setAppFactory([build] { return std::make_unique<TestApp>(build); });

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -410,6 +411,14 @@ TEST(ServerClock, ParsesAndFormatsItsTimes) {
     clock.set(*t);
     clock.advance(61);
     EXPECT_GE(clock.now(), *t + 61);
+}
+
+// Ids travel as text; only a positive whole decimal number names anything.
+TEST(ServerRequest, AnIdIsAPositiveWholeNumberOrNothing) {
+    EXPECT_EQ(server::parseId("17"), 17);
+    EXPECT_EQ(server::parseId("9223372036854775807"), INT64_MAX);
+    for (const char* text : {"", "0", "-3", "+4", " 5", "6 ", "7a", "0x8", "9223372036854775808"})
+        EXPECT_FALSE(server::parseId(text).has_value()) << text;
 }
 
 }  // namespace

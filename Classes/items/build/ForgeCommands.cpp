@@ -13,6 +13,7 @@
 #include "net/HttpUrl.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "ui/Replies.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
 
@@ -32,16 +33,6 @@ constexpr int kPercent = 100;
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
 void send(int command) { HttpUrl::getInstance()->sendMesg(command, kWaitSeconds); }
-
-CNetReader* accepted(CMemoryStream* stream) {
-    CNetReader* reply = CNetReader::getInstance();
-    if (!reply->pushNetStreamEx(stream)) return nullptr;
-    if (reply->getResult() != 0) {
-        TipUi::getInstance()->pushStr(reply->getErrMsg());
-        return nullptr;
-    }
-    return reply;
-}
 
 // The offer of 1210 and 1211; 1211 carries the diamonds before the special flag.
 comBuildInfo readOffer(CNetReader& reply, int* diamonds) {
@@ -78,14 +69,14 @@ void BackpackMager::sendCommonBuild() {
 }
 
 int BackpackMager::onGetCommonBuild(CMemoryStream* stream) {
-    CNetReader* reply = accepted(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
     if (!reply) return 0;
     showOffer(readOffer(*reply, nullptr));
     return 0;
 }
 
 int BackpackMager::onRefreshBuild(CMemoryStream* stream) {
-    if (CNetReader* reply = accepted(stream)) {
+    if (CNetReader* reply = ui::acceptReplyQuietly(stream)) {
         int diamonds = 0;
         const comBuildInfo offer = readOffer(*reply, &diamonds);
         roleMger::getInstance()->setAtrr(kAttrDiamonds, diamonds);
@@ -100,7 +91,7 @@ int BackpackMager::onRefreshBuild(CMemoryStream* stream) {
 }
 
 int BackpackMager::onCommonBuild(CMemoryStream* stream) {
-    if (CNetReader* reply = accepted(stream)) {
+    if (CNetReader* reply = ui::acceptReplyQuietly(stream)) {
         reply->getString();
         const int itemTypeId = reply->getInt();
         const int quality = reply->getInt();
@@ -128,7 +119,7 @@ void BackpackMager::sendSpecialBuild(int itemid, int number) {
 }
 
 int BackpackMager::onSpecialBuild(CMemoryStream* stream) {
-    CNetReader* reply = accepted(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
     if (!reply) return 0;
     roleMger* role = roleMger::getInstance();
     role->setAtrr(kAttrBuildValue, reply->getInt());
@@ -176,7 +167,7 @@ void BackpackMager::sendRefeshMall() {
 }
 
 int BackpackMager::onGetMallArr(CMemoryStream* stream) {
-    CNetReader* reply = accepted(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
     if (!reply) return 0;
     GameCoin = reply->getInt();
     GoldNum = reply->getInt();
@@ -212,7 +203,7 @@ int BackpackMager::onGetMallArr(CMemoryStream* stream) {
 int BackpackMager::onBuyMail(CMemoryStream* stream) {
     const bool known = purchasesPending > 0;
     if (known) --purchasesPending;
-    CNetReader* reply = accepted(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);
     if (!reply) return 0;
     GameCoin = reply->getInt();
     GoldNum = reply->getInt();
@@ -234,7 +225,7 @@ int BackpackMager::onBuyMail(CMemoryStream* stream) {
 }
 
 int BackpackMager::onRefeshMall(CMemoryStream* stream) {
-    if (CNetReader* reply = accepted(stream)) {
+    if (CNetReader* reply = ui::acceptReplyQuietly(stream)) {
         GoldNum = reply->getInt();
         roleMger* role = roleMger::getInstance();
         news.purchase.emit(kCodeMallRefresh, 1, role->getAtrr(kAttrDiamonds) - GoldNum);

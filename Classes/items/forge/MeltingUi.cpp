@@ -227,7 +227,7 @@ void MeltingUiLayer::onFilterBtn(engine::Node*) {
     std::vector<std::string> ids;
     BackpackMager::getInstance()->getAutoFilterEquip(ids);
     updataData(ids);
-    if (ids.empty()) DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text(kTextNothingToSmelt), kTipSize, kRed));
+    if (ids.empty()) DisplayTipsUi::getInstance()->pushLine(text(kTextNothingToSmelt), kTipSize, kRed);
 }
 
 void MeltingUiLayer::onMeltingBtn(engine::Node*) {

@@ -230,7 +230,7 @@ void RuneInheritUiLayer::onInheritBtn(engine::Node*) {
     if (level >= items::kInheritMinTargetLevel) {
         BackpackMager::getInstance()->sendEquipInherit(sourceSlot->itemId(), targetSlot->itemId());
     } else {
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(uiText(kUiTextTargetTooLow), kTipSize, kRed));
+        DisplayTipsUi::getInstance()->pushLine(uiText(kUiTextTargetTooLow), kTipSize, kRed);
     }
 }
 

@@ -97,7 +97,8 @@ void GemFilterUiLayer::updataData() {
     for (std::size_t i = 0; i < gems.size(); ++i) {
         auto icon = ItemNode::create();
         icon->setData(gems[i]);
-        const auto column = static_cast<float>(i % kColumns), row = static_cast<float>(i / kColumns);
+        const std::size_t line = i / kColumns;  // whole rows above the icon
+        const auto column = static_cast<float>(i % kColumns), row = static_cast<float>(line);
         icon->setPosition(column * kCell + kCell / 2, height - row * kCell - kCell / 2);
         icons_.push_back(icon.get());
         view_->container()->addChild(icon);

@@ -260,8 +260,7 @@ void CardUiLayer::onCardN(engine::Node* node) {
     reveal(node, prizeCard);
     if (!node) return;
     node->setZOrder(1);
-    if (!prizeCard.text.empty())
-        DisplayTipsUi::getInstance()->push(UiTools::getHLStr(prizeCard.text, kTipSize, "ff0000"));
+    if (!prizeCard.text.empty()) DisplayTipsUi::getInstance()->pushLine(prizeCard.text, kTipSize, "ff0000");
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() == kGuideCards) {
         if (roleMger::getInstance()->getAtrr(kAttrMaxMapIndex) < kExplainBelowMap) {
@@ -308,8 +307,7 @@ void CardUiLayer::onCardN2(engine::Node* node) {
 
 void CardUiLayer::confirm() {
     if (!allShown) {
-        if (otherIndices.empty())
-            DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text(kTextPickFirst), kTipSize, "ffffff"));
+        if (otherIndices.empty()) DisplayTipsUi::getInstance()->pushLine(text(kTextPickFirst), kTipSize, "ffffff");
         return;
     }
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();

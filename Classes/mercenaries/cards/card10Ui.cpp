@@ -136,7 +136,7 @@ void card10UiLayer::runAnima2() {
 
 void card10UiLayer::onTipFunc() {
     if (pending.empty() || pending.front().second.text.empty()) return;
-    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(pending.front().second.text, kTipSize, kTipColour));
+    DisplayTipsUi::getInstance()->pushLine(pending.front().second.text, kTipSize, kTipColour);
 }
 
 void card10UiLayer::onPls() {

@@ -12,7 +12,6 @@
 #include "server/social/arena/ArenaArea.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,7 +113,7 @@ void buyChallenge(Context& c) {
 }
 
 void challenge(Context& c) {
-    const auto target = parseUserId(c.request.getString("ToUserID"));
+    const auto target = parseId(c.request.getString("ToUserID"));
     const int server = social::serverOfPlayer(c.db, c.userId);
     if (!target || !items::hasRole(c.db, *target) || social::serverOfPlayer(c.db, *target) != server)
         refuse(kTextNoOpponent);
@@ -138,11 +137,7 @@ void challenge(Context& c) {
     r.putInt(foe.profession);
     r.putInt(foe.klass);
     r.putInt(foe.sex);
-    r.putInt(static_cast<std::int32_t>(ours.size()));
-    for (const battle::Fighter& f : ours) battle::putFighter(r, f);
-    r.putInt(static_cast<std::int32_t>(theirs.size()));
-    for (const battle::Fighter& f : theirs) battle::putFighter(r, f);
-    battle::putSteps(r, result.steps);
+    battle::putFight(r, ours, theirs, result.steps);
     r.putInt(0);  // no card
     r.putInt(0);
 }
@@ -242,14 +237,6 @@ int arenaRank(Database& db, std::int64_t uid) {
         .bind(3, rank)
         .run();
     return rank;
-}
-
-std::optional<std::int64_t> parseUserId(const std::string& text) {
-    std::int64_t id = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, id);
-    if (error != std::errc() || at != end || text.empty() || id <= 0) return std::nullopt;
-    return id;
 }
 
 int powerOf(Database& db, std::int64_t uid) {

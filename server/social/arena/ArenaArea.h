@@ -18,7 +18,5 @@ void registerTeamBattles(ServerSetup& setup);  // 6501 to 6505
 int arenaRank(Database& db, std::int64_t uid);
 // The role's combat power, as its sheet gives it.
 int powerOf(Database& db, std::int64_t uid);
-// A user id as the client writes it: decimal digits only, above 0.
-std::optional<std::int64_t> parseUserId(const std::string& text);
 
 }  // namespace server::arena

@@ -25,7 +25,6 @@ constexpr int kLikeablePlaces = 3;
 constexpr int kCoinsPerLevel = 3000;
 constexpr int kBadgeCode = 39;  // the mark of a generous patron
 constexpr int kBadgeVip = 3;
-constexpr std::int64_t kSecondsPerDay = 86400;
 
 constexpr const char* kTextNotLikeable = "Only the first three may be liked.";
 constexpr const char* kTextLikedToday = "You have liked that player today.";
@@ -115,7 +114,7 @@ int rankingOfLike(int type) {
 
 void like(Context& c) {
     const int which = rankingOfLike(c.request.getInt("Type"));
-    const auto parsed = parseUserId(c.request.getString("UserID"));
+    const auto parsed = parseId(c.request.getString("UserID"));
     if (!parsed) refuse(kTextNotLikeable);
     const std::int64_t target = *parsed;
     if (target == c.userId) refuse(kTextSelf);

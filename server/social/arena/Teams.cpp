@@ -25,7 +25,7 @@ constexpr int kRecruits = 4;  // made-up players who join a new team
 constexpr int kResultRows = 6;
 constexpr int kCoinsPerLevel = 200;
 constexpr int kArenaOrder = 1;
-constexpr std::int64_t kSecondsPerDay = 86400, kSecondsPerHour = 3600;
+constexpr std::int64_t kSecondsPerHour = 3600;
 constexpr std::int64_t kAfternoon = 14 * kSecondsPerHour, kEvening = 20 * kSecondsPerHour;
 
 constexpr const char* kTextInTeam = "You are in a team already.";
@@ -136,7 +136,7 @@ void members(Context& c) {
 }
 
 void kick(Context& c) {
-    const auto target = parseUserId(c.request.getString("KickID"));
+    const auto target = parseId(c.request.getString("KickID"));
     if (captainOf(c.db, c.userId) != c.userId) refuse(kTextNotCaptain);
     if (!target || *target == c.userId || captainOf(c.db, *target) != c.userId) refuse(kTextNotMember);
     items::RoleRow role = items::requireRole(c.db, c.userId);

@@ -35,7 +35,6 @@ constexpr int kAnnouncementMaxBytes = 240;
 constexpr int kSignCoinsBase = 1000;
 constexpr int kSignCoinsPerLevel = 200;
 constexpr int kSignContribution = 20;
-constexpr std::int64_t kSecondsPerDay = 86400;
 
 int utf8Length(const std::string& text) {
     int n = 0;
