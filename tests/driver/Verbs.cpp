@@ -343,6 +343,10 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                              [](Session& session, const Step&) { return gotoLogin(session); }});
     verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
+    // The player puts the phone away: the game goes to the background, the server's clock moves on, and the game
+    // comes back to the foreground, which asks the server what the hero fought meanwhile.
+    verbs.add("away", {"away SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
+                       [link](Session& session, const Step& s) { return goAway(session, *link, s); }});
     verbs.add("server-time", {"server-time HH:MM", [](const Step& s) { return words(s, 1, 1); },
                               [link](Session&, const Step& s) { return serverTime(*link, s); }});
     addFoundationVerbs(verbs, server);
