@@ -199,21 +199,22 @@ void addScreenVerbs(Verbs& verbs) {
                            if (!path) return fmt::format("cannot save {}", session.galleryPath(s.args[0]).string());
                            return {};
                        }});
-    verbs.add("dump", {"dump", [](const Step& s) { return words(s, 0, 0); },
-                       [](Session& session, const Step& s) {
-                           std::printf("line %d: the screen\n", s.line);
-                           for (const VisibleText& t : session.visibleTexts()) {
-                               std::printf("  \"%s\" at %g,%g size %gx%g\n", t.text.c_str(), double(t.rect.origin.x),
-                                           double(t.rect.origin.y), double(t.rect.size.width),
-                                           double(t.rect.size.height));
-                           }
-                           std::vector<std::string> requests = session.requests();
-                           std::printf("line %d: %zu request%s so far\n", s.line, requests.size(),
-                                       requests.size() == 1 ? "" : "s");
-                           for (const std::string& r : requests) std::printf("  %s\n", r.c_str());
-                           std::fflush(stdout);
-                           return std::string();
-                       }});
+    verbs.add("dump",
+              {"dump", [](const Step& s) { return words(s, 0, 0); },
+               [](Session& session, const Step& s) {
+                   std::printf("line %d: the screen\n", s.line);
+                   for (const VisibleText& t : session.visibleTexts()) {
+                       std::printf("  \"%s\" at %g,%g size %gx%g\n", t.text.c_str(), double(t.rect.origin.x),
+                                   double(t.rect.origin.y), double(t.rect.size.width), double(t.rect.size.height));
+                   }
+                   std::printf("line %d: the tutorial's step %d\n", s.line, NewPlayerGuide::getInstance()->getType());
+                   std::vector<std::string> requests = session.requests();
+                   std::printf("line %d: %zu request%s so far\n", s.line, requests.size(),
+                               requests.size() == 1 ? "" : "s");
+                   for (const std::string& r : requests) std::printf("  %s\n", r.c_str());
+                   std::fflush(stdout);
+                   return std::string();
+               }});
 }
 
 void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
