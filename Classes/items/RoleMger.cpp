@@ -436,12 +436,11 @@ void roleMger::refNewGuide() {
     if (guide->getType() != kGuideNone) return;
     if (clientUpdata::getInstance()->getCurScene() != kSceneWorld) return;
     const int level = getAtrr(kAttrLevel);
-    // A level reached, not only the level itself: an absence or a fast combat can pass several levels at once.
-    if (level >= kGuideArenaLevel && !guide->isFinish(kStageMain)) {
+    if (level == kGuideArenaLevel && !guide->isFinish(kStageMain)) {
         guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn6);
         return;
     }
-    if (level >= kGuideGiftLevel && GiftMgr::getInstance()->isfirsc() && !guide->isFinish(kStageGuild)) {
+    if (level == kGuideGiftLevel && GiftMgr::getInstance()->isfirsc() && !guide->isFinish(kStageGuild)) {
         guide->show(systemUi::getRoleBtnWinPos(), kGuideRoleBtn5);
         return;
     }

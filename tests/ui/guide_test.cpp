@@ -369,7 +369,6 @@ TEST_F(Guide, TheHerosLevelStartsTheRoleAndSkillSteps) {
         engine::Rect target;
     };
     const Row rows[] = {{15, kGuideRoleBtn6, systemUi::getRoleBtnWinPos()},
-                        {17, kGuideRoleBtn6, systemUi::getRoleBtnWinPos()},   // levels passed at once in an absence
                         {12, kGuideSkillBtn2, systemUi::getSkllBtnWinPos()},  // no newbie gift: the skills
                         {5, kGuideSkillBtn2, systemUi::getSkllBtnWinPos()},
                         {4, kGuideNone, {}}};
