@@ -9,8 +9,11 @@
 #include "foundation/StringMgr.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
+#include "items/ItemWire.h"
 #include "items/RoleMger.h"
+#include "net/HttpUrl.h"
 #include "net/NetReader.h"
+#include "net/NetWriter.h"
 #include "shell/ClientUpdata.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/TipUi.h"
@@ -33,6 +36,7 @@ constexpr std::array<const char*, 3> kExtraColours = {"ffff00", "88ddff", "ee880
 constexpr const char* kEnd = "<br/>";
 constexpr int kQualities = 5;
 constexpr int kExtraLines = 3;
+constexpr float kSummaryWait = 15;  // seconds
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 std::string label(int id) { return UiTools::getHLStr(text(id), kSize, kLabel); }
@@ -139,6 +143,12 @@ int FightingMger::Offline() {
                           kFigure) +
         kEnd + label(kTextOfflineMap);
     offlineAfterMap_ = gainLines(g, {kTextOfflineBattlesEnd, kTextOfflineWinsEnd, kTextOfflineLossesEnd});
+    // The block carries experience but not the level that it reached: a return to the world asks for the role again,
+    // so that the status bar and the steps that a level starts catch up.
+    if (clientUpdata::getInstance()->getCurScene() == kSceneWorld) {
+        CNetWriter::resetDataNoRefCount();
+        HttpUrl::getInstance()->sendMesg(items::kCmdRoleSummary, kSummaryWait);
+    }
     return 0;
 }
 

@@ -396,6 +396,19 @@ std::string serverWait(GameLink& link, const Step& step) {
     return {};
 }
 
+std::string goAway(Session& session, GameLink& link, const Step& step) {
+    if (!link.server) return needsServer(step);
+    if (!session.launched()) return "the game has not started";
+    engine::Director& director = engine::Director::instance();
+    director.enterBackground();
+    session.frames(1);
+    server::Clock& clock = link.server->clock();
+    clock.set(clock.now() + std::stoll(step.args[0]));
+    director.enterForeground();
+    session.frames(1);
+    return {};
+}
+
 std::string serverTime(GameLink& link, const Step& step) {
     if (!link.server) return needsServer(step);
     constexpr std::int64_t kDay = 86400, kHour = 3600, kMinute = 60;

@@ -55,6 +55,7 @@ std::string gotoLogin(Session& session);
 std::string serverWait(GameLink& link, const Step& step);
 // Moves the server's clock to HH:MM of its current day (a later login shows it).
 std::string serverTime(GameLink& link, const Step& step);
+std::string goAway(Session& session, GameLink& link, const Step& step);
 
 // Waits, a few seconds at most, for requests and platform jobs under way.
 void waitForReplies();

@@ -199,21 +199,22 @@ void addScreenVerbs(Verbs& verbs) {
                            if (!path) return fmt::format("cannot save {}", session.galleryPath(s.args[0]).string());
                            return {};
                        }});
-    verbs.add("dump", {"dump", [](const Step& s) { return words(s, 0, 0); },
-                       [](Session& session, const Step& s) {
-                           std::printf("line %d: the screen\n", s.line);
-                           for (const VisibleText& t : session.visibleTexts()) {
-                               std::printf("  \"%s\" at %g,%g size %gx%g\n", t.text.c_str(), double(t.rect.origin.x),
-                                           double(t.rect.origin.y), double(t.rect.size.width),
-                                           double(t.rect.size.height));
-                           }
-                           std::vector<std::string> requests = session.requests();
-                           std::printf("line %d: %zu request%s so far\n", s.line, requests.size(),
-                                       requests.size() == 1 ? "" : "s");
-                           for (const std::string& r : requests) std::printf("  %s\n", r.c_str());
-                           std::fflush(stdout);
-                           return std::string();
-                       }});
+    verbs.add("dump",
+              {"dump", [](const Step& s) { return words(s, 0, 0); },
+               [](Session& session, const Step& s) {
+                   std::printf("line %d: the screen\n", s.line);
+                   for (const VisibleText& t : session.visibleTexts()) {
+                       std::printf("  \"%s\" at %g,%g size %gx%g\n", t.text.c_str(), double(t.rect.origin.x),
+                                   double(t.rect.origin.y), double(t.rect.size.width), double(t.rect.size.height));
+                   }
+                   std::printf("line %d: the tutorial's step %d\n", s.line, NewPlayerGuide::getInstance()->getType());
+                   std::vector<std::string> requests = session.requests();
+                   std::printf("line %d: %zu request%s so far\n", s.line, requests.size(),
+                               requests.size() == 1 ? "" : "s");
+                   for (const std::string& r : requests) std::printf("  %s\n", r.c_str());
+                   std::fflush(stdout);
+                   return std::string();
+               }});
 }
 
 void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
@@ -346,6 +347,10 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                              [](Session& session, const Step&) { return gotoLogin(session); }});
     verbs.add("server-wait", {"server-wait SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
                               [link](Session&, const Step& s) { return serverWait(*link, s); }});
+    // The player puts the phone away: the game goes to the background, the server's clock moves on, and the game
+    // comes back to the foreground, which asks the server what the hero fought meanwhile.
+    verbs.add("away", {"away SECONDS", [](const Step& s) { return firstOf(words(s, 1, 1), tags(s)); },
+                       [link](Session& session, const Step& s) { return goAway(session, *link, s); }});
     verbs.add("server-time", {"server-time HH:MM", [](const Step& s) { return words(s, 1, 1); },
                               [link](Session&, const Step& s) { return serverTime(*link, s); }});
     addFoundationVerbs(verbs, server);
