@@ -641,7 +641,8 @@ s_item* BackpackMager::getItem(const std::string& UserItemID, bool includeWorn) 
 
 s_item* BackpackMager::getItem(unsigned itemTypeId, bagType bag) {
     const int type = static_cast<int>(itemTypeId);
-    return findIn(isItemBag(bag) ? &bags[bag] : nullptr, bag, [&](const s_item& item) { return item.itemTypeId == type; });
+    return findIn(isItemBag(bag) ? &bags[bag] : nullptr, bag,
+                  [&](const s_item& item) { return item.itemTypeId == type; });
 }
 
 int BackpackMager::getItemNum(bagType bag, unsigned itemTypeId) const {

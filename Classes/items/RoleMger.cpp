@@ -17,8 +17,8 @@
 #include "skills/SkillUi.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/TipUi.h"
-#include "ui/UiTools.h"
 #include "ui/UiMger.h"
+#include "ui/UiTools.h"
 
 #include <fmt/format.h>
 
