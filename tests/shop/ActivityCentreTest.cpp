@@ -66,13 +66,24 @@ TEST_F(ActivityCentre, ListsTheRunningEventsAndKeepsTheirDotsThroughARebuild) {
     EXPECT_TRUE(dot(layer, kActDailyPay));
     EXPECT_FALSE(dot(layer, kActFortuneWheel));
 
-    // The gift list rebuilds the rows for the cumulative-recharge event: the other dots stay.
+    // The gift list rebuilds the rows for the cumulative-recharge event: the other dots stay, and so does the place
+    // that the player scrolled to.
+    auto* list = dynamic_cast<engine::ScrollView*>(layer->getChildByTag(0));
+    ASSERT_NE(list, nullptr);
+    list->setContentOffset({0, 0});
     GiftMgr::getInstance()->sendGetAllGift();
     ASSERT_TRUE(handled(3001, 1));
     EXPECT_TRUE(dot(layer, kActConsecutivePay));
     EXPECT_TRUE(dot(layer, kActDailyPay));
     EXPECT_TRUE(dot(layer, kActCumulativePay));
     EXPECT_EQ(layer->rows().size(), 13u);
+    EXPECT_EQ(list->contentOffset().y, 0);
+
+    // A list at its top stays at its top, where the new rows come.
+    list->setContentOffset(list->minContainerOffset());
+    HuoDongMgr::sendHDList();
+    ASSERT_TRUE(handled(3012, 1));
+    EXPECT_EQ(list->contentOffset().y, list->minContainerOffset().y);
 }
 
 TEST_F(ActivityCentre, OnlyATapOnAVisibleRowOpensIt) {

@@ -6,11 +6,9 @@
 class firstPayUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // centred by its scene file
 };
 
 class Days7Ui : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // centred by its scene file
 };
