@@ -47,6 +47,11 @@ constexpr int kTextAllServers = 2013;
 constexpr const char* kRowFrame = "serverui_itemback";
 constexpr engine::Size kBlankRow{295, 44};
 constexpr const char* kZonePicture = "serverui_";
+constexpr const char* kRealmZone = "cn";  // the zone that the platform side lists for its own server
+constexpr int kTextRealmZone = 2052;      // that zone's name on its row
+constexpr float kZoneEmblemX = 36;        // the emblem at the row's left end, the name in the middle
+constexpr engine::Color3 kZoneTitleColour{0xf4, 0xec, 0xd8};
+constexpr float kListInset = 16;  // between the zone list's frame and its rows
 constexpr const char* kMusic = "UISound/verse";
 constexpr const char* kBackdrop = "loginui_back.jpg";
 constexpr int kBackdropPriority = 0;
@@ -70,6 +75,11 @@ engine::Ref<engine::Sprite> rowSprite() {
     auto blank = engine::Sprite::create();
     blank->setContentSize(kBlankRow);
     return blank;
+}
+
+// A zone's name as the player reads it: the local zone's from the texts, any other one's as its list names it.
+std::string zoneTitle(const std::string& name) {
+    return name == kRealmZone ? StringMgr::getInstance().getString2(kTextRealmZone) : name;
 }
 
 bool contains(const engine::Node* node, engine::Vec2 point) {
@@ -159,11 +169,29 @@ void zoneListNode::setZoneList(const std::vector<_ZoneE>& zones) {
         const std::string picture = kZonePicture + zone->name;
         auto emblem = engine::FrameCache::instance().get(picture) ? engine::Sprite::createWithFrameName(picture)
                                                                   : engine::Sprite::create();
-        emblem->setPosition(row->contentSize().width / 2, row->contentSize().height / 2);
+        emblem->setPosition(kZoneEmblemX, row->contentSize().height / 2);
         row->addChild(emblem);
+        auto title = HtmlLabel::create(zoneTitle(zone->name), "", kRowFontSize);
+        title->setColor(kZoneTitleColour);
+        title->setPosition(row->contentSize().width / 2, row->contentSize().height / 2);
+        row->addChild(title, 1, kRowLabel);
         addRow(row);
     }
     finishRows();
+    fitListArea();
+}
+
+// The frame ends below the last zone, hanging from its top edge: a short list shows no empty panel, a long one
+// scrolls within the whole view.
+void zoneListNode::fitListArea() {
+    engine::Node* area = getChildByTag(kListArea);
+    engine::ScrollView* scroll = scrollView();
+    if (!area || !scroll) return;
+    const engine::Size size = area->contentSize();
+    const float top = area->position().y + size.height * (1 - area->anchorPoint().y);
+    const float height = std::min(rowsHeight_ + 2 * kListInset, scroll->viewSize().height + 2 * kListInset);
+    area->setContentSize({size.width, height});
+    area->setPosition(area->position().x, top - height * (1 - area->anchorPoint().y));
 }
 
 bool zoneListNode::touchBegan(engine::Touch& touch) {

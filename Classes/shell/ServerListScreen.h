@@ -56,6 +56,7 @@ private:
     engine::ScrollView* findScrollView() override;
     bool touchBegan(engine::Touch& touch) override;
     void touchEnded(engine::Touch& touch) override;
+    void fitListArea();
 
     std::vector<_ZoneE> zones_;
 };

@@ -182,6 +182,9 @@ private:
         }
         carry_.assign(line_.begin() + static_cast<std::ptrdiff_t>(at), line_.end());
         line_.resize(at);
+        // The ended line is as wide as what stays on it: the carried start of a word counts on the next line only.
+        lineWidth_ = 0;
+        for (auto& a : line_) lineWidth_ += a.advance;
         finishLine(false, true);
         line_.swap(carry_);
         lineWidth_ = 0;

@@ -22,6 +22,15 @@ TEST(TextLayout, WrapsAtSpacesWithinTheWidth) {
     EXPECT_EQ(drawnText(lay("aaa bbb ccc")), "aaabbbccc");         // no width: no wrap
     EXPECT_EQ(drawnText(lay("aaaaaaaaaa", 35)), "aaa|aaa|aaa|a");  // a word longer than the line is cut
     EXPECT_EQ(drawnText(lay("abc", 1)), "a|b|c");                  // never an endless loop, never an empty line
+
+    // A word that overflows halfway moves whole to the next line, and the line it left is only as wide as what
+    // stays there: centred, "aaa" sits in the middle of the six b's.
+    LayoutOptions centred;
+    centred.align = Align::Center;
+    t = lay("aaa bbbbbb", 75, centred);
+    EXPECT_EQ(drawnText(t), "aaa|bbbbbb");
+    EXPECT_EQ(t.size.width, 60);
+    EXPECT_EQ(t.glyphs[0].x, 15);
 }
 
 TEST(TextLayout, BreaksBetweenCjkCharactersButNotBeforeClosingPunctuation) {

@@ -4,6 +4,7 @@
 #include "shell/Login.h"
 #include "shell/ServerListScreen.h"
 #include "support/Nodes.h"
+#include "ui/HtmlLabel.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -72,6 +73,15 @@ TEST_F(ServerListScreenTest, OpenZonesAreListedFirstAtTopAndTheServerPanelWaitsO
     EXPECT_EQ(must(layer().serverPanel(), "servers").position().x, 480);
     EXPECT_EQ(must(zones.scrollView(), "scroll").container()->getChildByTag(3), nullptr);  // closed
     EXPECT_GT(row(zones, 1).position().y, row(zones, 2).position().y);
+    // Each row names its zone: the platform's own zone by its name in the texts, another as its list names it.
+    auto name = [&](int zone) {
+        return must(dynamic_cast<HtmlLabel*>(row(zones, zone).getChildByTag(0)), "zone name").getString();
+    };
+    EXPECT_EQ(name(1), "The Realm of Vodra");
+    EXPECT_EQ(name(2), "far");
+    // The frame ends below the last of the three rows.
+    const engine::Node& area = must(zones.getChildByTag(1), "list area");
+    EXPECT_NEAR(area.boundingBox().minY(), row(zones, 4).convertToWorldSpace({0, 0}).y - 16, 0.5f);
 }
 
 TEST_F(ServerListScreenTest, AnotherZoneSlidesTheServerPanelInAndATappedServerIsChosen) {
