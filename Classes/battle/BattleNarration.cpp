@@ -114,7 +114,9 @@ std::string getBuffName(int skillBuff) {
 std::string FightingMger::RunBUff(const process& step) {
     Character* actor = getCharacterData(step.actorSide, step.actorPosition);
     if (!actor) {
-        VODRA_ASSERT(false, "a step names an actor that the record lacks");
+        // A damaged reply: the step is shown without the actor's buffs.
+        engine::log::warn("a battle step names fighter {} of side {}, which the battle does not hold",
+                          step.actorPosition, step.actorSide);
         return {};
     }
     battle::BattleView& view = battle::view();

@@ -574,7 +574,7 @@ std::vector<Character> readOurs(CNetReader& reader) {
 std::vector<process::BUFF> readBuffs(CNetReader& reader, bool ofActor) {
     std::vector<process::BUFF> buffs;
     const int count = reader.getListCount();
-    for (int i = 0; i < count && reader.bytesLeft() > 0; ++i) {
+    for (int i = 0; i < count && reader.recordBytesLeft() > 0; ++i) {
         process::BUFF buff;
         reader.recordBegin();
         buff.buffType = reader.getSHORT();
@@ -633,7 +633,8 @@ void FightingMger::readSteps(CNetReader& reader, _BattleData& record, int count)
         step.buffs = readBuffs(reader, true);
         step.targetCount = reader.getInt();
         const int targets = step.targetCount < 0 ? 0 : step.targetCount;
-        for (int t = 0; t < targets && reader.bytesLeft() > 0; ++t) step.targets.push_back(readTarget(reader));
+        // A damaged count ends with the step's record.
+        for (int t = 0; t < targets && reader.recordBytesLeft() > 0; ++t) step.targets.push_back(readTarget(reader));
         step.actorMaxHp = reader.getInt();
         reader.recordEnd();
         record.steps.push_back(std::move(step));

@@ -100,7 +100,7 @@ void refusalTip(CNetReader& reader) { tip(HtmlLabel::convertLessSign(reader.getE
 void readSkills(CNetReader& reader, std::array<int, 4>& skills) {
     skills.fill(0);
     const int count = reader.getListCount();
-    for (int j = 0; j < count && reader.bytesLeft() > 0; ++j) {
+    for (int j = 0; j < count && reader.recordBytesLeft() > 0; ++j) {
         reader.recordBegin();
         const int id = reader.getInt();
         reader.recordEnd();

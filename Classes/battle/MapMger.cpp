@@ -45,6 +45,9 @@ void MapMger::init() {
     if (inited_) return;
     inited_ = true;
     chestPending_ = false;
+    // The medal list that the battle asks for as the world opens says which chests are open: none of another
+    // account's or server's is carried in.
+    chestStates_.fill(0);
     loadTables();
     // The battle reads the current map and each map's pause through its hooks.
     battle::Hooks& hooks = battle::hooks();

@@ -203,6 +203,11 @@ int BackpackMager::onPackEquip(CMemoryStream* stream) {
     }
     const int packType = reply->getInt();
     if (packType != kBagArticle) showTips = false;
+    if (packType != kBagEquip && packType != kBagArticle) {
+        // A damaged reply: the server's data cannot be trusted to name a bag.
+        engine::log::warn("a bag list for bag {}, which does not exist, was dropped", packType);
+        return 0;
+    }
     const int capacity = reply->getInt();
     std::vector<equipData> records;
     readEquipList(reply->getListCount(), records);
@@ -236,8 +241,6 @@ int BackpackMager::onPackEquip(CMemoryStream* stream) {
             bags[kBagArticle].push_back(std::move(article));
         }
         news.articleBagChanged.emit();
-    } else {
-        VODRA_ASSERT(false, "a bag list for no bag");
     }
     return 0;
 }

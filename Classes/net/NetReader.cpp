@@ -122,7 +122,13 @@ void CNetStreamExport::freeStringBuffer() {
 
 int CNetStreamExport::getListCount() {
     const int count = getInt();
-    return std::clamp(count, 0, bytesLeft() / kIntBytes);
+    return std::clamp(count, 0, recordBytesLeft() / kIntBytes);
+}
+
+int CNetStreamExport::recordBytesLeft() const {
+    if (records_.empty()) return bytesLeft();
+    const Record& record = records_.back();
+    return std::clamp(record.size - record.consumed, 0, bytesLeft());
 }
 
 unsigned char CNetStreamExport::getRecordNumber() {
@@ -133,8 +139,9 @@ unsigned char CNetStreamExport::getRecordNumber() {
 bool CNetStreamExport::recordBegin() {
     if (!data_ || bytesLeft() < kIntBytes) return false;
     const int declared = getInt();
-    // The record may not reach past the data, and its size counts at least its own 4 bytes.
-    const int size = std::clamp(declared, kMinRecordSize, kMinRecordSize + bytesLeft());
+    // The record may not reach past the one that encloses it or the data, and its size counts at least its own 4
+    // bytes.
+    const int size = std::clamp(declared, kMinRecordSize, kMinRecordSize + recordBytesLeft());
     records_.push_back({size, kIntBytes});
     return size > kMinRecordSize;
 }

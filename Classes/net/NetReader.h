@@ -36,19 +36,22 @@ public:
     const char* getString(int length);
     void freeStringBuffer();
 
-    // A list count: 0 for a negative count, and never more than the 4-byte items that the rest of the data could
-    // hold. Every list is read with it.
+    // A list count: 0 for a negative count, and never more than the 4-byte items that the rest of the innermost
+    // open record (or of the data) could hold. Every list is read with it.
     int getListCount();
 
     unsigned char getRecordNumber();  // one byte, not counted into any record
     // Opens a record (int32 size S counting its own 4 bytes); true when it has content. A size of 4 or less, or one
-    // reaching past the data, is limited so that recordEnd() never leaves the data.
+    // reaching past the enclosing record or the data, is limited so that recordEnd() never leaves either.
     bool recordBegin();
     // Skips what was not read of the innermost record (or moves back over what was over-read) and closes it.
     void recordEnd();
     bool IsStatusReady() const { return records_.empty(); }
 
     int bytesLeft() const { return size_ - cursor_; }
+    // What is left of the innermost open record, never more than bytesLeft(); bytesLeft() with none open. A list
+    // inside a record ends here, whatever its count says.
+    int recordBytesLeft() const;
 
 protected:
     void unload();

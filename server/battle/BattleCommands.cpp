@@ -1,4 +1,5 @@
 #include "Classes/battle/BattleCommands.h"
+#include "Classes/battle/FastCombatRules.h"
 #include "Classes/skills/SkillRules.h"
 #include "server/battle/BattleArea.h"
 #include "server/core/Clock.h"
@@ -47,14 +48,14 @@ constexpr int kQualities = 5;
 constexpr int kExtraLines = 3;
 constexpr int kSettledPause = 5;                   // seconds between two settled battles, besides the map's own
 constexpr int kSettledFoes = 2;                    // foes of a settled battle
-constexpr int kFastCombatPrice = 20;               // diamonds
-constexpr std::int64_t kFastCombatSeconds = 7200;  // a fast combat settles two hours of the map's battles
+constexpr std::int64_t kFastCombatSeconds = 3600;  // a fast combat settles an hour of the map's battles
 constexpr int kCountFastCombats = 2;
 constexpr int kSweepWeight = 4;  // a sweep pays like a boss at difficulty 0
 constexpr int kSweepPieces = 2;
 constexpr int kSweepCardChance = 25;  // %: a sweep that also promises a card
 constexpr int kSweepCardKinds = 3;    // kinds 0 to 2 name their card themselves
-constexpr const char* kTextNoDiamonds = "You need 20 diamonds for a fast combat.";
+constexpr const char* kTextNoDiamonds = "You need more diamonds for a fast combat.";
+constexpr const char* kTextNoFastCombats = "No fast combats are left today.";
 constexpr const char* kTextSweepNeedsVip = "Sweeping a map needs a VIP level.";
 constexpr const char* kTextSweepUnbeaten = "Defeat this map's boss before you sweep it.";
 constexpr int kSlots = 10;
@@ -641,8 +642,12 @@ void putSettledCounts(Reply& r, const Settled& s) {
 
 void fastCombat(Context& c) {
     RoleRow role = items::requireRole(c.db, c.userId);
-    if (role.diamonds < kFastCombatPrice) throw CommandError{kResultRefused, kTextNoDiamonds};
-    role.diamonds -= kFastCombatPrice;
+    // The battle screen's own prices and allowance: what it offers is what is taken.
+    const int done = items::dailyCounts(c.db, c.userId, c.clock.now())[kCountFastCombats];
+    if (done >= ::battle::fastCombatAllowance(role.vip)) throw CommandError{kResultRefused, kTextNoFastCombats};
+    const int price = ::battle::fastCombatPrice(done);
+    if (role.diamonds < price) throw CommandError{kResultRefused, kTextNoDiamonds};
+    role.diamonds -= price;
     items::bumpDailyCount(c.db, c.userId, c.clock.now(), kCountFastCombats);
     Record record = loadRecord(c.db, c.userId);
     const Settled s = settle(c, role, record, kFastCombatSeconds);

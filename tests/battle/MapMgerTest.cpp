@@ -141,6 +141,14 @@ TEST_F(Maps, AWorldEntryOnNoMapStartsOnTheFirst) {
     }
 }
 
+// The chests that one world session saw opened are not carried into the next, which may be another account's.
+TEST_F(Maps, AWorldOpenedAgainStartsWithEveryChestClosed) {
+    maps()->setChestState(11, MapMger::kChestOpened);
+    maps()->close();
+    maps()->init();
+    EXPECT_EQ(maps()->getChestState(11), 0);
+}
+
 TEST(FastCombat, PricesRiseThroughTheDayAndVipLevelsAllowMore) {
     struct Case {
         int done, price;

@@ -52,6 +52,42 @@ TEST_F(Sweeps, AFastCombatIsPaidReportedAndRefreshesTheRole) {
     ASSERT_TRUE(frames([&] { return requests[1021] > counts && requests[1100] > sizes && requests[1403] > details; }));
 }
 
+// The server takes the price that the battle screen shows, and refuses a fast combat beyond the day's allowance
+// without taking anything.
+TEST_F(Sweeps, TheServerChargesTheScreensPricesWithinTheDaysAllowance) {
+    prepare(server::items::RolePreset::Fresh);
+    const auto setRole = [this](int vip, int diamonds) {
+        stand->transact([&](server::Database& db) {
+            server::items::RoleRow role = server::items::requireRole(db, kPlayer);
+            role.vip = vip;
+            role.diamonds = diamonds;
+            server::items::saveRole(db, role);
+        });
+    };
+    const auto diamonds = [this] {
+        int left = 0;
+        stand->transact([&](server::Database& db) { left = server::items::requireRole(db, kPlayer).diamonds; });
+        return left;
+    };
+    setRole(0, 500);
+    EXPECT_EQ(result(ask(Command::FastCombat, {})), 0);
+    EXPECT_EQ(diamonds(), 480);
+    EXPECT_NE(result(ask(Command::FastCombat, {})), 0);  // one a day without a VIP level
+    EXPECT_EQ(diamonds(), 480);
+
+    setRole(2, 80);  // four a day: the second and third cost 20, the fourth 50
+    EXPECT_EQ(result(ask(Command::FastCombat, {})), 0);
+    EXPECT_EQ(result(ask(Command::FastCombat, {})), 0);
+    EXPECT_EQ(diamonds(), 40);
+    EXPECT_NE(result(ask(Command::FastCombat, {})), 0);  // 40 diamonds are not enough for the fourth
+    EXPECT_EQ(diamonds(), 40);
+    setRole(2, 200);
+    EXPECT_EQ(result(ask(Command::FastCombat, {})), 0);
+    EXPECT_EQ(diamonds(), 150);
+    EXPECT_NE(result(ask(Command::FastCombat, {})), 0);
+    EXPECT_EQ(diamonds(), 150);
+}
+
 TEST_F(Sweeps, TheSweepReportListsItsGainsAndItsCardGoesWithTheBox) {
     prepare(server::items::RolePreset::Fresh);
     fights()->init();

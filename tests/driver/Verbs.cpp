@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "foundation/OpkArchive.h"
 #include "foundation/ResourcePack.h"
+#include "items/RoleMger.h"
 #include "net/Transport.h"
 #include "server/core/StandInServer.h"
 #include "ui/GuideNode.h"
@@ -207,7 +208,8 @@ void addScreenVerbs(Verbs& verbs) {
                        std::printf("  \"%s\" at %g,%g size %gx%g\n", t.text.c_str(), double(t.rect.origin.x),
                                    double(t.rect.origin.y), double(t.rect.size.width), double(t.rect.size.height));
                    }
-                   std::printf("line %d: the tutorial's step %d\n", s.line, NewPlayerGuide::getInstance()->getType());
+                   std::printf("line %d: the tutorial's step %d, the hero's level %d\n", s.line,
+                               NewPlayerGuide::getInstance()->getType(), roleMger::getInstance()->getAtrr(kAttrLevel));
                    std::vector<std::string> requests = session.requests();
                    std::printf("line %d: %zu request%s so far\n", s.line, requests.size(),
                                requests.size() == 1 ? "" : "s");

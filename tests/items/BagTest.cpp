@@ -276,7 +276,7 @@ TEST_F(Bag, AListForNoBagAndARefusalChangeNothing) {
     ASSERT_EQ(bag()->bags[kBagEquip].size(), 1u);
 
     {
-        testing_support::ExpectWarning assertion("a bag list for no bag");
+        testing_support::ExpectWarning dropped("a bag list for bag 5, which does not exist, was dropped");
         server::Reply other = bagListHead(5, 99, 1);
         putPiece(other, "stray", 9203105);
         bag()->onPackEquip(replyStream(other, 1101).get());

@@ -191,6 +191,42 @@ TEST_F(Reader, RecordSizesNeverMoveTheCursorOutsideTheData) {
     EXPECT_EQ(reader.bytesLeft(), 3);
 }
 
+// A record's damaged list count or nested size ends with the record, so the next record is never read as a part
+// of it.
+TEST_F(Reader, ListsAndRecordsInsideARecordEndWithIt) {
+    Bytes payload;
+    payload.i32(20).i32(1000).i32(8).i32(5).i32(99);  // a record: a list that says 1000, holds one, then an int
+    payload.i32(12).i32(7).i32(8);                    // the next record
+    payload.i32(16).i32(100).i32(1).i32(2);           // a record holding a record that says it is 100 bytes
+    payload.i32(42);
+    loadPayload(payload);
+
+    ASSERT_TRUE(reader.recordBegin());
+    EXPECT_EQ(reader.recordBytesLeft(), 16);
+    const int count = reader.getListCount();
+    EXPECT_EQ(count, 3);  // what the 12 bytes left of the record could hold, not 1000
+    ASSERT_TRUE(reader.recordBegin());
+    EXPECT_EQ(reader.getInt(), 5);
+    reader.recordEnd();
+    EXPECT_EQ(reader.getInt(), 99);
+    EXPECT_EQ(reader.recordBytesLeft(), 0);  // a loop over the list stops here
+    reader.recordEnd();
+
+    ASSERT_TRUE(reader.recordBegin());
+    EXPECT_EQ(reader.getInt(), 7);
+    reader.recordEnd();
+
+    ASSERT_TRUE(reader.recordBegin());
+    ASSERT_TRUE(reader.recordBegin());
+    EXPECT_EQ(reader.recordBytesLeft(), 8);  // limited to what encloses it
+    reader.recordEnd();
+    EXPECT_EQ(reader.recordBytesLeft(), 0);
+    reader.recordEnd();
+    EXPECT_TRUE(reader.IsStatusReady());
+    EXPECT_EQ(reader.recordBytesLeft(), reader.bytesLeft());
+    EXPECT_EQ(reader.getInt(), 42);
+}
+
 TEST_F(Reader, ListCountsAreBoundedByTheData) {
     loadPayload(Bytes().i32(-5));
     EXPECT_EQ(reader.getListCount(), 0);

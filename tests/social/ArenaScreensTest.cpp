@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -274,6 +276,50 @@ TEST_F(ArenaScreens, OnlyACaptainSeesKickButtonsAndNeverOnTheOwnRow) {
     EXPECT_EQ(kicks(), (std::vector<std::string>{"2d", "1v", "3v"}));  // the captain on top
     teamMemberUi::setMember(team, false);
     EXPECT_EQ(kicks(), (std::vector<std::string>{"2d", "1-", "3-"}));
+    TeamMgr::getInstance()->shutdown();
+}
+
+// A member whose skill count says more than the record holds keeps what it holds; the next member is not read as
+// its skills.
+TEST_F(ArenaScreens, ASkillCountBeyondTheMemberRecordEndsWithIt) {
+    TeamMgr::getInstance()->init();
+    auto* members = open<teamMemberUiLayer>(kTagTeamMemberUi);
+    ASSERT_NE(members, nullptr);
+    server::Reply r;
+    r.putInt(0);
+    r.putString("A team");
+    r.putString("77");
+    r.putInt(0);
+    r.putInt(2);
+    auto member = [&](const std::string& id, int power, int skillsSaid, int skill) {
+        r.record([&] {
+            r.putString(id);
+            r.putString("N" + id);
+            r.putShort(40);
+            r.putInt(power);
+            r.putInt(1);
+            r.putInt(1);
+            r.putInt(0);
+            r.putInt(skillsSaid);
+            r.record([&] { r.putInt(skill); });
+        });
+    };
+    member("77", 500, 40, 1010101);
+    member("78", 300, 1, 1010201);
+    dispatch(r, 6503);
+    auto* view = dynamic_cast<engine::ScrollView*>(members->getChildByTag(2));
+    ASSERT_NE(view, nullptr);
+    std::map<std::string, int> pictures;  // skill pictures by member
+    for (const auto& child : view->container()->children()) {
+        auto* row = dynamic_cast<teamMemberItem*>(child.get());
+        if (!row) continue;
+        const std::string markup = markupOf(row);
+        int count = 0;
+        for (auto at = markup.find("<img"); at != std::string::npos; at = markup.find("<img", at + 1)) ++count;
+        pictures[row->member().userId] = count;
+        EXPECT_EQ(row->member().name, "N" + row->member().userId);
+    }
+    EXPECT_EQ(pictures, (std::map<std::string, int>{{"77", 1}, {"78", 1}}));
     TeamMgr::getInstance()->shutdown();
 }
 

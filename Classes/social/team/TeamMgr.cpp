@@ -212,8 +212,9 @@ int TeamMgr::onGetMember(CMemoryStream* stream) {
             m.roleType = reply->getInt();
             m.career = reply->getInt();
             m.sex = reply->getInt();
-            const int skills = reply->getInt();
-            for (int k = 0; k < skills && reply->bytesLeft() > 0; ++k) {
+            // A damaged skill count ends with the member's record, not in the next member.
+            const int skills = reply->getListCount();
+            for (int k = 0; k < skills && reply->recordBytesLeft() > 0; ++k) {
                 if (reply->recordBegin()) {
                     const int id = reply->getInt();
                     if (k < static_cast<int>(m.skillIds.size())) m.skillIds[static_cast<size_t>(k)] = id;
