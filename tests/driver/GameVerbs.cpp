@@ -176,6 +176,20 @@ std::string setHero(Session& session, GameLink& link, const Step& step) {
                 role.coins = value;
             } else if (field == "vip") {
                 role.vip = value;
+            } else if (field == "maps") {  // the highest open map's index
+                role.maxMapIndex = value;
+            } else if (field == "dares") {  // today's boss dares spent
+                constexpr int kCountBossDares = 6;
+                const std::int64_t now = link.server->clock().now();
+                const int spent = server::items::dailyCounts(db, uid, now)[kCountBossDares];
+                for (int i = spent; i < value; ++i) server::items::bumpDailyCount(db, uid, now, kCountBossDares);
+                for (int i = value; i < spent; ++i) server::items::lowerDailyCount(db, uid, now, kCountBossDares);
+            } else if (field == "tickets") {  // boss scrolls added to the articles
+                constexpr int kBossTicket = 1100003;
+                server::items::ItemRow scrolls;
+                scrolls.type = kBossTicket;
+                scrolls.count = value;
+                server::items::addItem(db, uid, scrolls);
             } else if (field == "recharged") {  // the recharge total, as if paid before
                 role.payTotal = value;
                 role.payExtra = 0;

@@ -266,7 +266,8 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                    return fmt::format("the game is in state {}", int(now));
                }});
     verbs.add("hero", {"hero level=N|dungeon=N|diamonds=N|coins=N|vip=N ...   (the hero changed on the server, then "
-                       "its role data read; recharged=N: the recharge total)",
+                       "its role data read; recharged=N: the recharge total; maps=N: maps 1 to N + 1 open; dares=N "
+                       "spent today; tickets=N more boss scrolls)",
                        [](const Step& s) -> std::string {
                            if (s.args.empty()) return "FIELD=VALUE expected";
                            for (const std::string& arg : s.args) {

@@ -9,6 +9,7 @@
 #include "mercenaries/cards/SmokeCardUi.h"
 #include "mercenaries/cards/card10Ui.h"
 #include "mercenaries/cards/cardItem.h"
+#include "shell/SystemUi.h"
 #include "shop/mall/MallUi.h"
 #include "social/SocialWorld.h"
 #include "ui/GuideNode.h"
@@ -240,6 +241,30 @@ TEST_F(CardScreens, TheCardStepOfTheTutorialGoesOnToTheDrawButtonOfAnOpenMall) {
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagCardUi));
     EXPECT_EQ(guide->getType(), kGuideCardDraw);  // an empty rectangle would have ended the tutorial here
     EXPECT_TRUE(guide->overlay()->is_rectPos(drawButton.center()));
+    guide->hide();
+}
+
+// The later prizes of the tutorial: a prize waited for at step 42 or 52 points at the battle tab once confirmed.
+TEST_F(CardScreens, ALaterPrizeOfTheTutorialGoesOnToTheBattleTab) {
+    UiMger::getInstance().openui(kTagSystemUi);
+    const engine::Rect battleTab = systemUi::getAttBtnWinPos();
+    ASSERT_GT(battleTab.size.width, 0);
+    roleMger::getInstance()->setAtrr(kAttrMaxMapIndex, 3);
+    NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+    for (const auto& [waiting, next] : {std::pair{kGuideSilent42, kGuideAttack4}, {kGuideNoScreen52, kGuideAttack5}}) {
+        guide->hide();
+        guide->setType(waiting);
+        CardMgr::getInstance()->pickOneCard(30010);
+        auto* pick = UiMger::getInstance().getUiNode<CardUiLayer>(kTagCardUi);
+        ASSERT_NE(pick, nullptr) << "step " << waiting;
+        tap(centreOf(*cardAt(pick, 1)));
+        seconds(2.5f);
+        ASSERT_TRUE(pick->isAllShown());
+        tap(centreOf(*pick->getChildByTag(5)));
+        EXPECT_FALSE(UiMger::getInstance().isopenui(kTagCardUi));
+        EXPECT_EQ(guide->getType(), next);
+        EXPECT_TRUE(guide->overlay()->is_rectPos(battleTab.center()));
+    }
     guide->hide();
 }
 
