@@ -314,15 +314,17 @@ TEST_F(WorldScreens, DraggingTheCarouselSelectsTheNextGateAndOpensNothing) {
     EXPECT_EQ(systemUi::getCurUI(), kTagRoleUi);
 }
 
-TEST_F(WorldScreens, TheServerTimeIsUnpadded) {
+TEST_F(WorldScreens, TheServerTimeShowsTwoDigitMinutes) {
     testing_support::PlatformStub platform;
     enterWorld();
     engine::Node& label = must(ui::findByTag(hub(), 17), "time");
     roleUi::setserverTime(5, 1, 9, 5);
-    EXPECT_EQ(text(label), "Server time:9:5");
+    EXPECT_EQ(text(label), "Server time:9:05");
+    roleUi::setserverTime(5, 1, 21, 40);
+    EXPECT_EQ(text(label), "Server time:21:40");
     platform.language = 1;
     roleUi::setserverTime(5, 1, 9, 5);
-    EXPECT_EQ(text(label), "9:5");
+    EXPECT_EQ(text(label), "9:05");
 }
 
 }  // namespace
