@@ -15,7 +15,6 @@
 #include "ui/myScrollView.h"
 
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TextHolder.h"
 #include "engine/widgets/ControlButton.h"
 
 #include <stdexcept>
@@ -74,12 +73,7 @@ protected:
         engine::Node& bar = must(UiMger::getInstance().getUInode(kTagMainUi), "status bar");
         return must(must(bar.getChildByTag(0), "panel").getChildByTag(tag), "label");
     }
-    static std::string text(const engine::Node& node) {
-        auto* holder = dynamic_cast<const engine::TextHolder*>(&node);
-        std::string shown = holder ? holder->visibleText() : "";
-        while (!shown.empty() && shown.back() == '\n') shown.pop_back();  // a paragraph ends in a line break
-        return shown;
-    }
+    static std::string text(const engine::Node& node) { return testing_support::textOf(&node); }
     static std::string statusText(int tag) { return text(statusLabel(tag)); }
     static engine::Node& tab(int item) {
         engine::Node& bar = must(UiMger::getInstance().getUInode(kTagSystemUi), "bottom menu");

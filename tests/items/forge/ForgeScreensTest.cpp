@@ -15,7 +15,6 @@
 #include "ui/MsgBoxUi.h"
 #include "ui/UiMger.h"
 
-#include "engine/scene/TextHolder.h"
 #include "engine/text/RichLabel.h"
 #include "engine/widgets/ScrollView.h"
 
@@ -29,13 +28,7 @@ using server::items::ItemRow;
 using server::items::RolePreset;
 
 using testing_support::must;
-
-std::string textOf(const engine::Node* node) {
-    auto* holder = dynamic_cast<const engine::TextHolder*>(node);
-    std::string shown = holder ? holder->visibleText() : "";
-    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    return shown;
-}
+using testing_support::textOf;
 
 class ForgeScreens : public items_test::WorldFixture {
 protected:
