@@ -298,6 +298,9 @@ void UiMger::closeui(int tag) {
     if (ui->canClose()) {
         UiResourceMgr::getInstance().releasePlistFile(ui->sheets_);
         if (layer) {
+            // The layer lives to the end of the frame without its children: nothing that comes meanwhile (news of
+            // a manager, a deferred call) may reach it.
+            layer->endBindings();
             layer->removeAllChildren(true);
             layer->removeFromParent(true);
         }
@@ -310,7 +313,10 @@ void UiMger::closeui(int tag) {
 
 void UiMger::closeArrUi() {
     for (auto tag = open_.rbegin(); tag != open_.rend(); ++tag) {
-        if (engine::Node* layer = getUInode(*tag)) layer->removeFromParent(true);
+        if (engine::Node* layer = getUInode(*tag)) {
+            layer->endBindings();
+            layer->removeFromParent(true);
+        }
         if (UiInterface* ui = getUI(*tag)) {
             UiResourceMgr::getInstance().releasePlistFile(ui->sheets_);
             ui->open_ = false;

@@ -212,6 +212,16 @@ TEST_F(Smelting, TheConfirmationOfAClosedScreenSendsNothing) {
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagMeltingUi));
 }
 
+// A closed screen lives to the end of the frame without its children: a bag list or a worn piece that arrives in
+// that frame does not reach it.
+TEST_F(Smelting, NewsInTheFrameThatClosedTheScreenDoesNotReachIt) {
+    open();
+    UiMger::getInstance().closeui(kTagMeltingUi);
+    bag()->news.equipListRead.emit();
+    bag()->news.wearDone.emit("1");
+    GameFixture::frames(1);
+}
+
 TEST_F(Smelting, ADamagedReplyMakesNoTipsBeyondItsRecords) {
     MeltingUiLayer& screen = open();
     const int value = role()->getAtrr(kAttrBuildValue);
