@@ -1,6 +1,7 @@
 #include "desktop/Accounts.h"
 
 #include "desktop/PlatformWorker.h"
+#include "desktop/Random.h"
 
 #include "Classes/foundation/PlatformCallbacks.h"
 #include "Classes/net/NetReader.h"
@@ -12,7 +13,6 @@
 
 #include <fcntl.h>
 #include <httplib.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,18 +49,6 @@ struct DeviceAccount {
     std::string user;
     std::string secret;
 };
-
-std::string randomSecret() {
-    unsigned char bytes[kSecretBytes];
-    if (RAND_bytes(bytes, kSecretBytes) != 1) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0xf]);
-    }
-    return out;
-}
 
 std::optional<DeviceAccount> readDeviceAccount(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -227,7 +215,7 @@ private:
         }
         if (!a.ok) {
             // No account yet, or the server no longer knows it (its data was removed): a new one.
-            const std::string secret = randomSecret();
+            const std::string secret = randomHex(kSecretBytes);
             a = ask({{"Op", server::shell::kOpDevice}, {"Secret", secret}});
             if (a.ok && !writeDeviceAccount(file, {a.user, secret}))
                 engine::log::warn("the device account cannot be kept in {}", file.string());

@@ -1,6 +1,7 @@
 #include "desktop/Payments.h"
 
 #include "desktop/PlatformWorker.h"
+#include "desktop/Random.h"
 
 #include "Classes/foundation/PlatformCallbacks.h"
 #include "Classes/net/NetReader.h"
@@ -10,7 +11,6 @@
 #include "server/shop/Payments.h"
 
 #include <httplib.h>
-#include <openssl/rand.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -25,18 +25,6 @@ constexpr int kPacks = 6;
 constexpr int kOrderBytes = 16;
 constexpr int kConnectSeconds = 3;
 constexpr int kReadSeconds = 10;
-
-std::string orderId() {
-    unsigned char bytes[kOrderBytes];
-    if (RAND_bytes(bytes, kOrderBytes) != 1) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out.push_back(kHex[b >> 4]);
-        out.push_back(kHex[b & 0xf]);
-    }
-    return out;
-}
 
 std::string textOf(const nlohmann::json& report, const char* key) {
     const auto found = report.find(key);
@@ -171,7 +159,7 @@ void PaymentService::credit(const Payer& payer, int pack) {
     add(server::shop::kFieldServer, std::to_string(payer.serverId));
     add(server::shop::kFieldPack, std::to_string(pack));
     add(server::shop::kFieldCard, settings_.monthCard && pack == 0 ? "1" : "0");
-    add(server::shop::kFieldOrder, orderId());
+    add(server::shop::kFieldOrder, randomHex(kOrderBytes));
     query += "&ActionID=" + std::to_string(server::shop::kPaymentCommand);
     const std::string target = std::string(wire::kServicePath) + "?" + std::string(wire::kQueryParameter) + "=" +
                                wire::signedParameter(query, settings_.keys.sign);

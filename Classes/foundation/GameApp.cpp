@@ -249,7 +249,6 @@ bool GameApp::applicationDidFinishLaunching() {
 
     const DesignResolution resolution = designResolutionFor(director.frameSize());
     director.setDesignResolution(resolution.design.width, resolution.design.height);
-    UiMger::getInstance().setScreenOffset(resolution.screenOffset);
     director.setAnimationInterval(kFrameSeconds);
 
     registerFonts(folder);

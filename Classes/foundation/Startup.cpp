@@ -38,5 +38,5 @@ DesignResolution designResolutionFor(engine::Size) {
     // Every shape shows the whole design: the scene files fill all 850 points, the status bar at the top and the
     // bottom menu at the bottom, so a frame shorter than 850/480 gets bars at its sides instead of a design cut to
     // its height, which left both bars outside the window.
-    return {{kDesignWidth, kDesignHeight}, {0, 0}};
+    return {{kDesignWidth, kDesignHeight}};
 }

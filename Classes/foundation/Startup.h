@@ -11,9 +11,8 @@
 bool copyFile(const std::string& name, bool force, const std::string& entry = {});
 
 struct DesignResolution {
-    engine::Size design;        // points, always 480 wide
-    engine::Size screenOffset;  // 0 wide; the design height less 850 (0, or negative)
+    engine::Size design;  // points
 };
 
-// 480 x 850 for every frame, scaled in whole with bars; the offset stays 0.
+// 480 x 850 for every frame, scaled in whole with bars.
 DesignResolution designResolutionFor(engine::Size frame);

@@ -1,6 +1,7 @@
 #include "foundation/StringMgr.h"
 
 #include "foundation/Database.h"
+#include "foundation/OpkArchive.h"
 
 #include <cstring>
 
@@ -95,25 +96,5 @@ unsigned Utf8ToUtf16(const char* source, uint16_t* target, unsigned capacity, un
 }
 
 unsigned Utf16ToUtf8(const uint16_t* source, char* target, unsigned capacity, unsigned length) {
-    if (!source || !target) return 0;
-    if (length == 0) {
-        while (source[length] != 0) ++length;
-    }
-    unsigned written = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        uint16_t unit = source[i];
-        unsigned width = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-        if (written + width > capacity) break;
-        if (width == 1) {
-            target[written++] = static_cast<char>(unit);
-        } else if (width == 2) {
-            target[written++] = static_cast<char>(0xC0 | unit >> 6);
-            target[written++] = static_cast<char>(0x80 | (unit & 0x3F));
-        } else {
-            target[written++] = static_cast<char>(0xE0 | unit >> 12);
-            target[written++] = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
-            target[written++] = static_cast<char>(0x80 | (unit & 0x3F));
-        }
-    }
-    return written;
+    return static_cast<unsigned>(Utf16ToUtf8_(source, target, capacity, length));  // the pack's encoder, the same rule
 }

@@ -23,6 +23,7 @@ constexpr const char* kArtifactColour = "b69e78";
 constexpr const char* kWhite = "ffffff";
 constexpr const char* kRed = "ff0000";
 constexpr const char* kScoreColour = "0000ff";
+constexpr const char* kScoreGround = "#e6e9f5";
 constexpr const char* kGrownColour = "00ff00";
 constexpr const char* kGemColour = "9531a1";
 constexpr const char* kBreak = "<br/>";
@@ -93,7 +94,9 @@ std::string getBasicProperty(const comBuildInfo& record, int, const std::string&
     }
 
     const int score = items::equipScore(record.extraStats, items::itemScore(type.desc1, type.position));
-    out += run(FormatStr("%s %d", text(kTextScore), score), kBodySize, kScoreColour) + kBreak;
+    // The score keeps its pure blue on a light badge of its own: on the panels' night blue it could not be read.
+    out += std::string("<button bgcolor=\"") + kScoreGround + "\">" +
+           run(FormatStr("&nbsp;%s %d&nbsp;", text(kTextScore), score), kBodySize, kScoreColour) + "</button>" + kBreak;
 
     out += run(type.attr, kBodySize, kWhite);
     if (strengthen > 0) {

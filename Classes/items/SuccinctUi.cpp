@@ -29,7 +29,8 @@ constexpr const char* kWhite = "ffffff";
 constexpr const char* kRed = "ff0000";
 constexpr const char* kDescriptionSplit = "**";
 
-constexpr int kTextDescriptions = 1226;  // uitext: refine "**" strengthen
+constexpr int kTextDescriptions = 1226;                              // uitext: refine "**" strengthen
+constexpr int kTextStrengthenTitle = 1231, kTextRefineTitle = 1232;  // uitext: the buttons' words name the modes
 constexpr int kTextRefineCaption1 = 100440;
 constexpr int kTextRefineCaption2 = 100441;
 constexpr int kTextArtifactLevel = 100442;
@@ -205,6 +206,7 @@ void SuccinctUiLayer::setType(int mode) {
         showBtn(kSeniorRefineItem, true);
         setLable(kDescription, descriptions_[0]);
         setTitle("UiTitle_Succinct");
+        setTitleText(kTextRefineTitle);
         bag.refined.disconnect(this, &SuccinctUiLayer::onRefined);
         bag.refined.connect(this, &SuccinctUiLayer::onRefined);
     } else if (mode == kStrengthen) {
@@ -213,6 +215,7 @@ void SuccinctUiLayer::setType(int mode) {
         showBtn(kSeniorRefineItem, false);
         setLable(kDescription, descriptions_[1]);
         setTitle("UiTitle_Strengthen");
+        setTitleText(kTextStrengthenTitle);
         bag.strengthened.disconnect(this, &SuccinctUiLayer::onStrengthened);
         bag.strengthened.connect(this, &SuccinctUiLayer::onStrengthened);
     }
@@ -232,6 +235,11 @@ void SuccinctUiLayer::setTitle(const std::string& frameName) {
     auto* title = dynamic_cast<engine::Sprite*>(child(kTitle));
     engine::SpriteFrame* frame = engine::FrameCache::instance().get(frameName);
     if (title && frame) title->setFrame(frame);
+}
+
+void SuccinctUiLayer::setTitleText(int textId) {
+    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(kTitleText)))
+        label->setString(StringMgr::getInstance().getString2(textId));
 }
 
 void SuccinctUiLayer::showBtn(int tag, bool on) {
@@ -313,7 +321,7 @@ void SuccinctUiLayer::setItemId(const std::string& id) {
         for (const ArtifactInfo& entry : piece->data.artifacts) {
             std::string name;
             getGodItem(type.position, getGodToType(entry.kind), name, description1, description2, true, level);
-            markup += UiTools::getHLStr(description1, kArtifactTextSize, kRed);
+            markup += UiTools::getHLStr(description1, kArtifactTextSize, kRed) + "<br/>";  // one line an entry
         }
     }
     if (property_) property_->setMarkup(markup);

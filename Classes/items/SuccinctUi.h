@@ -66,6 +66,7 @@ public:
         kCostLine2Place = 6,
         kMenu = 7,
         kCloseButton = 8,
+        kTitleText = 10,
     };
     enum MenuItemTag { kStrengthenItem = 7, kRefineItem = 8, kSeniorRefineItem = 9 };
 
@@ -73,6 +74,7 @@ public:
     int getType() const { return mode_; }
     void setItemId(const std::string& id);
     void setTitle(const std::string& frameName);
+    void setTitleText(int textId);
     void showBtn(int tag, bool on);
     void setLable(int tag, const std::string& text);
     void setValue(const std::string& text);

@@ -24,7 +24,6 @@ constexpr int kFieldFontSize = 16;
 constexpr float kFieldGap = 10;     // from a caption's right edge to its field
 constexpr int kFieldAlignment = 2;  // right
 constexpr float kTouchLabelGrowth = 30;
-constexpr char kBackspace = 8, kLineFeed = 10;
 
 constexpr int kGrey = 0x898989;
 constexpr int kRegisterColour = 0x7c9bd3;
@@ -152,10 +151,9 @@ bool AccountForm::onTextFieldDetachWithIME(HtmlTextField*) {
 
 bool AccountForm::onTextFieldInsertText(HtmlTextField* field, const char* text, int length) {
     // The input method hands over the whole edited text; a line feed ends the editing.
-    std::string typed = text && length > 0 ? std::string(text, std::size_t(length)) : std::string();
-    const bool done = typed.find(kLineFeed) != std::string::npos;
-    std::erase_if(typed, [](char c) { return c == kBackspace || c == kLineFeed; });
-    if (done) {
+    bool enter = false;
+    const std::string typed = typedText(text, length, enter);
+    if (enter) {
         field->detachWithIME();
         focused_ = kNoField;
     }
@@ -164,8 +162,7 @@ bool AccountForm::onTextFieldInsertText(HtmlTextField* field, const char* text, 
 }
 
 bool AccountForm::onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) {
-    const std::string& text = field->getString();
-    field->setString(text.substr(0, text.size() - std::min(text.size(), std::size_t(std::max(length, 0)))));
+    field->setString(withoutLast(field->getString(), length));
     return true;
 }
 

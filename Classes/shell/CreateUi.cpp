@@ -27,7 +27,6 @@ constexpr int kNameFontSize = 16;
 constexpr int kEnglish = 2;
 constexpr float kEnglishStarsX = 159;  // the English captions are wider
 constexpr float kStarGap = 5, kRowGap = 12;
-constexpr char kBackspace = 8, kLineFeed = 10;
 
 constexpr const char* kStarFrame = "createui_XingXing";
 constexpr const char* kHeroFolder = "RoleSprit";
@@ -218,26 +217,15 @@ void CreateUiLayer::setName(const std::string& name) {
 }
 
 bool CreateUiLayer::onTextFieldInsertText(HtmlTextField* field, const char* text, int length) {
-    std::string typed;
-    bool closeKeyboard = false;
-    for (int i = 0; text && i < length; ++i) {
-        if (text[i] == kBackspace) continue;
-        if (text[i] == kLineFeed) {
-            closeKeyboard = true;
-            continue;
-        }
-        typed += text[i];
-    }
-    if (closeKeyboard && field) field->detachWithIME();
+    bool enter = false;
+    const std::string typed = typedText(text, length, enter);
+    if (enter && field) field->detachWithIME();
     // An empty text clips to an empty name.
     setName(__getStrLen(typed, kNameWidth));
     return true;
 }
 
 bool CreateUiLayer::onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) {
-    if (!field) return true;
-    const std::string& text = field->getString();
-    const std::size_t cut = std::min(text.size(), static_cast<std::size_t>(std::max(length, 0)));
-    setName(text.substr(0, text.size() - cut));
+    if (field) setName(withoutLast(field->getString(), length));
     return true;
 }

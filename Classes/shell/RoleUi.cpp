@@ -311,8 +311,9 @@ void RoleUiLayer::onDeployment() {
 }
 
 void RoleUiLayer::setserverTime(int hour, int minute) {
-    std::string text = jniManager::getLanguage() == kLanguageEnglish ? FormatStr("Server time:%d:%d", hour, minute)
-                                                                     : FormatStr("%d:%d", hour, minute);
+    // Minutes take two digits: 9:05, never 9:5, which reads as ten to.
+    std::string text = jniManager::getLanguage() == kLanguageEnglish ? FormatStr("Server time:%d:%02d", hour, minute)
+                                                                     : FormatStr("%d:%02d", hour, minute);
     UiTools::setLableStr(child(kServerTime), text);
 }
 

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr size_t kFaceScanBytes = 1024;
@@ -163,6 +165,20 @@ void HtmlLabel::rebuild() {
 }
 
 // ---- text field
+
+std::string HtmlTextFieldDelegate::typedText(const char* text, int length, bool& enter) {
+    std::string kept;
+    enter = false;
+    for (int i = 0; text && i < length; ++i) {
+        if (text[i] == '\n') enter = true;
+        if (text[i] != '\b' && text[i] != '\n') kept += text[i];
+    }
+    return kept;
+}
+
+std::string HtmlTextFieldDelegate::withoutLast(const std::string& text, int length) {
+    return text.substr(0, text.size() - std::min(text.size(), static_cast<std::size_t>(std::max(length, 0))));
+}
 
 engine::Ref<HtmlTextField> HtmlTextField::textFieldWithPlaceHolder(const std::string& placeholder,
                                                                    const std::string& font, float size) {

@@ -100,6 +100,12 @@ public:
     virtual bool onTextFieldInsertText(HtmlTextField*, const char*, int) { return false; }
     virtual bool onTextFieldDeleteBackward(HtmlTextField*, const char*, int) { return false; }
     virtual bool onDraw(HtmlTextField*) { return false; }
+
+    // What a screen makes of the input method's calls. An insert hands over the whole edited text: it is kept
+    // without backspaces and line feeds, and `enter` tells whether a line feed (Enter) was in it. A deletion leaves
+    // the field's text without its last `length` bytes (empty when it is shorter).
+    static std::string typedText(const char* text, int length, bool& enter);
+    static std::string withoutLast(const std::string& text, int length);
 };
 
 // A one-line text field fed by the input method, with a placeholder and a secure mode.

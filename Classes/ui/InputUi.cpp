@@ -25,7 +25,6 @@ constexpr float kFramePadding = 10;      // the frame around a field that holds 
 constexpr float kFieldInset = 5;         // from the frame's top to a field aligned to a side
 constexpr float kHeaderBelowTop = 36, kTitleBelowTop = 35, kPromptBelowTop = 65;
 constexpr float kOkBesideCancel = 80;
-constexpr char kBackspace = 8, kLineFeed = 10;
 
 inputUiLayer* openLayer() { return UiMger::getInstance().getUiNode<inputUiLayer>(kTagInputUi); }
 
@@ -104,24 +103,15 @@ void inputUiLayer::onExit() {
 
 bool inputUiLayer::onTextFieldInsertText(HtmlTextField*, const char* text, int length) {
     // The input method hands over the whole edited text; Enter closes the keyboard.
-    std::string content;
-    bool closeKeyboard = false;
-    for (int i = 0; text && i < length; ++i) {
-        if (text[i] == kBackspace) continue;
-        if (text[i] == kLineFeed) {
-            closeKeyboard = true;
-            continue;
-        }
-        content += text[i];
-    }
-    if (closeKeyboard && field_) field_->detachWithIME();
+    bool enter = false;
+    const std::string content = typedText(text, length, enter);
+    if (enter && field_) field_->detachWithIME();
     setInputStr(content);
     return true;
 }
 
 bool inputUiLayer::onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) {
-    const std::string& text = field->getString();
-    setInputStr(text.substr(0, text.size() - std::min(text.size(), size_t(std::max(length, 0)))));
+    setInputStr(withoutLast(field->getString(), length));
     return true;
 }
 

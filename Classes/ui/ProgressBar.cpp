@@ -43,14 +43,16 @@ void ProgressBar::removeFromParent() {
 void ProgressBar::setProgress(long long cur, long long max, const std::string& prefix, const std::string& suffix) {
     if (label_) label_->setString(prefix + " " + std::to_string(cur) + "/" + std::to_string(max) + " " + suffix);
     if (!bar_) return;
-    double share = max == 0 ? 0 : std::clamp(double(cur) * 100 / double(max), 0.0, double(engine::BarTimer::kFull));
-    bar_->setPercentage(float(forward_ ? share : engine::BarTimer::kFull - share));
+    // A backward bar fills from its right end, so it shows the same share, drawn from the other side; without a
+    // maximum it stays full, as it starts.
+    const double full = engine::BarTimer::kFull;
+    double share = max == 0 ? (forward_ ? 0 : full) : std::clamp(double(cur) * 100 / double(max), 0.0, full);
+    bar_->setPercentage(float(share));
 }
 
 float ProgressBar::getPercentage() const {
     if (!bar_) return kNoBar;
-    float share = bar_->percentage() / engine::BarTimer::kFull;
-    return bar_->isReverseDirection() ? 1 - share : share;
+    return bar_->percentage() / engine::BarTimer::kFull;
 }
 
 void ProgressBar::setFontSize(int size) {

@@ -23,6 +23,8 @@ constexpr float kTipRise = 5;
 // Floating tips pass over pictures and bright buttons: a dark outline keeps their coloured text readable.
 constexpr float kTipOutline = 1.5f;
 constexpr engine::Color4 kTipOutlineColor{16, 18, 30, 255};
+constexpr engine::Size kPlatePadding{12, 3};
+constexpr uint8_t kPlateOpacity = 200;
 
 }  // namespace
 
@@ -113,6 +115,19 @@ void DisplayTipsUi::show(const std::string& markup) {
     auto label = engine::RichLabel::create(markup);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setOutline(kTipOutline, kTipOutlineColor);
+    // A dark plate behind the words, drawn before them: over a bright wheel or picture the outline alone is not
+    // enough.
+    const std::string plate = CFGReader::instance().get_profile_string("Art", "UI", "") + "tipBack.png";
+    if (auto back = engine::NineSlice::createWithFile(plate)) {
+        const engine::Size text = label->contentSize();
+        back->setCenterRect(
+            {{0.4f * kBoxSize.width, 0.4f * kBoxSize.height}, {0.6f * kBoxSize.width, 0.6f * kBoxSize.height}});
+        back->setPreferredSize({text.width + 2 * kPlatePadding.width, text.height + 2 * kPlatePadding.height});
+        back->setAnchorPoint({0.5f, 0.5f});
+        back->setPosition(text.width / 2, text.height / 2);
+        back->setOpacity(kPlateOpacity);
+        label->addChild(back, -1);
+    }
     label->setScale(kTipStartScale);
     float rise = label->contentSize().height + kTipRise;
     for (const auto& earlier : container_->children()) {

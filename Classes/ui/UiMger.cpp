@@ -99,9 +99,7 @@
 
 namespace {
 
-constexpr float kParkedX = 960;  // off the right edge of the 480-point design width
-constexpr float kShortScreenY = -80;
-constexpr float kShortScreenMin = 1.45f, kShortScreenMax = 1.5f;
+constexpr float kParkedX = 960;          // off the right edge of the 480-point design width
 constexpr int kTypeKeptForTutorial = 1;  // a screen's type that a tutorial step leaves open
 
 }  // namespace
@@ -267,26 +265,13 @@ void UiMger::openui(int tag, bool) {
         layer = scene->addChild(built, ui->getZOrder(), tag);
         if (ui->isSetPos()) {
             layer->setAnchorPoint({0, 0});
-            layer->setPosition(offset_.width * 0.5f, offset_.height * 0.5f);
+            layer->setPosition(0, 0);
         }
     } else {
         ui->open_ = true;
-        if (!ui->canClose() && ui->isSetPos()) layer->setPosition(offset_.width * 0.5f, offset_.height * 0.5f);
+        if (!ui->canClose() && ui->isSetPos()) layer->setPosition(0, 0);
     }
     open_.insert(tag);
-    place(*ui, tag, *layer);
-}
-
-void UiMger::place(UiInterface& ui, int tag, engine::Node& layer) {
-    if (!ui.isSetPos()) return;
-    engine::Size frame = getFrameSize();
-    float ratio = frame.height / frame.width;
-    // Only a design shorter than 850 points moves its screens down; the full design shows them where they are.
-    const bool shortDesign = offset_.height < 0;
-    if (shortDesign && ratio >= kShortScreenMin && ratio <= kShortScreenMax && tag != kTagCreateUi &&
-        tag != kTagServerListUi) {
-        layer.setPosition(offset_.width * 0.5f, kShortScreenY);
-    }
 }
 
 void UiMger::closeui(int tag) {
@@ -298,6 +283,9 @@ void UiMger::closeui(int tag) {
     if (ui->canClose()) {
         UiResourceMgr::getInstance().releasePlistFile(ui->sheets_);
         if (layer) {
+            // The layer lives to the end of the frame without its children: nothing that comes meanwhile (news of
+            // a manager, a deferred call) may reach it.
+            layer->endBindings();
             layer->removeAllChildren(true);
             layer->removeFromParent(true);
         }
@@ -310,7 +298,10 @@ void UiMger::closeui(int tag) {
 
 void UiMger::closeArrUi() {
     for (auto tag = open_.rbegin(); tag != open_.rend(); ++tag) {
-        if (engine::Node* layer = getUInode(*tag)) layer->removeFromParent(true);
+        if (engine::Node* layer = getUInode(*tag)) {
+            layer->endBindings();
+            layer->removeFromParent(true);
+        }
         if (UiInterface* ui = getUI(*tag)) {
             UiResourceMgr::getInstance().releasePlistFile(ui->sheets_);
             ui->open_ = false;

@@ -56,16 +56,10 @@ public:
                                              std::set<std::string>& sheets);
     void destroy();
 
-    // Written once at launch: 0 wide, and as tall as the design height less 850 (0, or negative).
-    void setScreenOffset(engine::Size offset) { offset_ = offset; }
-    engine::Size screenOffset() const { return offset_; }
     const std::set<int>& openTags() const { return open_; }
 
 private:
-    void place(UiInterface& ui, int tag, engine::Node& layer);
-
     std::function<engine::Node*()> sceneSource_;
     std::map<int, std::unique_ptr<UiInterface>> registry_;
     std::set<int> open_;
-    engine::Size offset_;
 };

@@ -361,21 +361,11 @@ Action* ActionManager::add(Node* target, ActionRef action) {
     return raw;
 }
 
-void ActionManager::remove(Action* action) {
-    for (auto& e : entries_) {
-        if (e.action.get() == action && !e.removed) {
-            e.removed = true;
-            // It may be stepping right now: keep it until the frame ends.
-            keepUntilFrameEnd(e.action.get());
-            e.action->stop();
-        }
-    }
-}
-
 void ActionManager::removeAll(Node* target) {
     for (auto& e : entries_) {
         if (e.target == target && !e.removed) {
             e.removed = true;
+            // It may be stepping right now: keep it until the frame ends.
             keepUntilFrameEnd(e.action.get());
             e.action->stop();
         }
@@ -391,13 +381,6 @@ void ActionManager::removeByTag(Node* target, int tag) {
             return;
         }
     }
-}
-
-Action* ActionManager::getByTag(Node* target, int tag) const {
-    for (auto& e : entries_) {
-        if (e.target == target && !e.removed && e.action->tag() == tag) return e.action.get();
-    }
-    return nullptr;
 }
 
 int ActionManager::count(Node* target) const {

@@ -115,10 +115,8 @@ ActionRef parallel(ActionRef first, A... rest) {
 class ActionManager {
 public:
     Action* add(Node* target, ActionRef action);
-    void remove(Action* action);
     void removeAll(Node* target);
     void removeByTag(Node* target, int tag);
-    Action* getByTag(Node* target, int tag) const;
     int count(Node* target) const;
     void tick(float dt);
     void clear();

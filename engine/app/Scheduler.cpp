@@ -59,10 +59,6 @@ void Scheduler::unscheduleAll(const Object* target) {
     paused_.erase(target);
 }
 
-bool Scheduler::isScheduled(Key key) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->key == key && alive(*e); });
-}
-
 void Scheduler::pauseTarget(const Object* target) {
     if (target) paused_.insert(target);
 }

@@ -27,7 +27,6 @@ public:
     Key scheduleOnce(const Object* target, std::function<void()> callback, float delay);
     void unschedule(Key key);
     void unscheduleAll(const Object* target);
-    bool isScheduled(Key key) const;
 
     // A paused target's entries wait; they keep their remaining time.
     void pauseTarget(const Object* target);

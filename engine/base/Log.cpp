@@ -1,6 +1,5 @@
 #include "engine/base/Log.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -21,8 +20,6 @@ Sink& currentSink() {
     return sink;
 }
 
-std::atomic<int> warnings{0};
-
 }  // namespace
 
 Sink setSink(Sink sink) {
@@ -33,13 +30,9 @@ Sink setSink(Sink sink) {
 }
 
 void write(Level level, std::string_view line) {
-    if (level >= Level::Warning) ++warnings;
     std::lock_guard lock(sinkMutex());
     if (currentSink()) currentSink()(level, line);
 }
-
-int warningCount() { return warnings.load(); }
-void resetWarningCount() { warnings = 0; }
 
 void assertionFailed(std::string_view what, const char* file, const char* function, int line) {
     error("assertion failed: {} ({}, {}, line {})", what, file, function, line);

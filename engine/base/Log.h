@@ -15,8 +15,6 @@ using Sink = std::function<void(Level, std::string_view line)>;
 // Replaces the sink (the default one writes to standard error); returns the previous one.
 Sink setSink(Sink sink);
 void write(Level level, std::string_view line);
-int warningCount();  // warnings and errors written since the start or the last reset
-void resetWarningCount();
 
 template <class... Args>
 void debug(fmt::format_string<Args...> format, Args&&... args) {

@@ -23,6 +23,9 @@ public:
     // Expires when this object is destroyed: connections, deferred calls and handlers hold it to end with their
     // receiver.
     std::weak_ptr<void> lifetime() const;
+    // Ends them now, as destroying the object will: for an object that has left for good but lives to the end of
+    // the frame. What connects afterwards holds a new lifetime.
+    void endBindings() { alive_.reset(); }
 
 private:
     int refs_ = 0;

@@ -92,10 +92,6 @@ Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
     return convertToNodeSpace(world) - Vec2{anchor_.x * size_.width, anchor_.y * size_.height};
 }
 
-Vec2 Node::convertToWorldSpaceAR(Vec2 local) const {
-    return convertToWorldSpace(local + Vec2{anchor_.x * size_.width, anchor_.y * size_.height});
-}
-
 Rect Node::boundingBox() const { return nodeToParentTransform().bounds(Rect{{0, 0}, size_}); }
 
 bool Node::containsWorldPoint(Vec2 world) const {
@@ -182,13 +178,6 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : children_) {
         if (child->tag_ == tag) return child.get();
-    }
-    return nullptr;
-}
-
-Node* Node::getChildByName(const std::string& name) const {
-    for (const auto& child : children_) {
-        if (child->name_ == name) return child.get();
     }
     return nullptr;
 }
@@ -286,11 +275,7 @@ void Node::draw(DrawContext&, const Transform&) {}
 
 Action* Node::runAction(ActionRef action) { return Director::instance().actionManager().add(this, std::move(action)); }
 void Node::stopAllActions() { Director::instance().actionManager().removeAll(this); }
-void Node::stopAction(Action* action) { Director::instance().actionManager().remove(action); }
 void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeByTag(this, tag); }
-Action* Node::getActionByTag(int tag) const {
-    return Director::instance().actionManager().getByTag(const_cast<Node*>(this), tag);
-}
 int Node::numberOfRunningActions() const { return Director::instance().actionManager().count(const_cast<Node*>(this)); }
 
 // ---- scheduling

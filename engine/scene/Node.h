@@ -67,7 +67,6 @@ public:
     T* childAs(int tag) const {
         return dynamic_cast<T*>(getChildByTag(tag));
     }
-    Node* getChildByName(const std::string& name) const;
     const std::vector<Ref<Node>>& children() const { return children_; }
     Node* parent() const { return parent_; }
     void setZOrder(int z);
@@ -89,7 +88,6 @@ public:
     Vec2 convertToNodeSpace(Vec2 world) const;
     Vec2 convertToWorldSpace(Vec2 local) const;
     Vec2 convertToNodeSpaceAR(Vec2 world) const;
-    Vec2 convertToWorldSpaceAR(Vec2 local) const;
     // Whether a world point lies within this node's content rectangle, and is not clipped away by an ancestor.
     bool containsWorldPoint(Vec2 world) const;
     bool isClippedAt(Vec2 world) const;
@@ -114,9 +112,7 @@ public:
     // Actions
     Action* runAction(ActionRef action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
-    Action* getActionByTag(int tag) const;
     int numberOfRunningActions() const;
 
     // Scheduling: update(dt) every frame, or a timer; both end with the node and wait while it is off stage.

@@ -56,12 +56,6 @@ void ControlButton::setBackgroundFrame(ControlState state, SpriteFrame* frame) {
     refresh();
 }
 
-bool ControlButton::setBackgroundFrameName(ControlState state, const std::string& name) {
-    SpriteFrame* frame = FrameCache::instance().getOrWarn(name);
-    if (frame) setBackgroundFrame(state, frame);
-    return frame != nullptr;
-}
-
 void ControlButton::setPreferredSize(Size size) {
     preferred_ = size;
     refresh();

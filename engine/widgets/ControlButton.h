@@ -29,7 +29,6 @@ public:
     void setTitleSize(ControlState state, float size);
     void setTitleSize(float size);  // every state
     void setBackgroundFrame(ControlState state, SpriteFrame* frame);
-    bool setBackgroundFrameName(ControlState state, const std::string& name);
     // The size of the button; none (zero) fits the normal background and the title.
     void setPreferredSize(Size size);
 

@@ -68,12 +68,6 @@ std::vector<ItemRow> queryItems(Database& db, const std::string& where, std::int
     return list;
 }
 
-void deleteRole(Database& db, std::int64_t uid) {
-    db.prepare("DELETE FROM item_artifacts WHERE item IN (SELECT id FROM items WHERE uid = ?)").bind(1, uid).run();
-    for (const char* table : {"items", "mercenaries", "skill_orders", "daily_counts", "roles"})
-        db.prepare(fmt::format("DELETE FROM {} WHERE uid = ?", table)).bind(1, uid).run();
-}
-
 void insertRole(Database& db, const RoleRow& role) {
     db.prepare("INSERT INTO roles (uid, name, profession, sex) VALUES (?, ?, ?, ?)")
         .bind(1, role.uid)
@@ -267,6 +261,12 @@ void checkNewRole(const std::string& name, int profession, int sex) {
 }
 
 }  // namespace
+
+void deleteRole(Database& db, std::int64_t uid) {
+    db.prepare("DELETE FROM item_artifacts WHERE item IN (SELECT id FROM items WHERE uid = ?)").bind(1, uid).run();
+    for (const char* table : {"items", "mercenaries", "skill_orders", "daily_counts", "roles"})
+        db.prepare(fmt::format("DELETE FROM {} WHERE uid = ?", table)).bind(1, uid).run();
+}
 
 void addRoleSchema(std::vector<std::string>& schema) {
     schema.emplace_back(

@@ -87,6 +87,8 @@ std::optional<RoleRow> loadRole(Database& db, std::int64_t uid);
 RoleRow requireRole(Database& db, std::int64_t uid);
 void saveRole(Database& db, const RoleRow& role);
 bool hasRole(Database& db, std::int64_t uid);
+// Removes the role with its items, mercenaries and counts: the player has no role, as before its creation.
+void deleteRole(Database& db, std::int64_t uid);
 
 // Creates the level-1 role of an account, with its mercenaries and starter kit. A CommandError when the account has
 // a role, the name is empty or the profession or sex is out of range.

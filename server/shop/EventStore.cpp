@@ -99,10 +99,6 @@ void addClaim(Database& db, std::int64_t uid, int id, std::int64_t now) {
 
 int payToday(const EventRole& role, std::int64_t now) { return role.lastPayDay == dayOf(now) ? role.payToday : 0; }
 
-int currentStreak(const EventRole& role, std::int64_t now) {
-    return role.lastPayDay >= dayOf(now) - 1 ? role.payStreak : 0;
-}
-
 std::int64_t endOfWeek(std::int64_t now) {
     const std::int64_t day = dayOf(now);
     const std::int64_t weekday = (day + kThursday) % kDaysPerWeek;

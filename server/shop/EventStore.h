@@ -43,9 +43,8 @@ struct Claim {
 Claim claim(Database& db, std::int64_t uid, int id);
 void addClaim(Database& db, std::int64_t uid, int id, std::int64_t now);
 
-// Today's recharge, 0 when the last recharge was on another day; the run of days, 0 once a day was missed.
+// Today's recharge, 0 when the last recharge was on another day.
 int payToday(const EventRole& role, std::int64_t now);
-int currentStreak(const EventRole& role, std::int64_t now);
 
 // The end of the week of `now` (Sunday 23:59:59), as the activity list gives times.
 std::int64_t endOfWeek(std::int64_t now);

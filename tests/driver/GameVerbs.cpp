@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -60,8 +61,8 @@ std::optional<server::items::RolePreset> presetNamed(const std::string& name) {
 
 std::string needsServer(const Step& step) { return fmt::format("{} needs the stand-in server", step.verb); }
 
-// The first zone with an address, then its first server, as a tap on each would choose them.
-std::string chooseFirstServer(Session& session) {
+// The first zone with an address, then its server at `index` of the list, as a tap on each would choose them.
+std::string chooseServer(Session& session, std::size_t index) {
     auto* screen = UiMger::getInstance().getUiNode<ServerListUiLayer>(kTagServerListUi);
     if (!screen || !screen->zonePanel()) return "the server list is not on the screen";
     if (!runUntil(session, kRoadSeconds, [&] { return !screen->zonePanel()->zones().empty(); }))
@@ -74,7 +75,8 @@ std::string chooseFirstServer(Session& session) {
     SeverList* lists = SeverList::getInstance();
     if (!runUntil(session, kRoadSeconds, [&] { return !lists->servers().empty(); }))
         return "the zone's server list did not arrive";
-    const int serial = lists->servers().front().serial;
+    if (index >= lists->servers().size()) return fmt::format("the zone has no server {}", index + 1);
+    const int serial = std::next(lists->servers().begin(), static_cast<std::ptrdiff_t>(index))->serial;
     ServerListUi::setCurSer(serial);
     lists->setCurServerId(serial);
     return {};
@@ -211,9 +213,8 @@ std::string setHero(Session& session, GameLink& link, const Step& step) {
 }
 
 namespace {
-// Enter game on the chosen server, until the world is up and its first replies are in.
-std::string enterGame(Session& session) {
-    ServerJoin::getInstance().onGameBtn();
+// After enter game: until the world is up and its first replies are in.
+std::string reachWorld(Session& session) {
     if (!runUntil(session, kRoadSeconds, [] { return clientUpdata::getInstance()->getCurScene() == kSceneWorld; }))
         return "the login road did not reach the world";
     session.advance(kWorldSettles);
@@ -221,15 +222,21 @@ std::string enterGame(Session& session) {
 }
 }  // namespace
 
-std::string enterWorldAgain(Session& session) {
+std::string pressEnterGame(Session& session, std::size_t index) {
     const auto atLogin = [] {
         return clientUpdata::getInstance()->getCurScene() == kSceneLogin &&
                !login::getInstance()->platformLogin().RetailID.empty() &&
                UiMger::getInstance().getUiNode<ServerListUiLayer>(kTagServerListUi);
     };
     if (!runUntil(session, kRoadSeconds, atLogin)) return "the login scene did not open, or no account signed in";
-    if (std::string error = chooseFirstServer(session); !error.empty()) return error;
-    return enterGame(session);
+    if (std::string error = chooseServer(session, index); !error.empty()) return error;
+    ServerJoin::getInstance().onGameBtn();
+    return {};
+}
+
+std::string enterWorldAgain(Session& session) {
+    if (std::string error = pressEnterGame(session, 0); !error.empty()) return error;
+    return reachWorld(session);
 }
 
 std::string startWithRole(Session& session, GameLink& link, const std::string& preset, bool keepGreeting) {
@@ -241,9 +248,10 @@ std::string startWithRole(Session& session, GameLink& link, const std::string& p
                !login::getInstance()->platformLogin().RetailID.empty();
     };
     if (!runUntil(session, kRoadSeconds, signedIn)) return "the login scene did not open, or no account signed in";
-    if (std::string error = chooseFirstServer(session); !error.empty()) return error;
+    if (std::string error = chooseServer(session, 0); !error.empty()) return error;
     if (std::string error = prepareRole(link, preset, kRoleName); !error.empty()) return error;
-    if (std::string error = enterGame(session); !error.empty()) return error;
+    ServerJoin::getInstance().onGameBtn();
+    if (std::string error = reachWorld(session); !error.empty()) return error;
     // The activity centre greets every entry into the world; a journey about something else starts at the hub.
     if (!keepGreeting && UiMger::getInstance().isopenui(kTagHuoDongUi)) {
         UiMger::getInstance().closeui(kTagHuoDongUi);

@@ -32,6 +32,9 @@ std::string startWithRole(Session& session, GameLink& link, const std::string& p
 // From the login scene, with the account still signed in and its role on the server: the first zone and server
 // again, enter game, until the world is up.
 std::string enterWorldAgain(Session& session);
+// From the login scene, with the account signed in: the first zone and its server at `index` of the list, then
+// enter game. Where the account has no role on that server, the road goes on to role creation.
+std::string pressEnterGame(Session& session, std::size_t index);
 // The prepared role's name, unless a journey names another.
 inline constexpr const char* kRoleName = "Aldric";
 

@@ -1,14 +1,11 @@
 // vodra-drive: plays one journey script against the game, without a window and on a stepped clock. Exits non-zero,
 // naming the line and saving a picture of the screen, on a failed step or a warning that the script did not expect.
-#include "desktop/LocalServer.h"
 #include "desktop/Options.h"
-#include "desktop/Platform.h"
+#include "driver/LocalGame.h"
 #include "driver/Script.h"
 #include "driver/Session.h"
 #include "driver/Verbs.h"
 #include "engine/res/Files.h"
-#include "foundation/PlatformCallbacks.h"
-#include "shell/RoleNames.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
 #pragma GCC diagnostic push
@@ -29,28 +26,6 @@ namespace {
 
 constexpr int kStepFailed = 1;
 constexpr int kCannotRun = 2;
-constexpr std::uint64_t kNameSeed = 2026;
-
-// A fresh folder for the game's files, removed again when the journey passed.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vodra-drive-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty() && !keep_) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void keep() { keep_ = true; }
-
-private:
-    std::filesystem::path path_;
-    bool keep_ = false;
-};
 
 struct JourneyOptions {
     std::filesystem::path data;
@@ -63,28 +38,13 @@ struct JourneyOptions {
 
 // Plays steps against one start of the game, with its own stand-in server and platform side on the shared files.
 int playInOneProcess(const JourneyOptions& options, const std::vector<drive::Step>& steps, bool restarted) {
-    auto keys = desktop::localKeys(options.data);
-    if (!keys) return kCannotRun;
     drive::Session session({options.data, options.package, options.gallery, options.frame});
-    if (!session.ready()) {
-        std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
-        return kCannotRun;
-    }
-    // As in the window: the stand-in server in this process, and the desktop's platform side.
-    desktop::LocalServer server;
-    if (!server.start(options.data, *keys)) return kCannotRun;
-    desktop::Platform platform(
-        {options.data, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
-    session.setAppFactory([] {
-        auto app = platform_callbacks::createApplication();
-        role_names::seed(kNameSeed);  // a journey draws the same random names at every run
-        return app;
-    });
-    drive::connectServer(session, server.standIn());
+    drive::LocalSide side;
+    if (!side.start(session)) return kCannotRun;
     drive::Verbs verbs;
     drive::addScreenVerbs(verbs);
-    drive::addGameVerbs(verbs, server.standIn());
-    drive::addPaymentVerbs(verbs, &platform);
+    drive::addGameVerbs(verbs, side.server().standIn());
+    drive::addPaymentVerbs(verbs, side.platform());
     if (restarted && !session.launch()) {
         std::fprintf(stderr, "%s: the game did not start again\n", options.script.c_str());
         return kStepFailed;
@@ -136,7 +96,7 @@ int main(int argc, char** argv) {
         return kCannotRun;
     }
 
-    ScratchFolder scratch;
+    drive::ScratchFolder scratch("vodra-drive");
     if (data.empty() && scratch.path().empty()) {
         std::fprintf(stderr, "cannot make a scratch folder for the game's files\n");
         return kCannotRun;

@@ -39,27 +39,24 @@ using foundation_test::TempFolder;
 struct ShapeCase {
     engine::Size frame;
     float designHeight;
-    float offsetHeight;
 };
 
 class DesignResolution : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(DesignResolution, FollowsTheShapeOfTheFrame) {
+TEST_P(DesignResolution, IsTheWholeDesignForEveryShape) {
     const ShapeCase& c = GetParam();
     const auto resolution = designResolutionFor(c.frame);
     EXPECT_FLOAT_EQ(resolution.design.width, 480);
     EXPECT_FLOAT_EQ(resolution.design.height, c.designHeight);
-    EXPECT_FLOAT_EQ(resolution.screenOffset.width, 0);
-    EXPECT_FLOAT_EQ(resolution.screenOffset.height, c.offsetHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DesignResolution,
-                         ::testing::Values(ShapeCase{{768, 1024}, 850, 0},     // 4/3, a tablet
-                                           ShapeCase{{640, 960}, 850, 0},      // 1.5: bars at the sides
-                                           ShapeCase{{480, 696}, 850, 0},      // 1.45 exactly
-                                           ShapeCase{{800, 1280}, 850, 0},     // 1.6
-                                           ShapeCase{{480, 850}, 850, 0},      // the design's own shape
-                                           ShapeCase{{1080, 1920}, 850, 0}));  // 16/9
+                         ::testing::Values(ShapeCase{{768, 1024}, 850},     // 4/3, a tablet
+                                           ShapeCase{{640, 960}, 850},      // 1.5: bars at the sides
+                                           ShapeCase{{480, 696}, 850},      // 1.45 exactly
+                                           ShapeCase{{800, 1280}, 850},     // 1.6
+                                           ShapeCase{{480, 850}, 850},      // the design's own shape
+                                           ShapeCase{{1080, 1920}, 850}));  // 16/9
 
 // ---- copies into the writable folder
 
@@ -331,7 +328,6 @@ TEST_F(GameStart, AShortScreenShowsTheWholeDesignWithBarsAtItsSides) {
     director().setFrameSize(640, 960);
     launch();
     EXPECT_FLOAT_EQ(director().winSize().height, 850);
-    EXPECT_FLOAT_EQ(UiMger::getInstance().screenOffset().height, 0);
     EXPECT_LT(director().viewport().width, 640) << "the design is narrower than the frame";
 }
 

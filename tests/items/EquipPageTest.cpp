@@ -28,13 +28,7 @@ constexpr int kHero = 20001;  // the veteran warrior
 constexpr int kAppraisalStone = 1100020;
 
 using testing_support::must;
-
-std::string textOf(const engine::Node* node) {
-    auto* holder = dynamic_cast<const engine::TextHolder*>(node);
-    std::string shown = holder ? holder->visibleText() : "";
-    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    return shown;
-}
+using testing_support::textOf;
 
 class EquipPage : public items_test::WorldFixture {
 protected:

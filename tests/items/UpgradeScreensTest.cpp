@@ -13,7 +13,6 @@
 #include "ui/UiMger.h"
 
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TextHolder.h"
 #include "engine/text/RichLabel.h"
 
 #include <stdexcept>
@@ -23,13 +22,7 @@ namespace {
 using server::items::RolePreset;
 
 using testing_support::must;
-
-std::string textOf(const engine::Node* node) {
-    auto* holder = dynamic_cast<const engine::TextHolder*>(node);
-    std::string shown = holder ? holder->visibleText() : "";
-    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    return shown;
-}
+using testing_support::textOf;
 
 class UpgradeScreens : public items_test::WorldFixture {
 protected:

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,26 @@ protected:
         server::log::setSink(nullptr);
         c_db_manager::getSingleton().destroy_a_connection("game");
         GameFixture::TearDown();
+    }
+
+    // Each request of these commands that reaches the server goes into `into` (under logMutex) as
+    // "command field=value ...", without the action id, in arrival order.
+    void logRequests(std::initializer_list<int> commands, std::vector<std::string>& into) {
+        for (int command : commands) {
+            const server::CommandTable::Entry* entry = stand->commands().find(command);
+            ASSERT_NE(entry, nullptr) << command;
+            server::CommandHandler inner = entry->handler;
+            stand->commands().add(command, [this, command, inner, &into](server::Context& c) {
+                std::string line = std::to_string(command);
+                for (const auto& [name, value] : c.request.fields())
+                    if (name != "ActionID") line += " " + name + "=" + value;
+                {
+                    std::lock_guard lock(logMutex);
+                    into.push_back(line);
+                }
+                inner(c);
+            });
+        }
     }
 
     // A prepared role for the player, and the player logged in with it.

@@ -18,21 +18,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         clearToasts();
-        for (int command : {1902, 1217, 1218, 1219}) {
-            const server::CommandTable::Entry* entry = stand->commands().find(command);
-            ASSERT_NE(entry, nullptr) << command;
-            server::CommandHandler inner = entry->handler;
-            stand->commands().add(command, [this, command, inner](server::Context& c) {
-                std::string line = std::to_string(command);
-                for (const auto& [name, value] : c.request.fields())
-                    if (name != "ActionID") line += " " + name + "=" + value;
-                {
-                    std::lock_guard lock(logMutex);
-                    sentLog.push_back(line);
-                }
-                inner(c);
-            });
-        }
+        ASSERT_NO_FATAL_FAILURE(logRequests({1902, 1217, 1218, 1219}, sentLog));
         MQueue::getInstance()->reset();
     }
     void TearDown() override {

@@ -15,7 +15,6 @@
 #include "ui/myScrollView.h"
 
 #include "engine/scene/Sprite.h"
-#include "engine/scene/TextHolder.h"
 #include "engine/widgets/ControlButton.h"
 
 #include <stdexcept>
@@ -74,12 +73,7 @@ protected:
         engine::Node& bar = must(UiMger::getInstance().getUInode(kTagMainUi), "status bar");
         return must(must(bar.getChildByTag(0), "panel").getChildByTag(tag), "label");
     }
-    static std::string text(const engine::Node& node) {
-        auto* holder = dynamic_cast<const engine::TextHolder*>(&node);
-        std::string shown = holder ? holder->visibleText() : "";
-        while (!shown.empty() && shown.back() == '\n') shown.pop_back();  // a paragraph ends in a line break
-        return shown;
-    }
+    static std::string text(const engine::Node& node) { return testing_support::textOf(&node); }
     static std::string statusText(int tag) { return text(statusLabel(tag)); }
     static engine::Node& tab(int item) {
         engine::Node& bar = must(UiMger::getInstance().getUInode(kTagSystemUi), "bottom menu");
@@ -314,15 +308,17 @@ TEST_F(WorldScreens, DraggingTheCarouselSelectsTheNextGateAndOpensNothing) {
     EXPECT_EQ(systemUi::getCurUI(), kTagRoleUi);
 }
 
-TEST_F(WorldScreens, TheServerTimeIsUnpadded) {
+TEST_F(WorldScreens, TheServerTimeShowsTwoDigitMinutes) {
     testing_support::PlatformStub platform;
     enterWorld();
     engine::Node& label = must(ui::findByTag(hub(), 17), "time");
     roleUi::setserverTime(5, 1, 9, 5);
-    EXPECT_EQ(text(label), "Server time:9:5");
+    EXPECT_EQ(text(label), "Server time:9:05");
+    roleUi::setserverTime(5, 1, 21, 40);
+    EXPECT_EQ(text(label), "Server time:21:40");
     platform.language = 1;
     roleUi::setserverTime(5, 1, 9, 5);
-    EXPECT_EQ(text(label), "9:5");
+    EXPECT_EQ(text(label), "9:05");
 }
 
 }  // namespace

@@ -36,21 +36,7 @@ protected:
         UiMger::getInstance().init();
         ASSERT_TRUE(engine::FrameCache::instance().addSheet("Art/UI/common.plist"));
         friendMger::getInstance()->init();
-        for (int command : {9203, 1000, 9301}) {
-            const server::CommandTable::Entry* entry = stand->commands().find(command);
-            ASSERT_NE(entry, nullptr) << command;
-            server::CommandHandler inner = entry->handler;
-            stand->commands().add(command, [this, command, inner](server::Context& c) {
-                std::string line = std::to_string(command);
-                for (const auto& [name, value] : c.request.fields())
-                    if (name != "ActionID") line += " " + name + "=" + value;
-                {
-                    std::lock_guard lock(logMutex);
-                    extra.push_back(line);
-                }
-                inner(c);
-            });
-        }
+        ASSERT_NO_FATAL_FAILURE(logRequests({9203, 1000, 9301}, extra));
         prepare(RolePreset::Veteran);
         ASSERT_TRUE(readSummary());
         watch({9203, 1000, 9301});  // replies come once the server has handled and stored a request

@@ -18,22 +18,10 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         clearToasts();
-        for (int command : {9101, 9103, 9104, 9105, 6001, 6002, 6003, 6005, 6201, 8001, 8002, 8003, 8004, 6006,
-                            6008, 6009, 6010, 6012, 6017, 6018, 6021, 6101, 6202, 6204, 6205, 6401, 6403}) {
-            const server::CommandTable::Entry* entry = stand->commands().find(command);
-            ASSERT_NE(entry, nullptr) << command;
-            server::CommandHandler inner = entry->handler;
-            stand->commands().add(command, [this, command, inner](server::Context& c) {
-                std::string line = std::to_string(command);
-                for (const auto& [name, value] : c.request.fields())
-                    if (name != "ActionID") line += " " + name + "=" + value;
-                {
-                    std::lock_guard lock(logMutex);
-                    sentLog.push_back(line);
-                }
-                inner(c);
-            });
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            logRequests({9101, 9103, 9104, 9105, 6001, 6002, 6003, 6005, 6201, 8001, 8002, 8003, 8004, 6006,
+                         6008, 6009, 6010, 6012, 6017, 6018, 6021, 6101, 6202, 6204, 6205, 6401, 6403},
+                        sentLog));
     }
 
     // The requests of one command that reached the server, as "command field=value ...".

@@ -41,11 +41,6 @@ engine::Node* KitScreens::findText(engine::Node* root, const std::string& text) 
     return nullptr;
 }
 
-std::string KitScreens::shownText(const engine::Node* node) {
-    auto* holder = dynamic_cast<const engine::TextHolder*>(node);
-    std::string text = holder ? holder->visibleText() : std::string();
-    while (!text.empty() && text.back() == '\n') text.pop_back();  // a paragraph ends in a line break
-    return text;
-}
+std::string KitScreens::shownText(const engine::Node* node) { return testing_support::textOf(node); }
 
 }  // namespace testing_support

@@ -91,6 +91,20 @@ TEST_F(Labels, TypingReachesTheAttachedField) {
     EXPECT_TRUE(field->detachWithIME());
 }
 
+TEST(TypedText, DropsBackspacesAndLineFeedsAndTellsOfEnter) {
+    bool enter = true;
+    EXPECT_EQ(HtmlTextFieldDelegate::typedText("Al\bdric", 7, enter), "Aldric");
+    EXPECT_FALSE(enter);
+    EXPECT_EQ(HtmlTextFieldDelegate::typedText("Aldric\n", 7, enter), "Aldric");
+    EXPECT_TRUE(enter);
+    EXPECT_EQ(HtmlTextFieldDelegate::typedText("Aldric", 3, enter), "Ald") << "only the length handed over";
+    EXPECT_EQ(HtmlTextFieldDelegate::typedText(nullptr, 4, enter), "");
+    EXPECT_FALSE(enter);
+    EXPECT_EQ(HtmlTextFieldDelegate::withoutLast("Aldric", 2), "Aldr");
+    EXPECT_EQ(HtmlTextFieldDelegate::withoutLast("Al", 5), "");
+    EXPECT_EQ(HtmlTextFieldDelegate::withoutLast("Al", -1), "Al");
+}
+
 }  // namespace
 
 namespace {

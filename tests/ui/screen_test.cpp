@@ -58,7 +58,6 @@ protected:
     void TearDown() override {
         UiMger::getInstance().closeArrUi();
         UiMger::getInstance().destroy();
-        UiMger::getInstance().setScreenOffset({});
         GameFixture::TearDown();
     }
     static ProbeLayer* layer() { return UiMger::getInstance().getUiNode<ProbeLayer>(kTagHelpUi); }
@@ -138,7 +137,7 @@ TEST_F(Screens, ATutorialStepClearsTheWayOnlyInTheWorld) {
     EXPECT_EQ(box->parent(), nullptr);
 }
 
-TEST_F(Screens, PlacedForTheDevicesShape) {
+TEST_F(Screens, PlacedAtTheOriginOrParked) {
     class Parked : public ProbeUi {
         bool canClose() override { return false; }
     };
@@ -154,37 +153,29 @@ TEST_F(Screens, PlacedForTheDevicesShape) {
     screens.addUi(kTagCreateUi, std::make_unique<ProbeUi>());
     screens.addUi(kTagMainUi, std::make_unique<Parked>());
     screens.addUi(kTagInputUi, std::make_unique<PlacesItself>());
-    auto yOf = [&](int tag) { return screens.getUInode(tag)->position().y; };
 
-    // The frame in pixels, the offset that launch writes for it, and where a positioned screen ends.
-    struct Shape {
-        int width, height;
-        float offset, y;
-    } const shapes[] = {{500, 740, -139.6f, -80}, {500, 800, -82, -41}, {500, 650, 0, 0}};
-    for (const Shape& shape : shapes) {
-        director().setFrameSize(shape.width, shape.height);
-        screens.setScreenOffset({0, shape.offset});
+    // Every frame shows the whole design, so a positioned screen lies at the origin on each of them.
+    for (auto [width, height] : {std::pair{480, 850}, {640, 960}, {768, 1024}}) {
+        director().setFrameSize(width, height);
         for (int tag : {kTagHelpUi, kTagCreateUi, kTagInputUi}) screens.openui(tag);
-        EXPECT_FLOAT_EQ(yOf(kTagHelpUi), shape.y) << shape.height;
-        EXPECT_FLOAT_EQ(yOf(kTagCreateUi), shape.offset / 2) << "role creation is never raised";
-        EXPECT_EQ(screens.getUInode(kTagInputUi)->position(), (engine::Vec2{7, 9}));
+        EXPECT_EQ(screens.getUInode(kTagHelpUi)->position(), (engine::Vec2{0, 0})) << height;
+        EXPECT_EQ(screens.getUInode(kTagCreateUi)->position(), (engine::Vec2{0, 0})) << height;
+        EXPECT_EQ(screens.getUInode(kTagInputUi)->position(), (engine::Vec2{7, 9})) << "it places itself";
         for (int tag : {kTagHelpUi, kTagCreateUi, kTagInputUi}) screens.closeui(tag);
     }
 
     // A screen that may not be destroyed is parked, and the same layer comes back without a second build.
-    director().setFrameSize(500, 800);
-    screens.setScreenOffset({0, -82});
     auto& counts = UiResourceMgr::getInstance();
     const int held = counts.count("Art/UI/common.plist");
     screens.openui(kTagMainUi);
     engine::Node* parked = screens.getUInode(kTagMainUi);
     ASSERT_NE(parked, nullptr);
     screens.closeui(kTagMainUi);
-    EXPECT_EQ(parked->position(), (engine::Vec2{960, -41}));
+    EXPECT_EQ(parked->position(), (engine::Vec2{960, 0}));
     EXPECT_FALSE(screens.isopenui(kTagMainUi));
     screens.openui(kTagMainUi);
     EXPECT_EQ(screens.getUInode(kTagMainUi), parked);
-    EXPECT_EQ(parked->position(), (engine::Vec2{0, -41}));
+    EXPECT_EQ(parked->position(), (engine::Vec2{0, 0}));
     EXPECT_EQ(counts.count("Art/UI/common.plist"), held + 1);
     EXPECT_EQ(screens.openTags().count(kTagMainUi), 1u);
     screens.closeArrUi();  // the world closes: the parked layer goes too

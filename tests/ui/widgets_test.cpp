@@ -284,9 +284,14 @@ TEST_F(Widgets, ABarKeepsWithinItsEnds) {
     EXPECT_FLOAT_EQ(reversed.bar()->percentage(), 100);
     reversed.setProgress(5, 0);
     EXPECT_FLOAT_EQ(reversed.bar()->percentage(), 100);
+    // Drawn from its right end, a backward bar shows the share that is left: a quarter of its length, and none
+    // for a fighter that has fallen.
     reversed.setProgress(1, 4);
-    EXPECT_FLOAT_EQ(reversed.bar()->percentage(), 75);
+    EXPECT_FLOAT_EQ(reversed.bar()->percentage(), 25);
+    EXPECT_TRUE(reversed.bar()->isReverseDirection());
     EXPECT_FLOAT_EQ(reversed.getPercentage(), 0.25f) << "reports cur/max either way";
+    reversed.setProgress(0, 754);
+    EXPECT_FLOAT_EQ(reversed.bar()->percentage(), 0);
     reversed.setFontSize(20);  // no label: nothing
     reversed.showNum(false);
 

@@ -183,7 +183,7 @@ void RewardDaysLayer::build(const char* banner) {
     scroll_->setTouchPriority(kScrollPriority);
 }
 
-void RewardDaysLayer::addRow(engine::Ref<RewardDayRow> row) {
+void RewardDaysLayer::addRow(const engine::Ref<RewardDayRow>& row) {
     if (!row || !scroll_) return;
     row->setPosition(0, total_);
     total_ += row->contentSize().height;
@@ -239,11 +239,11 @@ void RewardDaysLayer::touchEnded(engine::Touch& touch) {
     if (banner && UiTools::isTouchOnNodeContent(banner, touch, false)) HuoDongUi::ShowUi(1, true);
 }
 
-void continuePayUiLayer::onSceneLoaded() {
-    build("HuoDong_LianXuChongZhi");
-    const auto& table = HuoDongMgr::getInstance()->continuePayRows;
+template <class Row, class Entry>
+void RewardDaysLayer::fill(const char* banner, const std::vector<Entry>& table) {
+    build(banner);
     for (auto entry = table.rbegin(); entry != table.rend(); ++entry) {
-        engine::Ref<continuePayUiItem> row = continuePayUiItem::openui();
+        engine::Ref<Row> row = Row::openui();
         if (!row) {
             engine::log::error("a reward row could not be built");
             break;
@@ -254,6 +254,10 @@ void continuePayUiLayer::onSceneLoaded() {
         addRow(row);
     }
     finishList();
+}
+
+void continuePayUiLayer::onSceneLoaded() {
+    fill<continuePayUiItem>("HuoDong_LianXuChongZhi", HuoDongMgr::getInstance()->continuePayRows);
 }
 
 void continuePayUiLayer::GetGift(int festivalId) {
@@ -261,20 +265,7 @@ void continuePayUiLayer::GetGift(int festivalId) {
 }
 
 void firstthreeDaysUiLayer::onSceneLoaded() {
-    build("HuoDong_KaiFu3Tian");
-    const auto& table = HuoDongMgr::getInstance()->firstThreeRows;
-    for (auto entry = table.rbegin(); entry != table.rend(); ++entry) {
-        engine::Ref<firstthreeDaysItem> row = firstthreeDaysItem::openui();
-        if (!row) {
-            engine::log::error("a reward row could not be built");
-            break;
-        }
-        row->setData(*entry);
-        row->setFestival(entry->serverId);
-        row->setState(entry->state);
-        addRow(row);
-    }
-    finishList();
+    fill<firstthreeDaysItem>("HuoDong_KaiFu3Tian", HuoDongMgr::getInstance()->firstThreeRows);
 }
 
 void firstthreeDaysUiLayer::GetGift(int festivalId) {

@@ -68,12 +68,15 @@ public:
     RewardDayRow* rowOf(int stepId) const;
 
 protected:
-    void build(const char* banner);
-    void addRow(engine::Ref<RewardDayRow> row);
-    void finishList();
+    // The banner, then a row of this kind for each entry of the table, the first entry at the top.
+    template <class Row, class Entry>
+    void fill(const char* banner, const std::vector<Entry>& table);
     void markClaimed(int stepId, int tipText);
 
 private:
+    void build(const char* banner);
+    void addRow(const engine::Ref<RewardDayRow>& row);
+    void finishList();
     bool touchBegan(engine::Touch& touch);
     void touchEnded(engine::Touch& touch);
 

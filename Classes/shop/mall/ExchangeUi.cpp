@@ -15,29 +15,17 @@ constexpr int kInputPlace = 0;
 constexpr int kFontSize = 16;
 constexpr int kLayerPriority = -4, kMenuPriority = -5;
 constexpr float kTapSlop = 10;
-constexpr char kBackspace = 8, kNewline = 10;
 
 class ExchangeUiLayer : public ui::Screen<ExchangeUiLayer>, public HtmlTextFieldDelegate {
 public:
     bool onTextFieldInsertText(HtmlTextField* field, const char* text, int length) override {
-        std::string kept;
-        bool done = false;
-        for (int i = 0; i < length; ++i) {
-            if (text[i] == kBackspace) continue;
-            if (text[i] == kNewline) {
-                done = true;
-                continue;
-            }
-            kept += text[i];
-        }
-        field->setString(kept);
-        if (done) field->detachWithIME();
+        bool enter = false;
+        field->setString(typedText(text, length, enter));
+        if (enter) field->detachWithIME();
         return true;
     }
     bool onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) override {
-        std::string now = field->getString();
-        now.erase(now.size() - std::min(now.size(), static_cast<std::size_t>(std::max(length, 0))));
-        field->setString(now);
+        field->setString(withoutLast(field->getString(), length));
         return true;
     }
     HtmlTextField* input() const { return input_; }

@@ -46,6 +46,8 @@ constexpr float kOffScreen = 960;
 constexpr float kTapSlop = 10;
 constexpr int kLayerPriority = 0, kButtonPriority = -1;
 constexpr float kNextFrame = 1e-5f;
+constexpr float kBarOutlineWidth = 0.8f;
+constexpr engine::Color4 kBarOutline{26, 29, 48, 170};
 
 // The price list for the whole run, read from the platform and parsed on the next frame.
 struct PriceState : Trackable {
@@ -211,6 +213,8 @@ public:
 protected:
     void onLoaded() override {
         bar_.initWithSprite(child<engine::Sprite>(kBarPicture), true, true);
+        // A fine outline: the bar's usual one ran together into a dark band over the light fill.
+        if (HtmlLabel* label = bar_.label()) label->setOutline(kBarOutlineWidth, kBarOutline);
         bar_.addToParent(this);
         privileges_ = child<VipUiNode>(kPrivileges);
         packs_ = child<RechargeUiNode>(kPacks);

@@ -100,20 +100,6 @@ bool touchIn(const engine::Node* node, const engine::Touch& touch) {
 }
 
 // Drops the bytes that the keyboard sends for editing keys; tells whether a line feed was among them.
-std::string typedText(std::string_view inserted, bool& lineFeed) {
-    std::string out;
-    lineFeed = false;
-    for (const char c : inserted) {
-        if (c == '\b') continue;
-        if (c == '\n') {
-            lineFeed = true;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 // ---- facade
@@ -344,18 +330,14 @@ void ChatUiLayer::updataHeight(int view) {
 
 bool ChatUiLayer::onTextFieldInsertText(HtmlTextField* field, const char* text, int length) {
     bool lineFeed = false;
-    const std::string typed =
-        typedText(std::string_view(text ? text : "", length > 0 ? std::size_t(length) : 0), lineFeed);
-    field->setString(typed);
+    field->setString(typedText(text, length, lineFeed));
     if (lineFeed) field->detachWithIME();
     showTyped();
     return true;
 }
 
 bool ChatUiLayer::onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) {
-    std::string text = field->getString();
-    text.erase(text.size() - std::min(text.size(), static_cast<std::size_t>(std::max(length, 0))));
-    field->setString(text);
+    field->setString(withoutLast(field->getString(), length));
     showTyped();
     return true;
 }

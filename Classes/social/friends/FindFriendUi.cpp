@@ -42,16 +42,8 @@ friendInfo placeholderRecord() {
 namespace find_friend {
 
 std::string filterInsert(std::string_view inserted, bool& closes) {
-    std::string kept;
-    closes = false;
-    for (const char c : inserted) {
-        if (c == '\b') continue;
-        if (c == '\n') {
-            closes = true;
-            continue;
-        }
-        kept += c;
-    }
+    const std::string kept =
+        HtmlTextFieldDelegate::typedText(inserted.data(), static_cast<int>(inserted.size()), closes);
     // An empty insert empties the field.
     return kept.empty() ? std::string() : ::__getStrLen(kept, kIdWidth);
 }
@@ -118,10 +110,7 @@ bool FindFriendInputUiLyaer::onTextFieldInsertText(HtmlTextField* field, const c
 }
 
 bool FindFriendInputUiLyaer::onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) {
-    std::string text = field->getString();
-    const auto count = static_cast<std::size_t>(std::max(length, 0));
-    if (count <= text.size()) text.erase(text.size() - count);
-    field->setString(text);
+    field->setString(withoutLast(field->getString(), length));
     return true;
 }
 

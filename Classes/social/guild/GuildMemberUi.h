@@ -68,7 +68,6 @@ protected:
 private:
     void refresh();
     void onMembersRead(const std::vector<_guildMemInfo>& members) { setMembers(members); }
-    void onConfigRefused();
     bool touchBegan(engine::Touch& touch);
     void touchEnded(engine::Touch& touch);
     engine::Node* managePanel() const { return manage_; }

@@ -61,16 +61,6 @@ bool isTap(engine::Vec2 from, engine::Vec2 to) {
 }
 
 // Drops the editing keys from an insert; tells whether a line feed was among them.
-std::string keptText(std::string_view inserted, bool& lineFeed) {
-    std::string out;
-    lineFeed = false;
-    for (const char c : inserted) {
-        if (c == '\n') lineFeed = true;
-        if (c != '\b' && c != '\n') out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 namespace mail {
@@ -333,15 +323,13 @@ void RaplyUiLayer::setName(const std::string& name) {
 
 bool RaplyUiLayer::onTextFieldInsertText(HtmlTextField* field, const char* text, int length) {
     bool lineFeed = false;
-    field->setString(keptText(std::string_view(text ? text : "", length > 0 ? std::size_t(length) : 0), lineFeed));
+    field->setString(typedText(text, length, lineFeed));
     if (lineFeed) field->detachWithIME();
     return true;
 }
 
 bool RaplyUiLayer::onTextFieldDeleteBackward(HtmlTextField* field, const char*, int length) {
-    std::string text = field->getString();
-    text.erase(text.size() - std::min(text.size(), static_cast<std::size_t>(std::max(length, 0))));
-    field->setString(text);
+    field->setString(withoutLast(field->getString(), length));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Damaged replies: the screens are found by tag, and what each sends and hears by looking at the requests that its
 // opening sends and at the reply handlers it registers. Every command is then answered refused, failed, emptied,
-// cut short and garbled, with its screen open and closed.
+// cut short and garbled, with its screen open and closed. The login, role creation and the platform's account
+// service have walks of their own.
 #include "driver/GameVerbs.h"
 #include "driver/Session.h"
 #include "driver/stress/Stress.h"
@@ -9,8 +10,14 @@
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "net/NetWriter.h"
+#include "server/core/Database.h"
 #include "server/core/StandInServer.h"
+#include "server/items/RoleStore.h"
+#include "server/shell/Accounts.h"
 #include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "shell/NewRole.h"
+#include "shell/jniManager.h"
 #include "ui/UiMger.h"
 
 #include <fmt/format.h>
@@ -30,11 +37,17 @@ using Kind = server::Fault::Kind;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 constexpr float kSpinnerWait = 15;
+constexpr int kSceneTries = 10;  // settles of two seconds for a scene to open
 constexpr int kFailedResult = 9;
 constexpr const char* kFailedText = "The server cannot do that now.";
-// The account service's command reaches the desktop's platform side, not the game; role creation needs a new
-// account; the login has a walk of its own.
+// The account service's command reaches the desktop's platform side, not the game; role creation needs a server
+// where the account has no role; the login goes the road into the world.
 constexpr int kAccountService = 90, kLogin = 1004, kCreateRole = 1005;
+// The zone's second server, where the prepared role does not live, and the hero and name created there.
+constexpr std::size_t kServerWithoutRole = 1;
+constexpr int kNewHero = 3;
+constexpr const char* kNewName = "Brenna";
+constexpr const char *kPassword = "secret1", *kWrongPassword = "secret2";
 // The screens that live in the login scene, and those that the world keeps open all the time.
 const std::set<int> kNotInTheWorld = {kTagLoginUi, kTagCreateUi, kTagServerListUi, 98};
 const std::set<int> kAlwaysOpen = {kTagMainUi, kTagRoleUi, kTagFightingUi, kTagSystemUi};
@@ -92,6 +105,8 @@ public:
                 return fmt::format("command {} with no screen: {}", command, error);
         }
         if (std::string error = damageLogin(); !error.empty()) return "the login: " + error;
+        if (std::string error = damageCreation(); !error.empty()) return "role creation: " + error;
+        if (std::string error = damageAccountService(); !error.empty()) return "the account service: " + error;
         if (std::string error = stress::stillPlayable(session_, link_); !error.empty()) return "at the end: " + error;
         std::printf(
             "damaged replies: %zu screens, %zu commands, %d replies damaged (%d requests not sent), %u frames\n",
@@ -163,6 +178,10 @@ private:
         arm(command, damage);
         send(command);
         stress::settle(session_);
+        countUnsent();
+    }
+
+    void countUnsent() {
         if (server_.faults().pending() > 0) ++unsent_;
         server_.faults().clear();
     }
@@ -242,6 +261,89 @@ private:
         return {};
     }
 
+    // Role creation on the server where the account has no role: its request damaged, then what follows it (the
+    // new role's summary, the world's first requests). The role that a try made is removed before the next.
+    std::string damageCreation() {
+        const std::uint64_t before = lastSerial();
+        if (std::string error = toRoleCreation(); !error.empty()) return error;
+        NewRole::getInstance()->sendCreate(kNewHero, kNewName);
+        if (!settleIn(kSceneWorld)) return "an undamaged creation does not reach the world";
+        std::set<int> road = sentSince(before);
+        for (int command : {kLogin, kCreateRole}) road.erase(command);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Damage& kind : kDamages) {
+                stress::beat(
+                    fmt::format("role creation, {} {}", pass == 0 ? "its request" : "what follows", kind.name));
+                if (std::string error = toRoleCreation(); !error.empty())
+                    return fmt::format("{}: {}", kind.name, error);
+                if (pass == 0) arm(kCreateRole, kind);
+                if (pass == 1)
+                    for (int command : road) arm(command, kind);
+                NewRole::getInstance()->sendCreate(kNewHero, kNewName);
+                stress::settle(session_);
+                countUnsent();
+                if (std::string error = stress::backToHub(session_); !error.empty())
+                    return fmt::format("{}: {}", kind.name, error);
+            }
+        }
+        // Back to the prepared role's server.
+        if (std::string error = gotoLogin(session_); !error.empty()) return error;
+        return stress::backToHub(session_);
+    }
+
+    // From wherever the game is: the login, the account's role on the second server removed, and enter game there.
+    std::string toRoleCreation() {
+        if (std::string error = gotoLogin(session_); !error.empty()) return error;
+        const _PlatformLogin& platform = login::getInstance()->platformLogin();
+        bool known = false;
+        server_.transact([&](server::Database& db) {
+            const auto account = server::shell::checkTicket(db, platform.RetailUser, platform.Token);
+            if (!account) return;
+            known = true;
+            const int serial = server::shell::kGameServers[kServerWithoutRole].serial;
+            server::items::deleteRole(db, server::shell::enterServer(db, *account, serial, server_.clock().now()));
+        });
+        if (!known) return "the signed-in account is not known to the server";
+        if (std::string error = pressEnterGame(session_, kServerWithoutRole); !error.empty()) return error;
+        if (!settleIn(kSceneNewRole)) return "role creation does not open";
+        return {};
+    }
+
+    bool settleIn(eSceneType wanted) {
+        for (int i = 0; i < kSceneTries && clientUpdata::getInstance()->getCurScene() != wanted; ++i)
+            stress::settle(session_, 2, false);
+        return clientUpdata::getInstance()->getCurScene() == wanted;
+    }
+
+    // The platform's account service, from the login scene with the account window open and closed: a registration
+    // of a new name and a login with a wrong password, which the server refuses, so the device account stays
+    // signed in.
+    std::string damageAccountService() {
+        for (bool open : {true, false}) {
+            for (const Damage& kind : kDamages) {
+                stress::beat(
+                    fmt::format("the account service, its window {}, {}", open ? "open" : "closed", kind.name));
+                if (clientUpdata::getInstance()->getCurScene() != kSceneLogin) {
+                    if (std::string error = gotoLogin(session_); !error.empty()) return error;
+                    stress::settle(session_);
+                }
+                UiMger& screens = UiMger::getInstance();
+                if (open && !screens.isopenui(kTagAccountUi)) screens.openui(kTagAccountUi);
+                if (!open) screens.closeui(kTagAccountUi);
+                const std::string user = fmt::format("Stress{}", ++accounts_);
+                arm(kAccountService, kind);
+                jniManager::gameReg(user, kPassword, kPassword);
+                stress::settle(session_);
+                arm(kAccountService, kind);
+                jniManager::gameLogin(user, kWrongPassword);
+                stress::settle(session_);
+                countUnsent();
+            }
+        }
+        UiMger::getInstance().closeui(kTagAccountUi);
+        return stress::backToHub(session_);
+    }
+
     Session& session_;
     GameLink& link_;
     server::StandInServer& server_;
@@ -249,6 +351,7 @@ private:
     std::map<int, Fields> known_;
     int trials_ = 0;
     int unsent_ = 0;  // damage armed for a request that never reached the server
+    int accounts_ = 0;
 };
 
 }  // namespace

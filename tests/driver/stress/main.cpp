@@ -1,24 +1,19 @@
 // vodra-stress: tries to break the whole game, without a window and on a stepped clock, against the real library,
 // package and an in-process stand-in server. "damage" answers every command in every damaged way; "monkey" plays
 // random fingers and keys. Each is seeded and prints its seed; a failure, or a hang that the watchdog ends, names it.
-#include "desktop/LocalServer.h"
 #include "desktop/Options.h"
-#include "desktop/Platform.h"
 #include "driver/GameVerbs.h"
+#include "driver/LocalGame.h"
 #include "driver/Session.h"
 #include "driver/Verbs.h"
 #include "driver/stress/Stress.h"
 #include "engine/base/Log.h"
-#include "foundation/PlatformCallbacks.h"
-#include "shell/RoleNames.h"
 
 // The command-line library's string splitting trips a false null-dereference warning of GCC 12.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
 #pragma GCC diagnostic pop
-
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -34,29 +29,7 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kCannotRun = 2;
-constexpr std::uint64_t kNameSeed = 2026;
 constexpr std::size_t kLinesShown = 40;  // distinct warnings and errors printed; the rest are counted
-
-// The game's files in a fresh folder, removed again unless the run failed.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vodra-stress-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty() && !keep_) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void keep() { keep_ = true; }
-
-private:
-    std::filesystem::path path_;
-    bool keep_ = false;
-};
 
 // Damage makes the game warn, as it should: each distinct line is printed once, up to a limit, and counted.
 class QuietLog {
@@ -144,7 +117,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no package in %s: build it, or name it with --package DIR\n", package.c_str());
         return kCannotRun;
     }
-    ScratchFolder scratch;
+    drive::ScratchFolder scratch("vodra-stress");
     const std::filesystem::path folder = data.empty() ? scratch.path() : std::filesystem::path(data);
     if (folder.empty() || !desktop::makeDataFolder(folder)) return kCannotRun;
     ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
@@ -153,26 +126,12 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
-        auto keys = desktop::localKeys(folder);
-        if (!keys) return kCannotRun;
         drive::Session session({folder, package, gallery, {480, 850}});
-        if (!session.ready()) {
-            std::fprintf(stderr, "cannot draw into memory: SDL's software renderer is missing\n");
-            return kCannotRun;
-        }
-        QuietLog log;
-        desktop::LocalServer server;
-        if (!server.start(folder, *keys)) return kCannotRun;
-        desktop::Platform platform(
-            {folder, {}, desktop::LocalServer::address(server.port()), {keys->sign, keys->login}});
-        session.setAppFactory([] {
-            auto app = platform_callbacks::createApplication();
-            role_names::seed(kNameSeed);
-            return app;
-        });
-        drive::connectServer(session, server.standIn());
+        QuietLog log;  // after the session, whose own log sink it stands in front of
+        drive::LocalSide side;
+        if (!side.start(session)) return kCannotRun;
         drive::GameLink link;
-        link.server = server.standIn();
+        link.server = side.server().standIn();
         Watchdog watchdog(seed, std::chrono::seconds(hangSeconds));
 
         std::string error = drive::startWithRole(session, link, "veteran", /*keepGreeting=*/false);

@@ -15,7 +15,6 @@
 #include "ui/MsgBoxUi.h"
 #include "ui/UiMger.h"
 
-#include "engine/scene/TextHolder.h"
 #include "engine/text/RichLabel.h"
 #include "engine/widgets/ScrollView.h"
 
@@ -29,13 +28,7 @@ using server::items::ItemRow;
 using server::items::RolePreset;
 
 using testing_support::must;
-
-std::string textOf(const engine::Node* node) {
-    auto* holder = dynamic_cast<const engine::TextHolder*>(node);
-    std::string shown = holder ? holder->visibleText() : "";
-    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
-    return shown;
-}
+using testing_support::textOf;
 
 class ForgeScreens : public items_test::WorldFixture {
 protected:
@@ -210,6 +203,16 @@ TEST_F(Smelting, TheConfirmationOfAClosedScreenSendsNothing) {
     box->okSignal.emit();  // must not reach the destroyed screen
     drain();
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagMeltingUi));
+}
+
+// A closed screen lives to the end of the frame without its children: a bag list or a worn piece that arrives in
+// that frame does not reach it.
+TEST_F(Smelting, NewsInTheFrameThatClosedTheScreenDoesNotReachIt) {
+    open();
+    UiMger::getInstance().closeui(kTagMeltingUi);
+    bag()->news.equipListRead.emit();
+    bag()->news.wearDone.emit("1");
+    GameFixture::frames(1);
 }
 
 TEST_F(Smelting, ADamagedReplyMakesNoTipsBeyondItsRecords) {
