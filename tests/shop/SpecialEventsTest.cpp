@@ -261,7 +261,8 @@ TEST_F(SpecialEvents, TheRechargeButtonClosesTheCentreFromItsOwnHandler) {
     auto& girl = must(UiMger::getInstance().getUiNode<GIRLActiviteUiLayer>(kTagGirlActiviteUi), "hostess");
     engine::Watch<GIRLActiviteUiLayer> watch(&girl);
     press(girl.getChildByTag(3)->getChildByTag(0));
-    EXPECT_FALSE(watch);  // left for good: the layer lives to the frame's end, but nothing reaches it any more
+    EXPECT_FALSE(watch);                        // closed: nothing reaches it any more,
+    EXPECT_EQ(girl.tag(), kTagGirlActiviteUi);  // though it lives until the frame ends
     seconds(0.1f);
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagHuoDongUi));
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagGirlActiviteUi));
