@@ -38,7 +38,11 @@ enum Part {
 constexpr int kBuffMarkCount = 7;
 constexpr int kBarZ = 1, kHeadZ = 2, kMarksZ = 3, kTextZ = 5, kFormZ = 99, kGhostZ = 100;
 constexpr int kBarFontSize = 14;
-constexpr float kBarLabelScale = 0.72f;
+constexpr float kNameOutlineWidth = 1.5f;
+constexpr engine::Color4 kNameOutline{16, 18, 30, 220};
+// The figures on the bars: the two main fighters' wide bars carry them larger; on the small icons of the others the
+// mana figure is left out, as two lines would not fit the narrow bars.
+constexpr float kBarLabelScale = 0.8f, kSmallBarLabelScale = 0.62f;
 constexpr int kNudgeTag = 0;
 constexpr float kNudge = 10, kNudgeTime = 0.1f, kNudgeRest = 0.3f;
 constexpr float kRise = 1.0f, kRiseRest = 0.5f, kRiseTop = 0.8f, kTextScale = 0.5f, kMissDrop = 10;
@@ -151,16 +155,19 @@ bool roleIconUi::init(roleIconType type) {
         bar->initWithSprite(image, forward, true);
         bar->addToParent(rootNode_.get());
         bar->setFontSize(kBarFontSize);
-        bar->setLableScale(kBarLabelScale);
+        bar->setLableScale(iconType_ == kHero || iconType_ == kEnemy ? kBarLabelScale : kSmallBarLabelScale);
         bar->setZOrder(kBarZ);
         return bar;
     };
     hpBar_ = makeBar(kHpImage);
     mpBar_ = makeBar(kMpImage);
+    if (mpBar_ && iconType_ != kHero && iconType_ != kEnemy) mpBar_->showNum(false);
     addChild(rootNode_);
     // The icon's own size is its scene root's, so that its layout reads as the file draws it.
     setContentSize(rootNode_->contentSize());
     if (engine::Node* head = part(kHead)) head->setZOrder(kHeadZ);
+    // The name stands over the bright field: outlined, as every text over a picture.
+    if (auto* name = dynamic_cast<HtmlLabel*>(part(kNameLabel))) name->setOutline(kNameOutlineWidth, kNameOutline);
     if (engine::Node* marks = part(kBuffMarks)) {
         marks->setZOrder(kMarksZ);
         for (int i = 0; i < kBuffMarkCount; ++i) {

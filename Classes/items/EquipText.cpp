@@ -40,8 +40,12 @@ constexpr int kTextScore = 100474;
 constexpr std::array<std::pair<int, int>, 4> kExtraStatLines = {{{1, 100496}, {2, 100497}, {3, 100498}, {0, 100499}}};
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
+// Pure blue (the score, and everything of a blue piece) cannot be read on the panels' night blue: it keeps its
+// colour on a light badge of its own.
 std::string run(const std::string& value, int size, const std::string& colour) {
-    return UiTools::getHLStr(value, size, colour);
+    if (colour != kScoreColour) return UiTools::getHLStr(value, size, colour);
+    return std::string("<button bgcolor=\"") + kScoreGround + "\">" +
+           UiTools::getHLStr("&nbsp;" + value + "&nbsp;", size, colour) + "</button>";
 }
 
 // The catalogue's main value, read as the C library reads the start of a number; "" is 0.
@@ -94,9 +98,7 @@ std::string getBasicProperty(const comBuildInfo& record, int, const std::string&
     }
 
     const int score = items::equipScore(record.extraStats, items::itemScore(type.desc1, type.position));
-    // The score keeps its pure blue on a light badge of its own: on the panels' night blue it could not be read.
-    out += std::string("<button bgcolor=\"") + kScoreGround + "\">" +
-           run(FormatStr("&nbsp;%s %d&nbsp;", text(kTextScore), score), kBodySize, kScoreColour) + "</button>" + kBreak;
+    out += run(FormatStr("%s %d", text(kTextScore), score), kBodySize, kScoreColour) + kBreak;
 
     out += run(type.attr, kBodySize, kWhite);
     if (strengthen > 0) {
