@@ -49,7 +49,7 @@ constexpr int kNewHero = 3;
 constexpr const char* kNewName = "Brenna";
 constexpr const char *kPassword = "secret1", *kWrongPassword = "secret2";
 // The screens that live in the login scene, and those that the world keeps open all the time.
-const std::set<int> kNotInTheWorld = {kTagLoginUi, kTagCreateUi, kTagServerListUi, 98};
+const std::set<int> kNotInTheWorld = {kTagLoginUi, kTagCreateUi, kTagServerListUi, kTagAccountUi};
 const std::set<int> kAlwaysOpen = {kTagMainUi, kTagRoleUi, kTagFightingUi, kTagSystemUi};
 
 struct Damage {
