@@ -55,7 +55,6 @@ private:
     std::vector<std::shared_ptr<Entry>> snapshot_;  // kept, so that a frame allocates nothing
     std::unordered_set<const Object*> paused_;
     Key next_ = 1;
-    bool ticking_ = false;
 };
 
 }  // namespace engine

@@ -197,8 +197,8 @@ Size CharMapLabel::place(const std::u32string& text, std::vector<Placed>& out) {
             pen += cell.width;
             continue;
         }
-        Rect source{{float(index % columns * cellWidth_), float(index / columns * cellHeight_)},
-                    {float(cellWidth_), float(cellHeight_)}};
+        const long column = index % columns, line = index / columns;
+        Rect source{{float(column * cellWidth_), float(line * cellHeight_)}, {float(cellWidth_), float(cellHeight_)}};
         out.push_back({{{pen, 0}, cell}, source});
         pen += cell.width;
     }

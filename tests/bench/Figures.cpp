@@ -148,7 +148,7 @@ Figures measureOpening(int onlyTag) {
         const double first = openOnce(game, tag);
         Samples samples;
         for (int i = 0; i < (onlyTag >= 0 ? 10 * kOpenings : kOpenings); ++i) samples.add(openOnce(game, tag));
-        medians.push_back({samples.median(), tag});
+        medians.emplace_back(samples.median(), tag);
         std::printf("open %2d first %.3f ms  median %.3f ms\n", tag, first * 1e3, samples.median() * 1e3);
         if (samples.median() > slowest) slowest = samples.median(), slowestTag = tag;
     }

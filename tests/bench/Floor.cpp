@@ -19,7 +19,8 @@ engine::Ref<engine::Texture> floorPicture(int width, int height, bool opaque) {
             uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
             p[0] = uint8_t(x * 255 / width), p[1] = uint8_t(y * 255 / height), p[2] = 160;
             // A soft disc: every pixel of the sprite blends, none is fully see-through or fully opaque.
-            float dx = float(x - width / 2) / float(width / 2), dy = float(y - height / 2) / float(height / 2);
+            const int halfWidth = width / 2, halfHeight = height / 2;  // whole pixels, as the disc was drawn
+            float dx = float(x - halfWidth) / float(halfWidth), dy = float(y - halfHeight) / float(halfHeight);
             p[3] = opaque ? 255 : uint8_t(32 + 191 * std::max(0.f, 1 - std::sqrt(dx * dx + dy * dy)));
         }
     }

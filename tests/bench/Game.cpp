@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -105,7 +106,8 @@ double Game::timedFrame() {
 }
 
 void Game::advance(float seconds) {
-    for (int i = 0; i < int(seconds / drive::Session::kFrameSeconds + 0.5f); ++i) frame();
+    const long frames = std::lround(seconds / drive::Session::kFrameSeconds);
+    for (long i = 0; i < frames; ++i) frame();
 }
 
 bool Game::tapText(std::string_view text) {

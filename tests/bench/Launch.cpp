@@ -58,6 +58,7 @@ double launchOnce(const std::string& program, const std::vector<std::string>& ar
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const auto begin = std::chrono::steady_clock::now();

@@ -104,11 +104,13 @@ public:
     // Descriptors without close-on-exec are inherited as they are.
     Child(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& output) {
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<std::string> env(extraEnv);
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <system_error>
 
@@ -44,6 +45,18 @@ bool LocalSide::start(Session& session) {
     });
     connectServer(session, server_.standIn());
     return true;
+}
+
+int runGuarded(const char* program, const std::function<int()>& body) {
+    constexpr int kFailed = 2;
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", program, error.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: an unexpected failure\n", program);
+    }
+    return kFailed;
 }
 
 }  // namespace drive

@@ -6,6 +6,7 @@
 #include "driver/Session.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -41,5 +42,9 @@ private:
     desktop::LocalServer server_;
     std::unique_ptr<desktop::Platform> platform_;  // ends before the server
 };
+
+// Runs a program's body. Nothing is expected to throw this far; if something does, a line that names it beats an
+// abort, and the program fails.
+int runGuarded(const char* program, const std::function<int()>& body);
 
 }  // namespace drive

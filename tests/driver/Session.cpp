@@ -112,8 +112,8 @@ void Session::frames(int count) {
 
 void Session::advance(float seconds) {
     // A little slack, so that 1.5 s is 45 frames and not 46 by rounding.
-    constexpr float kSlack = 1e-3f;
-    frames(int(std::ceil(seconds / kFrameSeconds - kSlack)));
+    constexpr float kRoundingSlack = 1e-3f;
+    frames(int(std::ceil(seconds / kFrameSeconds - kRoundingSlack)));
 }
 
 // ---- the screen
@@ -154,7 +154,7 @@ bool Session::showsAnything(const engine::Node& root) {
     const engine::Director& director = engine::Director::instance();
     const engine::Rect window{{0, 0}, director.winSize()};
     bool text = false;
-    walk(root, kUnclipped, [&](const engine::Node&, std::string, const engine::Rect& box) {
+    walk(root, kUnclipped, [&](const engine::Node&, const std::string&, const engine::Rect& box) {
         text = text || !isEmpty(box.intersection(window));
     });
     if (text) return true;

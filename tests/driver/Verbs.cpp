@@ -74,7 +74,7 @@ float number(const Step& step, size_t i) {
     return value;
 }
 
-std::string firstOf(std::string a, std::string b) { return a.empty() ? b : a; }
+std::string firstOf(const std::string& a, const std::string& b) { return a.empty() ? b : a; }
 
 // The first word, when there is one, must be one of choices.
 std::string oneOf(const Step& step, std::initializer_list<std::string_view> choices, std::string_view what) {

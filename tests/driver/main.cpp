@@ -52,9 +52,7 @@ int playInOneProcess(const JourneyOptions& options, const std::vector<drive::Ste
     return drive::play(session, verbs, steps, options.script, options.keepGoing) ? 0 : kStepFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App cli{"Plays a journey script against the game without a window, on a clock stepped 1/30 s a frame.",
                  "vodra-drive"};
     std::string data, frame = "480x850", script;
@@ -140,4 +138,10 @@ int main(int argc, char** argv) {
         restarted = true;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return drive::runGuarded("vodra-drive", [&] { return run(argc, argv); });
 }

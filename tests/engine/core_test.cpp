@@ -103,8 +103,8 @@ TEST_F(EngineCore, SequencesAreExactAndNodesMayRemoveThemselves) {
     auto node = Node::create();
     scene->addChild(node);
     std::vector<std::string> events;
-    node->runAction(sequence(moveTo(0.5f, {100, 0}), call([&] { events.push_back("moved"); }), delay(1),
-                             call([&] { events.push_back("waited"); }), removeSelf()));
+    node->runAction(sequence(moveTo(0.5f, {100, 0}), call([&] { events.emplace_back("moved"); }), delay(1),
+                             call([&] { events.emplace_back("waited"); }), removeSelf()));
     EXPECT_FLOAT_EQ(node->numberOfRunningActions(), 1);
     frames(7);  // 0.233 s
     EXPECT_NEAR(node->position().x, 100 * 7 / 15.f, 1e-3);
@@ -244,19 +244,19 @@ TEST_F(EngineCore, HandlersChangedDuringDispatch) {
     scene->addChild(victim);
     victim->setTouchHandler(0, false,
                             {[&](Touch&) {
-                                 events.push_back("victim");
+                                 events.emplace_back("victim");
                                  return true;
                              },
                              nullptr, nullptr, nullptr});
     // A handler that closes its own screen and another one while the touch is being offered.
     closer->setTouchHandler(-10, false,
                             {[&](Touch&) {
-                                 events.push_back("closer");
+                                 events.emplace_back("closer");
                                  victim->removeFromParent();
                                  raw->removeFromParent();
                                  return true;
                              },
-                             nullptr, [&](Touch&) { events.push_back("closer ended"); }, nullptr});
+                             nullptr, [&](Touch&) { events.emplace_back("closer ended"); }, nullptr});
     closer = nullptr;  // only the scene held it; it lives until the frame ends
     tap(10, 10);
     EXPECT_EQ(events, std::vector<std::string>{"closer"});
@@ -268,17 +268,17 @@ TEST_F(EngineCore, ATouchEndedByAHandlerGoesNoFurther) {
     // A handler that changes the scene ends every touch in progress, the one it is handling too.
     TouchDispatcher& touches = director().touchDispatcher();
     std::vector<std::string> events;
-    auto record = [&](std::string event) { return [&events, event](Touch&) { events.push_back(event); }; };
+    auto record = [&](const std::string& event) { return [&events, event](Touch&) { events.push_back(event); }; };
     touches.add(nullptr, -10, false,
                 {[&](Touch&) {
-                     events.push_back("closer began");
+                     events.emplace_back("closer began");
                      touches.cancelAll();
                      return true;
                  },
                  nullptr, record("closer ended"), record("closer cancelled")});
     touches.add(nullptr, 0, false,
                 {[&](Touch&) {
-                     events.push_back("later began");
+                     events.emplace_back("later began");
                      return true;
                  },
                  nullptr, record("later ended"), nullptr});

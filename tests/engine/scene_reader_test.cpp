@@ -43,7 +43,7 @@ public:
 
 class OtherRecorder : public Recorder {};
 
-SceneReader::Factory make(std::vector<std::string> selectors = {}) {
+SceneReader::Factory make(const std::vector<std::string>& selectors = {}) {
     return [selectors] {
         auto node = engine::make<Recorder>();
         node->selectors = selectors;
@@ -204,6 +204,7 @@ TEST_F(SceneReaderTest, OneFileUnderDifferentRootClassesIsParsedOnce) {
 
     // A list of 200 rows built in one frame reads the file once, and every row is a tree of its own.
     std::vector<Ref<Node>> rows;
+    rows.reserve(200);
     for (int i = 0; i < 200; ++i) rows.push_back(first.read("Art/UI/huodongui_0.ccbi"));
     EXPECT_EQ(reads, 1);
     EXPECT_NE(rows[0]->getChildByTag(1), rows[199]->getChildByTag(1));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,9 @@ protected:
     struct Seen : Trackable {
         void onBagFull(bool full) { badges.push_back(full); }
         void onTips(const std::vector<std::string>& ids) { tips.push_back(ids); }
-        void onPurchase(std::string code, int count, int spent) { purchases.push_back({code, count, spent}); }
+        void onPurchase(std::string code, int count, int spent) {
+            purchases.push_back({std::move(code), count, spent});
+        }
         std::vector<bool> badges;
         std::vector<std::vector<std::string>> tips;
         struct Purchase {

@@ -151,7 +151,7 @@ struct Heard : Trackable {
     void onLookUp(const roleData& r, const std::vector<equipItem>& pieces, const std::string& user) {
         lookUps.push_back({r, pieces, user});
     }
-    void onLevel(int from, int to) { levels.push_back({from, to}); }
+    void onLevel(int from, int to) { levels.emplace_back(from, to); }
     int onSummary(CMemoryStream* stream) {
         summaryResult = role()->onLpRoleData(stream);
         return 0;

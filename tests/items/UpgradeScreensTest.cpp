@@ -97,7 +97,7 @@ TEST_F(UpgradeScreens, RefiningNeedsLevelTenAndTheSeniorRefineDiamonds) {
     SuccinctUiLayer& screen = upgrade(kTagSuccinctUi);
     EXPECT_FALSE(must(ui::findByTag(&screen, SuccinctUiLayer::kMenu), "menu").getChildByTag(7)->isVisible());
     EXPECT_EQ(screen.extraCost(), items::kSeniorRefineDiamonds);
-    EXPECT_EQ(must(screen.costLabel(), "cost line").markup().find("-"), std::string::npos);  // no discount here
+    EXPECT_EQ(must(screen.costLabel(), "cost line").markup().find('-'), std::string::npos);  // no discount here
 
     screen.setLvl(9);
     clearToasts();

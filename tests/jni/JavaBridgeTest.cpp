@@ -47,7 +47,8 @@ constexpr const char* kString = "Ljava/lang/String;";
 std::mutex printedMutex;
 std::string printed;
 
-jint capturePrint(FILE*, const char* format, va_list args) {
+// The machine hands over its own format: the attribute lets the compiler treat it as the printf format it is.
+__attribute__((format(printf, 2, 0))) jint capturePrint(FILE*, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);

@@ -82,7 +82,7 @@ TEST_F(Reader, RefusesDamagedBodiesAndLeavesNothingReadable) {
     } cases[] = {
         {"empty body", "", "网络请求异常！", true},
         {"only a prefix", Bytes().body(), "服务器维护中", false},
-        {"three bytes", "\x03\0\0", "服务器维护中", false},
+        {"three bytes", std::string("\x03\0\0", 3), "服务器维护中", false},
         {"prefix too large", Bytes().header().body(40), "服务器维护中", false},
         {"prefix too small", Bytes().header().i32(5).body(24), "服务器维护中", false},
         {"an error page", "<html><body>500 Internal Server Error</body></html>", "服务器维护中", false},

@@ -91,7 +91,7 @@ TEST(LoginCipher, TheGameVariantDiffersFromDesAndRoundTrips) {
          {des::Variant{true, false, false}, des::Variant{false, true, false}, des::Variant{false, false, true}})
         EXPECT_NE(des::Cipher(key, one).encrypt(block), standard.encrypt(block));
 
-    for (std::string plain : {std::string("12345678"), std::string("\x01\xff\x80zz\x00q!", 8)}) {
+    for (const std::string& plain : {std::string("12345678"), std::string("\x01\xff\x80zz\x00q!", 8)}) {
         const std::string sealed = game.encrypt(plain);
         std::uint8_t back[8];
         game.run(back, reinterpret_cast<const std::uint8_t*>(sealed.data()), true);

@@ -32,7 +32,7 @@ protected:
         ShellFixture::TearDown();
     }
 
-    void install(std::string host = {}, bool ownMessages = true) {
+    void install(const std::string& host = {}, bool ownMessages = true) {
         desktop::AccountServiceSettings settings;
         settings.dataFolder = writable();
         settings.serviceHost = host.empty() ? "127.0.0.1:" + std::to_string(stand->port()) : host;

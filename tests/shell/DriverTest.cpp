@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kCommand = 9902;
-constexpr float kFrame = 1.f / 30;
 
 // Notes what the driver asks of the scene controllers, in order.
 class RecordingControllers final : public SceneControllers {
@@ -32,21 +31,21 @@ public:
     explicit RecordingControllers(std::vector<std::string>& into) : log(into) {}
 
     engine::Ref<engine::Scene> openLogin() override {
-        log.push_back("open login");
+        log.emplace_back("open login");
         clientUpdata::getInstance()->setCurScene(kSceneLogin);
         return engine::Scene::create();
     }
-    void closeLogin() override { log.push_back("close login"); }
-    void closeNewRole() override { log.push_back("close role"); }
+    void closeLogin() override { log.emplace_back("close login"); }
+    void closeNewRole() override { log.emplace_back("close role"); }
     void closeWorld() override {
-        log.push_back("close world");
+        log.emplace_back("close world");
         ClientCfg::getInstance().setString("title", "_last", "Warden");  // the world writes its last settings
     }
-    void reLogin() override { log.push_back("relogin"); }
-    void updateWorld(float) override { log.push_back("world"); }
-    void updateSocial() override { log.push_back("social"); }
-    void pauseBattle() override { log.push_back("pause battle"); }
-    void resumeBattle() override { log.push_back("resume battle"); }
+    void reLogin() override { log.emplace_back("relogin"); }
+    void updateWorld(float) override { log.emplace_back("world"); }
+    void updateSocial() override { log.emplace_back("social"); }
+    void pauseBattle() override { log.emplace_back("pause battle"); }
+    void resumeBattle() override { log.emplace_back("resume battle"); }
 };
 
 // A receiver of replies and deferred calls that notes when each arrives.
@@ -56,13 +55,13 @@ public:
     std::vector<std::string>& log;
 
     int onReply(CMemoryStream*) {
-        log.push_back("reply");
+        log.emplace_back("reply");
         MyHandler::getInstance()->connect(this, &Probe::onDeferred, 1, 0);
         return 0;
     }
-    void onDeferred(int) { log.push_back("deferred"); }
+    void onDeferred(int) { log.emplace_back("deferred"); }
     void onNews(int) {
-        log.push_back("news");
+        log.emplace_back("news");
         MyHandler::getInstance()->connect(this, &Probe::onDeferred, 2, 0);  // counted down in this very tick
     }
 };
@@ -84,6 +83,7 @@ protected:
         GameFixture::TearDown();
     }
     static clientUpdata& driver() { return *clientUpdata::getInstance(); }
+    static constexpr float kFrame = 1.f / 30;
     static void tick() { driver().update(kFrame); }
     std::vector<std::string> take() { return std::exchange(log, {}); }
     void queueReply() {

@@ -55,10 +55,10 @@ protected:
         server::Reply r;
         r.putInt(0);
         r.putInt(count != kTheirCount ? count : static_cast<int>(entries.size()));
-        for (auto [id, state] : entries)
+        for (const auto& entry : entries)  // a lambda may not capture a structured binding before C++20's fix
             r.record([&] {
-                r.putInt(id);
-                r.putShort(static_cast<std::int16_t>(state));
+                r.putInt(entry.first);
+                r.putShort(static_cast<std::int16_t>(entry.second));
             });
         return replyStream(r, 3001);
     }

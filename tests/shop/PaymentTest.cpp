@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,7 +105,7 @@ protected:
         });
     }
     std::string address() const { return "127.0.0.1:" + std::to_string(stand->port()); }
-    std::string report(const std::string& account = kPayer, int zone = kServer, std::string at = {}) const {
+    std::string report(const std::string& account = kPayer, int zone = kServer, const std::string& at = {}) const {
         return R"({"_id":1,"roleId":")" + account + R"(","zoneId":")" + std::to_string(zone) + R"(","Client_ip":")" +
                (at.empty() ? address() : at) + R"("})";
     }
@@ -246,7 +247,7 @@ TEST_F(Payments, TheMoneyRefreshAsksThreeTimesFifteenSecondsApartInTheWorldOnly)
     };
     // The refresh is timed by the game's handler of deferred calls.
     const auto pass = [](float secondsToPass) {
-        for (int i = 0; i < static_cast<int>(secondsToPass * 30 + 0.5f); ++i) MyHandler::getInstance()->updata(kFrame);
+        for (long i = 0; i < std::lround(secondsToPass * 30); ++i) MyHandler::getInstance()->updata(kFrame);
     };
     const int roles = requests[1008], lists = requests[3012];
 

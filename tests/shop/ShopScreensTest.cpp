@@ -227,8 +227,8 @@ TEST_F(ShopScreens, TheMallShowsItsOffersAndANewListClosesTheTip) {
     EXPECT_TRUE(shown(cells[1].get(), 5));
     EXPECT_FALSE(shown(cells[5].get(), 8));
     EXPECT_TRUE(shown(cells[6].get(), 8));  // from the seventh offer on: VIP
-    EXPECT_EQ(cells[6]->position(), engine::Vec2(70.5f, 88));
-    EXPECT_EQ(cells[2]->position(), engine::Vec2(352.5f, 440));
+    EXPECT_EQ(cells[6]->position(), (engine::Vec2{70.5f, 88}));
+    EXPECT_EQ(cells[2]->position(), (engine::Vec2{352.5f, 440}));
 
     tap(centreOf(must(first->getChildByTag(0), "picture")));
     testing_support::GameFixture::frames(1);

@@ -349,6 +349,7 @@ TEST_F(SocialScreens, TeamResultsListFlagFalseLastAndAFailedSignUpRestoresTheSta
             rows.emplace_back(child->position().y, blue->getString());
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> names;
+    names.reserve(rows.size());
     for (const auto& [y, name] : rows) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "C", "lost late"}));  // top to bottom
     EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrCoins), 1234);

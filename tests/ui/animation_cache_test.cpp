@@ -82,10 +82,10 @@ TEST_F(Effects, AFileIsPlayedThroughTheCacheAndReleasedAtTheEnd) {
     EXPECT_EQ(entry()->useCount, 1);
     EXPECT_NE(engine::TextureCache::instance().find("bsprite_img_probe_0"), nullptr);
     EXPECT_EQ(colourOf(*sprite), kRed);
-    EXPECT_EQ(sprite->position(), engine::Vec2(100, 200));
-    EXPECT_EQ(sprite->anchorPoint(), engine::Vec2(0, 1));
+    EXPECT_EQ(sprite->position(), (engine::Vec2{100, 200}));
+    EXPECT_EQ(sprite->anchorPoint(), (engine::Vec2{0, 1}));
     // Squares of 4 pixels in a package of 2 pixels a point.
-    EXPECT_EQ(sprite->contentSize(), engine::Size(2, 2));
+    EXPECT_EQ(sprite->contentSize(), (engine::Size{2, 2}));
 
     ASSERT_TRUE(tickUntil([&] { return colourOf(*sprite) == kGreen; }, 15));
     ASSERT_TRUE(tickUntil([&] { return colourOf(*sprite) == kBlue; }, 15));
@@ -122,8 +122,8 @@ TEST_F(Effects, FramesComeFromTheTables) {
     EXPECT_FLOAT_EQ(first.delay, 0.2f);
     EXPECT_EQ(first.spriteFrame->rect(), (engine::Rect{{4, 0}, {4, 4}})) << "module 1, the green square";
     // (10 + 3, -(-2 + 4)) pixels, at 2 pixels a point.
-    EXPECT_EQ(first.spriteFrame->offset(), engine::Vec2(6.5f, -1));
-    EXPECT_EQ(first.spriteFrame->originalSize(), engine::Size(2, 2));
+    EXPECT_EQ(first.spriteFrame->offset(), (engine::Vec2{6.5f, -1}));
+    EXPECT_EQ(first.spriteFrame->originalSize(), (engine::Size{2, 2}));
 }
 
 TEST_F(Effects, ACachedEffectShowsOnTheNextFrame) {

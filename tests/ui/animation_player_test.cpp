@@ -48,7 +48,7 @@ TEST_F(SheetEffects, AOneShotEffectLastsItsFramesAndUnloadsItsSheet) {
     player().runAnimInfo(scene(), kGlow, {50, 60}, 2);
     engine::Sprite* first = lastSprite(scene());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->position(), engine::Vec2(50, 60));
+    EXPECT_EQ(first->position(), (engine::Vec2{50, 60}));
     EXPECT_EQ(first->zOrder(), 2);
     tick();
     EXPECT_EQ(first->frame(), engine::FrameCache::instance().get("shenqi_Effect_201"));

@@ -20,10 +20,10 @@ enum BoxChild { kCancel = 3, kOk = 4 };
 class Boxes : public KitScreens {
 public:
     std::vector<std::string> heard;
-    void ok() { heard.push_back("ok"); }
+    void ok() { heard.emplace_back("ok"); }
     void okInt(int tag) { heard.push_back("ok " + std::to_string(tag)); }
     void okText(const std::string& tag) { heard.push_back("ok " + tag); }
-    void cancel() { heard.push_back("cancel"); }
+    void cancel() { heard.emplace_back("cancel"); }
     void cancelInt(int tag) { heard.push_back("cancel " + std::to_string(tag)); }
     void cancelText(const std::string& tag) { heard.push_back("cancel " + tag); }
 
@@ -147,8 +147,8 @@ TEST_F(Boxes, ALeftAlignedMessageIsAParagraph) {
 
 class Dialog : public Boxes {
 public:
-    void fight() { heard.push_back("fight"); }
-    void sweep() { heard.push_back("sweep"); }
+    void fight() { heard.emplace_back("fight"); }
+    void sweep() { heard.emplace_back("sweep"); }
 
 protected:
     static MsgBoxExLayer* openDialog() { return UiMger::getInstance().getUiNode<MsgBoxExLayer>(kTagMsgBoxEx); }

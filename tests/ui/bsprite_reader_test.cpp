@@ -61,7 +61,7 @@ TEST(BspriteReader, RejectsADamagedFileWithOneLine) {
         std::function<engine::Bytes()> bytes;
         const char* line;
     };
-    auto damaged = [](std::function<void(Bsprite&)> change) {
+    auto damaged = [](const std::function<void(Bsprite&)>& change) {
         return [change] {
             Bsprite file = threeEntries();
             change(file);

@@ -179,8 +179,8 @@ protected:
         for (size_t i = 0; i < shown.size(); ++i) {
             auto icon = ItemNode::create();
             icon->setData(shown[i]->UserItemID);
-            icon->setPosition(240 + (float(i % kColumns) - 2) * kCell,
-                              760 - 12 - kCell / 2 - float(i / kColumns) * kCell);
+            const auto column = i % kColumns, line = i / kColumns;
+            icon->setPosition(240 + (float(column) - 2) * kCell, 760 - 12 - kCell / 2 - float(line) * kCell);
             icons.push_back(icon.get());
             bag->addChild(icon);
         }

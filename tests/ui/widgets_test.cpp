@@ -80,7 +80,6 @@ TEST_F(Widgets, ACheckButtonCountsOnlyShortTaps) {
     EXPECT_EQ(ear.checks.size(), 1u);
 
     // Off the stage and back, it still answers; hidden, it takes nothing.
-    engine::Ref<CheckButton> keep = box;
     box->removeFromParent();
     scene()->addChild(box);
     tap(100, 100);

@@ -273,11 +273,15 @@ void fishingActivityUiLayer::onLoaded() {
     listen(kCmdFishingSpin, &luopanUiLayer::onLunpan);
 }
 
-void fishingActivityUiLayer::onEnter() { Screen::onEnter(); }
+// Unlike the wheel that it extends, the fishing wheel lays no touch handler of its own under its buttons, so its
+// entry and exit skip the wheel's and go to the screen's.
+void fishingActivityUiLayer::onEnter() {
+    Screen::onEnter();  // NOLINT(bugprone-parent-virtual-call): the wheel's handler is skipped on purpose
+}
 
 void fishingActivityUiLayer::onExit() {
     cancelSteps();
-    Screen::onExit();
+    Screen::onExit();  // NOLINT(bugprone-parent-virtual-call): as on entry
 }
 
 void fishingActivityUiLayer::onBeginBtn(SpriteButton*) {

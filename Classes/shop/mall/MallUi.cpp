@@ -270,7 +270,8 @@ void MallUiLayer::setdata(const std::vector<mallInfo>& list) {
     engine::Node* container = grid_->container();
     container->removeAllChildren();
     const auto n = static_cast<int>(list.size());
-    const float height = static_cast<float>((n / kColumns + (n % kColumns ? 1 : 0))) * kCellHeight;
+    const int lines = n / kColumns + (n % kColumns ? 1 : 0);
+    const float height = static_cast<float>(lines) * kCellHeight;
     for (int i = 0; i < n; ++i) {
         engine::Ref<MallItem> row = MallItem::createUi();
         if (!row) {
@@ -280,8 +281,9 @@ void MallUiLayer::setdata(const std::vector<mallInfo>& list) {
         row->setData(list[static_cast<std::size_t>(i)]);
         container->addChild(row);
         UiTools::setAllChildernPriority<SpriteButton>(row.get(), kLayerPriority + 1);
-        row->setPosition(static_cast<float>(i % kColumns) * kCellWidth + kCellWidth / 2,
-                         height - static_cast<float>(i / kColumns) * kCellHeight - kCellHeight / 2);
+        const int column = i % kColumns, line = i / kColumns;
+        row->setPosition(static_cast<float>(column) * kCellWidth + kCellWidth / 2,
+                         height - static_cast<float>(line) * kCellHeight - kCellHeight / 2);
         row->showVip(list[static_cast<std::size_t>(i)].index >= kFirstVipIndex);
     }
     container->setContentSize({grid_->viewSize().width, height});

@@ -119,8 +119,7 @@ bool ArenaItemUi::onTouch(const engine::Touch& touch) {
 engine::Rect ArenaItemUi::getBtnRect() const {
     const engine::Node* button = getChildByTag(kChallenge);
     if (!button) return {};
-    const engine::Vec2 origin = button->convertToWorldSpace({0, 0});
-    return {origin.x, origin.y, button->contentSize().width, button->contentSize().height};
+    return {button->convertToWorldSpace({0, 0}), button->contentSize()};
 }
 
 bool ArenaItemUi::isBtnTouch(const engine::Touch& touch) const {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -64,7 +65,7 @@ inline std::optional<long long> daysBetween(const _BossDate& then, const _BossDa
 inline int bossContribution(int level) {
     const double l = level;
     const double v = l * (l * 0.3998) - l * 0.0824 + 385.5;
-    return static_cast<int>(static_cast<float>(v) / 100.0f + 0.5f) * 100;
+    return static_cast<int>(std::floor(static_cast<float>(v) / 100.0f + 0.5f)) * 100;  // v is never negative
 }
 
 // The countdown's six digits (h h m m s s) for the seconds since the boss started; the time left stays within the

@@ -87,9 +87,7 @@ private:
     std::thread thread_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     CLI::App cli{"Tries to break the whole game: damaged replies, or a monkey against a slow server.", "vodra-stress"};
     std::string mode, data;
     std::string package = desktop::packageBesideProgram().string();
@@ -152,4 +150,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "  the game's files: %s\n", scratch.path().c_str());
     }
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return drive::runGuarded("vodra-stress", [&] { return run(argc, argv); });
 }

@@ -53,6 +53,7 @@ TEST(SpecialBuildOffers, OneRowOfEachRunOfASlotAndItsAdvancedCopy) {
         return d;
     });
     std::vector<std::pair<int, bool>> got;
+    got.reserve(offers.size());
     for (const _GodItem& offer : offers) got.emplace_back(offer.itemId, offer.advanced);
     const std::vector<std::pair<int, bool>> want = {{2, false}, {5, false}, {6, false},
                                                     {2, true},  {5, true},  {6, true}};
@@ -100,7 +101,10 @@ protected:
     }
     struct Seen : Trackable {
         void onList(const std::vector<mallInfo>& offers) { lists.push_back(offers.size()); }
-        void onPurchase(std::string, int, int spent) { spends.push_back(spent); }
+        // The purchase signal hands its arguments over by value.
+        void onPurchase(std::string, int, int spent) {  // NOLINT(performance-unnecessary-value-param)
+            spends.push_back(spent);
+        }
         std::vector<std::size_t> lists;
         std::vector<int> spends;
     } seen;

@@ -271,7 +271,7 @@ TEST_F(Smelting, TheReplacePopupProposesTheSmallestIdFirst) {
 
 class Selection : public ForgeScreens {
 protected:
-    MeltingSelectionUiLayer& open(std::size_t n, std::vector<std::string> preselected, unsigned cap = 6) {
+    MeltingSelectionUiLayer& open(std::size_t n, const std::vector<std::string>& preselected, unsigned cap = 6) {
         UiMger::getInstance().openui(kTagMeltingSelectionUi);
         MeltingSelectionUiLayer& dialog = must(MeltingSelectionUi::layer(), "dialog");
         list.clear();
