@@ -168,7 +168,7 @@ TEST_F(Guilds, AVeteransGuildAndMembersArrive) {
     // The made-up members were seen hours or days ago, or are online.
     std::set<std::string> seen;
     for (const _guildMemInfo& m : heard.memberRows) seen.insert(m.lastOnlineText);
-    EXPECT_EQ(seen, (std::set<std::string>{"Online", "2 hours ago", "6 hours ago", "Yesterday", "Long ago"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"Online", "2 h ago", "6 h ago", "Yesterday", "Long ago"}));
     EXPECT_EQ(heard.damageRows.size(), 7u);
     EXPECT_EQ(heard.myRank, 1);  // nobody has fought: the order of the members
     EXPECT_EQ(sent(6002).front(), "6002 PageIndex=0 PageSize=38 GuildID=" + g.guildId);
