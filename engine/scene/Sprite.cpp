@@ -42,32 +42,38 @@ namespace {
 
 constexpr int kMostReduction = 4;
 
-// Each r x r block of ABGR rows becomes one pixel, its colour weighted by alpha, so that see-through pixels lend no
-// colour to the edges of what they surround; a block cut by the edge averages the pixels that it has.
+// Each r x r block of rows (RGBA bytes, or RGB of an opaque picture) becomes one RGBA pixel, its colour weighted by
+// alpha, so that see-through pixels lend no colour to the edges of what they surround; a block cut by the edge
+// averages the pixels that it has.
+template <int kBytes>
 void reduceRows(const uint8_t* rows, int width, int height, int pitch, int r, uint8_t* out) {
     const int heldWidth = heldSide(width, r), heldHeight = heldSide(height, r);
+    const int shift = r == 4 ? 4 : r == 2 ? 2 : 0;
+    const uint32_t whole = uint32_t(r * r);
     for (int y = 0; y < heldHeight; ++y) {
         const int y0 = y * r, y1 = std::min(height, y0 + r);
-        for (int x = 0; x < heldWidth; ++x) {
+        uint8_t* q = out + size_t(y) * size_t(heldWidth) * 4;
+        for (int x = 0; x < heldWidth; ++x, q += 4) {
             const int x0 = x * r, x1 = std::min(width, x0 + r);
-            uint32_t red = 0, green = 0, blue = 0, alpha = 0, plainRed = 0, plainGreen = 0, plainBlue = 0;
+            uint32_t sum[3] = {0, 0, 0}, weighted[3] = {0, 0, 0}, alpha = 0;
             for (int sy = y0; sy < y1; ++sy) {
-                const uint8_t* p = rows + size_t(sy) * size_t(pitch) + size_t(x0) * 4;
-                for (int sx = x0; sx < x1; ++sx, p += 4) {
-                    red += uint32_t(p[0]) * p[3], green += uint32_t(p[1]) * p[3], blue += uint32_t(p[2]) * p[3];
-                    alpha += p[3];
-                    plainRed += p[0], plainGreen += p[1], plainBlue += p[2];
+                const uint8_t* p = rows + size_t(sy) * size_t(pitch) + size_t(x0) * kBytes;
+                for (int sx = x0; sx < x1; ++sx, p += kBytes) {
+                    const uint32_t a = kBytes == 4 ? p[3] : 255;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c], weighted[c] += uint32_t(p[c]) * a;
+                    alpha += a;
                 }
             }
             const uint32_t count = uint32_t((x1 - x0) * (y1 - y0));
-            uint8_t* q = out + (size_t(y) * size_t(heldWidth) + size_t(x)) * 4;
-            if (alpha > 0) {
-                q[0] = uint8_t((red + alpha / 2) / alpha), q[1] = uint8_t((green + alpha / 2) / alpha);
-                q[2] = uint8_t((blue + alpha / 2) / alpha);
+            const auto mean = [&](uint32_t total) {
+                return uint8_t(count == whole ? (total + whole / 2) >> shift : (total + count / 2) / count);
+            };
+            if (alpha == 255 * count || alpha == 0) {  // opaque, as most of a picture is, or wholly see-through
+                for (int c = 0; c < 3; ++c) q[c] = mean(sum[c]);
             } else {
-                q[0] = uint8_t(plainRed / count), q[1] = uint8_t(plainGreen / count), q[2] = uint8_t(plainBlue / count);
+                for (int c = 0; c < 3; ++c) q[c] = uint8_t((weighted[c] + alpha / 2) / alpha);
             }
-            q[3] = uint8_t((alpha + count / 2) / count);
+            q[3] = mean(alpha);
         }
     }
 }
@@ -77,14 +83,15 @@ void reduceRows(const uint8_t* rows, int width, int height, int pitch, int r, ui
 DecodedImage decodeImage(const uint8_t* data, size_t size, int reduction) {
     DecodedImage image;
     if (!data || size == 0) return image;
-    reduction = std::clamp(reduction, 1, kMostReduction);
+    reduction = reduction >= kMostReduction ? kMostReduction : reduction >= 2 ? 2 : 1;
     SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) return image;
-    // A picture with a palette, or one to reduce that has other rows than ours, is converted whole; others go straight
-    // into the rows that the texture keeps, so that a big picture is never held three times over.
-    const bool convert = SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) ||
-                         (reduction > 1 && decoded->format->format != SDL_PIXELFORMAT_ABGR8888);
+    // A picture with a palette, or one to reduce in rows other than RGBA or RGB bytes, is converted whole; others go
+    // straight into the rows that the texture keeps, so that a big picture is never held three times over.
+    const Uint32 format = decoded->format->format;
+    const bool convert = SDL_ISPIXELFORMAT_INDEXED(format) ||
+                         (reduction > 1 && format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_RGB24);
     if (convert) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(decoded);
@@ -96,8 +103,12 @@ DecodedImage decodeImage(const uint8_t* data, size_t size, int reduction) {
     bool done = true;
     if (reduction > 1) {
         if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
-        reduceRows(static_cast<const uint8_t*>(decoded->pixels), decoded->w, decoded->h, decoded->pitch, reduction,
-                   rgba.data());
+        const auto* rows = static_cast<const uint8_t*>(decoded->pixels);
+        if (decoded->format->format == SDL_PIXELFORMAT_RGB24) {
+            reduceRows<3>(rows, decoded->w, decoded->h, decoded->pitch, reduction, rgba.data());
+        } else {
+            reduceRows<4>(rows, decoded->w, decoded->h, decoded->pitch, reduction, rgba.data());
+        }
         if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
     } else {
         done = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
