@@ -78,6 +78,14 @@ bool Files::exists(std::string_view name) const {
     return fileExists(absolute ? std::string(name) : packageRoot_ + std::string(name));
 }
 
+std::string Files::diskPath(std::string_view name) const {
+    const bool absolute = !name.empty() && name.front() == '/';
+    if (!absolute && !isSafePackageName(name)) return {};
+    if (overlay_ && (overlayHas_ ? overlayHas_(name) : overlay_(name).has_value())) return {};
+    std::string path = absolute ? std::string(name) : packageRoot_ + std::string(name);
+    return fileSize(path) >= 0 ? path : std::string();
+}
+
 long long Files::size(std::string_view name) const {
     const bool absolute = !name.empty() && name.front() == '/';
     if (!absolute && !isSafePackageName(name)) return -1;

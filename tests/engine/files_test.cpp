@@ -51,11 +51,14 @@ TEST_F(FileLayer, AFolderOrANameCutByAZeroByteReadsAsNothing) {
     EXPECT_EQ(Files::fileSize((root / "Art/UI/a.png").string()), 7);
 }
 
-// A size is that of what a read gives: the overlay's answer first, the package's file when it has none.
+// A size, or a file on disk, is that of what a read gives: the overlay's answer first, the package's file when it has
+// none.
 TEST_F(FileLayer, ASizeIsThatOfWhatAReadGives) {
     Files& files = Files::instance();
     EXPECT_EQ(files.size("Art/UI/a.png"), 7);
     EXPECT_EQ(files.size("Art/UI/none.png"), -1);
+    EXPECT_EQ(files.diskPath("Art/UI/a.png"), (root / "Art/UI/a.png").string());
+    EXPECT_EQ(files.diskPath("Art/UI"), "") << "a folder is no file";
     int reads = 0;
     files.setOverlay(
         [&](std::string_view name) -> std::optional<engine::Bytes> {
@@ -67,6 +70,7 @@ TEST_F(FileLayer, ASizeIsThatOfWhatAReadGives) {
     EXPECT_EQ(files.size("Art/UI/a.png"), 3);
     EXPECT_EQ(files.size("Art/UI/b.png"), -1);
     EXPECT_EQ(reads, 1) << "a name that the overlay lacks is not read from it";
+    EXPECT_EQ(files.diskPath("Art/UI/a.png"), "") << "the overlay's answer is no file on disk";
     files.setOverlay(nullptr);
 }
 
