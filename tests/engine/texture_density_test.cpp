@@ -72,5 +72,41 @@ TEST_F(HeldPictures, SheetFramesKeepThePicturesPixels) {
     EXPECT_EQ(drawnAt(97.5f, 100), kBlack) << "nothing of the red half";
 }
 
+// A scene's new pictures, a sheet's and loose ones, are decoded together before its nodes are made; they are held and
+// read again as any other, and one that cannot be decoded is still reported once, by the node that asks for it.
+TEST_F(HeldPictures, AScenesPicturesAreDecodedTogetherAndHeldAsAnyOther) {
+    writePng("Art/UI/s.png", 8, 8, std::vector<uint32_t>(64, kRedPixel));
+    write("Art/UI/s.plist", R"(<sheet texture="s.png"><frame name="red" x="0" y="0" w="8" h="8"/></sheet>)");
+    writePng("Art/UI/back.png", 6, 4, std::vector<uint32_t>(24, kBluePixel));
+    writePng("Art/UI/edge.png", 4, 4, std::vector<uint32_t>(16, kGreenPixel));
+    write("Art/UI/broken.png", "not a picture");
+    write("Art/UI/scene.ccbi", R"(<scene>
+  <sheet file="Art/UI/s.plist"/>
+  <node kind="layer">
+    <node kind="sprite" tag="1" frame="red"/>
+    <node kind="sprite" tag="2" file="Art/UI/back.png"/>
+    <node kind="nineslice" tag="3" file="Art/UI/edge.png" size="20,20"/>
+    <node kind="sprite" tag="4" file="Art/UI/broken.png"/>
+  </node>
+</scene>)");
+    testing_support::ExpectWarning broken("Art/UI/broken.png: not a picture that can be decoded");
+    SceneReader reader;
+    Ref<Node> root = reader.read("Art/UI/scene.ccbi");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(testing_support::loggedWarnings().size(), 1u);
+    TextureCache& cache = TextureCache::instance();
+    for (const char* name : {"Art/UI/s.png", "Art/UI/back.png", "Art/UI/edge.png"}) {
+        SCOPED_TRACE(name);
+        Texture* texture = cache.find(name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->heldWidth(), texture->pixelWidth() / 2);
+        EXPECT_TRUE(texture->reloadable());
+    }
+    const Sprite* back = root->childAs<Sprite>(2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->texture(), cache.find("Art/UI/back.png"));
+    EXPECT_EQ(back->contentSize(), Size(3, 2));
+}
+
 }  // namespace
 }  // namespace scenetest
