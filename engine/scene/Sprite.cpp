@@ -10,8 +10,6 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <optional>
-#include <thread>
 
 namespace engine {
 
@@ -164,42 +162,6 @@ Texture* TextureCache::get(const std::string& name) {
     return textures_.emplace(name, std::move(texture)).first->second.get();
 }
 
-void TextureCache::preload(const std::vector<std::string>& names) {
-    struct Job {
-        std::string name;
-        std::optional<Bytes> bytes;
-        DecodedImage image;
-    };
-    std::vector<Job> jobs;
-    for (const std::string& name : names) {
-        if (textures_.count(name) || missing_.count(name) ||
-            std::any_of(jobs.begin(), jobs.end(), [&](const Job& job) { return job.name == name; }))
-            continue;
-        jobs.push_back({name, Files::instance().read(name), {}});  // the file layer is read on this thread only
-    }
-    if (jobs.size() < 2) return;  // one picture is decoded when it is asked for
-    const int held = reduction();
-    const auto decode = [held](Job& job) {
-        if (job.bytes) job.image = decodeImage(job.bytes->data(), job.bytes->size(), held);
-    };
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < jobs.size(); ++i) {
-        workers.emplace_back([&decode, &job = jobs[i]] {
-            decode(job);
-            endDecodingThread();
-        });
-    }
-    decode(jobs.front());
-    for (std::thread& worker : workers) worker.join();
-    for (Job& job : jobs) {
-        if (!job.image) continue;
-        Ref<Texture> texture = Texture::fromHeldPixels(job.image.width, job.image.height, job.image.heldWidth,
-                                                       job.image.heldHeight, std::move(job.image.rgba), scale_);
-        texture->setReload(readAgain(job.name));
-        textures_.emplace(job.name, std::move(texture));
-    }
-}
-
 Texture* TextureCache::find(const std::string& key) const {
     auto found = textures_.find(key);
     return found == textures_.end() ? nullptr : found->second.get();
@@ -319,15 +281,6 @@ bool FrameCache::addSheet(const std::string& sheet) {
         frames_[name] = std::move(frame);
     }
     return true;
-}
-
-std::string FrameCache::textureOf(const std::string& sheet) {
-    auto text = Files::instance().readText(sheet);
-    tinyxml2::XMLDocument document;
-    if (!text || document.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) return {};
-    const tinyxml2::XMLElement* root = document.FirstChildElement("sheet");
-    const char* texture = root ? root->Attribute("texture") : nullptr;
-    return texture ? sheet.substr(0, sheet.rfind('/') + 1) + texture : std::string();
 }
 
 void FrameCache::removeSheet(const std::string& sheet) {

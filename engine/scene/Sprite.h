@@ -8,7 +8,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -37,9 +36,6 @@ class TextureCache {
 public:
     static TextureCache& instance();
     Texture* get(const std::string& name);  // null, with one warning, when missing or unreadable
-    // Decodes the named pictures that are not cached yet side by side, and caches them: what needs several waits for
-    // the slowest rather than for all. A name that cannot be read or decoded is left for get to report.
-    void preload(const std::vector<std::string>& names);
     Texture* find(const std::string& key) const;
     void add(const std::string& key, Ref<Texture> texture);
     void remove(const std::string& key);
@@ -88,8 +84,6 @@ public:
     // Loads a sheet and its texture; false, with one line naming the file and the fault, when it is bad.
     bool addSheet(const std::string& sheet);
     bool hasSheet(const std::string& sheet) const { return sheets_.count(sheet) != 0; }
-    // The packaged name of a sheet's texture, read from the sheet; empty when it has none.
-    static std::string textureOf(const std::string& sheet);
     void removeSheet(const std::string& sheet);
     SpriteFrame* get(const std::string& name) const;  // null when absent (no warning: callers decide)
     SpriteFrame* getOrWarn(const std::string& name) const;

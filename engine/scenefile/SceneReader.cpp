@@ -480,23 +480,7 @@ ActionRef animationAction(const SceneAnimation& animation) {
     return action;
 }
 
-// The loose pictures that a document's sprites and nine-slices show, without those of the documents that it embeds.
-void collectPictures(const Element& element, std::vector<std::string>& pictures) {
-    if ((element.kind == Kind::Sprite || element.kind == Kind::NineSlice) && !element.get("frame")) {
-        if (const Value* file = element.get("file")) pictures.push_back(file->text);
-    }
-    for (const Element& child : element.children) collectPictures(child, pictures);
-}
-
 Ref<Node> Builder::build(const Document& document, Node* parent, Size parentSize, std::string_view rootClass) {
-    // The pictures that are new to this scene are decoded together, before the nodes ask for them one by one.
-    std::vector<std::string> pictures;
-    for (const std::string& sheet : document.sheets) {
-        if (!FrameCache::instance().hasSheet(sheet)) pictures.push_back(FrameCache::textureOf(sheet));
-    }
-    collectPictures(document.root, pictures);
-    std::erase(pictures, std::string());
-    TextureCache::instance().preload(pictures);
     for (const std::string& sheet : document.sheets) {
         if (!FrameCache::instance().addSheet(sheet)) continue;
         if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);

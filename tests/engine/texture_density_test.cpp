@@ -72,9 +72,9 @@ TEST_F(HeldPictures, SheetFramesKeepThePicturesPixels) {
     EXPECT_EQ(drawnAt(97.5f, 100), kBlack) << "nothing of the red half";
 }
 
-// A scene's new pictures, a sheet's and loose ones, are decoded together before its nodes are made; they are held and
-// read again as any other, and one that cannot be decoded is still reported once, by the node that asks for it.
-TEST_F(HeldPictures, AScenesPicturesAreDecodedTogetherAndHeldAsAnyOther) {
+// A scene's pictures, a sheet's and loose ones, are held at the frame's density and can be read again; one that cannot
+// be decoded is reported once.
+TEST_F(HeldPictures, AScenesPicturesAreHeldAtTheFramesDensity) {
     writePng("Art/UI/s.png", 8, 8, std::vector<uint32_t>(64, kRedPixel));
     write("Art/UI/s.plist", R"(<sheet texture="s.png"><frame name="red" x="0" y="0" w="8" h="8"/></sheet>)");
     writePng("Art/UI/back.png", 6, 4, std::vector<uint32_t>(24, kBluePixel));
