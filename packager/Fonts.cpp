@@ -13,7 +13,13 @@ namespace pack {
 namespace {
 
 constexpr int kGap = 2;  // pixels between glyphs in the texture
+
 constexpr int kMaxRowPixels = 1024;
+
+int evenPixels(double pixels) {
+    const int whole = static_cast<int>(std::ceil(pixels));
+    return whole + (whole & 1);
+}
 
 struct FontSpec {
     Place place;
@@ -67,8 +73,9 @@ std::vector<Output> buildFont(const FontSpec& definition, Diagnostics& diag) {
         Glyph glyph{cp, glyphIndex(face, cp), {}};
         cairo_glyph_t probe{glyph.index, 0, 0};
         cairo_glyph_extents(measure.get(), &probe, 1, &glyph.ink);
-        glyph.w = static_cast<int>(std::ceil(glyph.ink.width + 2 * pad));
-        glyph.h = static_cast<int>(std::ceil(glyph.ink.height + 2 * pad));
+        // Cells of even pixels on even pixels: the texture held at half its resolution still has whole cells.
+        glyph.w = evenPixels(glyph.ink.width + 2 * pad);
+        glyph.h = evenPixels(glyph.ink.height + 2 * pad);
         if (x + glyph.w + kGap > kMaxRowPixels) {
             x = kGap;
             y += rowHeight + kGap;

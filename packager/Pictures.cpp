@@ -16,8 +16,14 @@ namespace pack {
 
 namespace {
 
-constexpr int kGap = 2;  // pixels between frames, of which the inner one repeats the frame's edge
+// Pixels between frames, of which the inner half repeats the frame's edge. Frames start on even pixels and take an
+// even number of them, and so do the gaps, so that a sheet held at half its resolution (on a frame of one pixel a
+// point) still has whole pixels for each frame and a ring of its edge around it.
+constexpr int kGap = 4;
+constexpr int kRing = kGap / 2;
 constexpr int kMaxTextureSide = 4096;
+
+int even(int pixels) { return pixels + (pixels & 1); }
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
@@ -49,12 +55,12 @@ void copyPixels(cairo_surface_t* from, const Box& source, cairo_surface_t* to, i
     const unsigned char* fromData = cairo_image_surface_get_data(from);
     unsigned char* toData = cairo_image_surface_get_data(to);
     const int toWidth = cairo_image_surface_get_width(to), toHeight = cairo_image_surface_get_height(to);
-    // One extra ring of pixels repeats the edge, so that filtering at the frame's border samples its own colour.
-    for (int y = -1; y <= source.h; ++y) {
+    // A ring of pixels repeats the edge, so that filtering at the frame's border samples its own colour.
+    for (int y = -kRing; y < source.h + kRing; ++y) {
         const int sy = std::clamp(y, 0, source.h - 1) + source.y;
         const int ty = toY + y;
         if (ty < 0 || ty >= toHeight) continue;
-        for (int x = -1; x <= source.w; ++x) {
+        for (int x = -kRing; x < source.w + kRing; ++x) {
             const int sx = std::clamp(x, 0, source.w - 1) + source.x;
             const int tx = toX + x;
             if (tx < 0 || tx >= toWidth) continue;
@@ -161,14 +167,22 @@ bool packSheet(std::vector<SheetFrame>& frames, const std::string& textureName, 
     long long area = 0;
     int widest = 0;
     for (const SheetFrame& frame : frames) {
-        const Box box = opaqueBox(frame.picture.get());
+        Box box = opaqueBox(frame.picture.get());
+        // Widened to even pixels of the picture, as far as it reaches.
+        const int pictureW = cairo_image_surface_get_width(frame.picture.get());
+        const int pictureH = cairo_image_surface_get_height(frame.picture.get());
+        const int right = std::min(pictureW, box.x + box.w + ((box.x + box.w) & 1));
+        const int bottom = std::min(pictureH, box.y + box.h + ((box.y + box.h) & 1));
+        box.x &= ~1, box.y &= ~1;
+        box.w = right - box.x, box.h = bottom - box.y;
         placed.push_back({&frame, box});
-        area += static_cast<long long>(box.w + kGap) * (box.h + kGap);
-        widest = std::max(widest, box.w + kGap);
+        area += static_cast<long long>(even(box.w) + kGap) * (even(box.h) + kGap);
+        widest = std::max(widest, even(box.w) + kGap);
     }
     // Tallest first on shelves as wide as a square of the total area would be.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.box.h > b.box.h; });
-    const int width = std::max(widest + kGap, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)) * 1.1)));
+    const int width =
+        even(std::max(widest + kGap, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(area)) * 1.1))));
     int x = kGap, y = kGap, shelf = 0;
     for (Placed& p : placed) {
         if (x + p.box.w + kGap > width) {
@@ -178,8 +192,8 @@ bool packSheet(std::vector<SheetFrame>& frames, const std::string& textureName, 
         }
         p.x = x;
         p.y = y;
-        x += p.box.w + kGap;
-        shelf = std::max(shelf, p.box.h);
+        x += even(p.box.w) + kGap;
+        shelf = std::max(shelf, even(p.box.h));
     }
     const int height = y + shelf + kGap;
     if (width > kMaxTextureSide || height > kMaxTextureSide) {

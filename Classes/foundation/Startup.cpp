@@ -14,13 +14,17 @@ constexpr float kDesignHeight = 850;
 
 bool copyFile(const std::string& name, bool force, const std::string& entry) {
     auto& files = engine::Files::instance();
-    const std::optional<engine::Bytes> packaged = files.read(name);
-    if (!packaged) return false;
     const std::string destination = files.writablePath() + name;
-    const bool upToDate = !force && engine::Files::fileSize(destination) == static_cast<long long>(packaged->size());
-    if (!upToDate) {
+    const long long held = engine::Files::fileSize(destination);
+    // Unless forced, a copy of the same size is up to date, and the packaged file is not even read.
+    if (force || held < 0 || files.size(name) != held) {
+        const std::optional<engine::Bytes> packaged = files.read(name);
+        if (!packaged) return false;
+        // A forced copy that holds the same bytes already is not written again, nor flushed to disk at every start.
+        const bool same =
+            held == static_cast<long long>(packaged->size()) && engine::Files::readFile(destination) == packaged;
         const std::string_view content(reinterpret_cast<const char*>(packaged->data()), packaged->size());
-        if (!engine::Files::writeFileAtomically(destination, content)) {
+        if (!same && !engine::Files::writeFileAtomically(destination, content)) {
             engine::log::warn("cannot copy {} into the writable folder", name);
             return false;
         }

@@ -6,8 +6,8 @@
 #include <string>
 
 // Copies a packaged file (the resource pack first, then the package) into the writable folder. Unless forced, a
-// copy of the same size counts as up to date and stays. With an entry, the copy is then read as a zip archive and
-// that member is written beside it. False when nothing could be read or written.
+// copy of the same size counts as up to date and stays; forced, a copy of the same bytes stays. With an entry, the copy
+// is then read as a zip archive and that member is written beside it. False when nothing could be read or written.
 bool copyFile(const std::string& name, bool force, const std::string& entry = {});
 
 struct DesignResolution {

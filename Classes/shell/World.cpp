@@ -48,7 +48,7 @@ namespace {
 constexpr float kWait = 15;
 constexpr const char* kBackground = "main_back.jpg";
 constexpr int kBackgroundZ = -2;
-constexpr unsigned kChatPollGap = 2;      // seconds; more than this between two polls
+constexpr float kChatPollGap = 2;         // seconds of frame time; more than this between two polls
 constexpr unsigned kMallRefreshGap = 60;  // seconds
 constexpr float kLanternGap = 600;        // seconds of frame time
 constexpr int kLanternColour = 0xFFFFFF;
@@ -184,9 +184,11 @@ void world::close() {
 }
 
 void world::update(float dt) {
-    if (chatPolling_ && wallClock() - lastChatPoll_ > kChatPollGap) {
+    // The game's own time, which a stepped clock steps too: the device's clock would poll at the machine's pace.
+    sinceChatPoll_ += dt;
+    if (chatPolling_ && sinceChatPoll_ > kChatPollGap) {
         sendChatList();
-        lastChatPoll_ = wallClock();
+        sinceChatPoll_ = 0;
     }
     if (const unsigned now = wallClock(); now - lastMallRefresh_ > kMallRefreshGap) {
         lastMallRefresh_ = now;

@@ -78,7 +78,7 @@ private:
     engine::Ref<engine::Scene> scene_;
     std::map<int, std::vector<ChatInfo>> chat_;
     bool chatPolling_ = false;
-    unsigned lastChatPoll_ = 0;
+    float sinceChatPoll_ = 1e9f;  // the first poll goes at once
     unsigned lastMallRefresh_ = 0;
     std::string stamp_;
     float lanternTimer_ = 0;

@@ -37,6 +37,7 @@ void Director::updateViewport() {
     scale_ = std::min(frame_.width / design_.width, frame_.height / design_.height);
     int w = int(std::lround(design_.width * scale_)), h = int(std::lround(design_.height * scale_));
     viewport_ = {int(frame_.width - float(w)) / 2, int(frame_.height - float(h)) / 2, w, h};
+    TextureCache::instance().setFrameDensity(scale_);
 }
 
 Vec2 Director::framePixelsToPoints(float x, float y) const {

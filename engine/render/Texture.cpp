@@ -14,7 +14,11 @@ std::unordered_set<Texture*>& allTextures() {
 }  // namespace
 
 Texture::Texture(int width, int height, float scale)
-    : width_(std::max(0, width)), height_(std::max(0, height)), scale_(scale > 0 ? scale : 1) {
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      heldWidth_(width_),
+      heldHeight_(height_),
+      scale_(scale > 0 ? scale : 1) {
     allTextures().insert(this);
 }
 
@@ -42,13 +46,35 @@ Ref<Texture> Texture::fromPixels(int pixelWidth, int pixelHeight, std::vector<ui
     return texture;
 }
 
+Ref<Texture> Texture::fromHeldPixels(int pixelWidth, int pixelHeight, int heldWidth, int heldHeight,
+                                     std::vector<uint8_t>&& rgba, float pixelsPerPoint) {
+    Ref<Texture> texture = fromPixels(pixelWidth, pixelHeight, std::vector<uint8_t>(), pixelsPerPoint);
+    texture->heldWidth_ = std::clamp(heldWidth, 0, texture->width_);
+    texture->heldHeight_ = std::clamp(heldHeight, 0, texture->height_);
+    const size_t bytes = size_t(texture->heldWidth_) * size_t(texture->heldHeight_) * 4;
+    if (rgba.size() == bytes) {
+        texture->pixels_ = std::move(rgba);
+    } else {
+        texture->pixels_.assign(bytes, 0);
+    }
+    return texture;
+}
+
+void Texture::holdAt(int heldWidth, int heldHeight) {
+    heldWidth = std::clamp(heldWidth, 0, width_), heldHeight = std::clamp(heldHeight, 0, height_);
+    if (!reload_ || (heldWidth == heldWidth_ && heldHeight == heldHeight_)) return;
+    releaseHandle();
+    heldWidth_ = heldWidth, heldHeight_ = heldHeight;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
 const std::vector<uint8_t>& Texture::pixels() const {
     ensurePixels();
     return pixels_;
 }
 
 bool Texture::ensurePixels() const {
-    const size_t bytes = size_t(width_) * size_t(height_) * 4;
+    const size_t bytes = size_t(heldWidth_) * size_t(heldHeight_) * 4;
     if (pixels_.size() == bytes) return true;
     std::vector<uint8_t> rgba;
     if (reload_ && reload_(rgba) && rgba.size() == bytes) {
@@ -66,11 +92,11 @@ void Texture::dropPixelsIfReloadable() {
 void Texture::update(int x, int y, int width, int height, const uint8_t* rgba) {
     ensurePixels();
     reload_ = nullptr;
-    x = std::clamp(x, 0, width_), y = std::clamp(y, 0, height_);
-    int w = std::min(width, width_ - x), h = std::min(height, height_ - y);
+    x = std::clamp(x, 0, heldWidth_), y = std::clamp(y, 0, heldHeight_);
+    int w = std::min(width, heldWidth_ - x), h = std::min(height, heldHeight_ - y);
     if (w <= 0 || h <= 0 || !rgba) return;
     for (int row = 0; row < h; ++row) {
-        std::memcpy(&pixels_[(size_t(y + row) * width_ + x) * 4], rgba + size_t(row) * width * 4, size_t(w) * 4);
+        std::memcpy(&pixels_[(size_t(y + row) * heldWidth_ + x) * 4], rgba + size_t(row) * width * 4, size_t(w) * 4);
     }
     if (!dirty_) {
         dirtyArea_ = {x, y, w, h};
@@ -84,12 +110,12 @@ void Texture::update(int x, int y, int width, int height, const uint8_t* rgba) {
 }
 
 Backend::TextureHandle Texture::handle(Backend* backend) {
-    if (!backend || width_ == 0 || height_ == 0) return nullptr;
+    if (!backend || heldWidth_ == 0 || heldHeight_ == 0) return nullptr;
     if (backend_ != backend) {
         releaseHandle();
         ensurePixels();
         backend_ = backend;
-        handle_ = backend->createTexture(width_, height_, pixels_.data());
+        handle_ = backend->createTexture(heldWidth_, heldHeight_, pixels_.data());
         dirty_ = false;
         dropPixelsIfReloadable();
     } else if (dirty_ && handle_) {
@@ -97,7 +123,7 @@ Backend::TextureHandle Texture::handle(Backend* backend) {
         const PixelRect& area = dirtyArea_;
         std::vector<uint8_t> rows(size_t(area.width) * area.height * 4);
         for (int row = 0; row < area.height; ++row) {
-            std::memcpy(&rows[size_t(row) * area.width * 4], &pixels_[(size_t(area.y + row) * width_ + area.x) * 4],
+            std::memcpy(&rows[size_t(row) * area.width * 4], &pixels_[(size_t(area.y + row) * heldWidth_ + area.x) * 4],
                         size_t(area.width) * 4);
         }
         backend->updateTexture(handle_, area, rows.data());

@@ -78,6 +78,23 @@ bool Files::exists(std::string_view name) const {
     return fileExists(absolute ? std::string(name) : packageRoot_ + std::string(name));
 }
 
+std::string Files::diskPath(std::string_view name) const {
+    const bool absolute = !name.empty() && name.front() == '/';
+    if (!absolute && !isSafePackageName(name)) return {};
+    if (overlay_ && (overlayHas_ ? overlayHas_(name) : overlay_(name).has_value())) return {};
+    std::string path = absolute ? std::string(name) : packageRoot_ + std::string(name);
+    return fileSize(path) >= 0 ? path : std::string();
+}
+
+long long Files::size(std::string_view name) const {
+    const bool absolute = !name.empty() && name.front() == '/';
+    if (!absolute && !isSafePackageName(name)) return -1;
+    if (overlay_ && (!overlayHas_ || overlayHas_(name))) {
+        if (auto bytes = overlay_(name)) return static_cast<long long>(bytes->size());
+    }
+    return fileSize(absolute ? std::string(name) : packageRoot_ + std::string(name));
+}
+
 std::optional<Bytes> Files::readFile(const std::string& path) {
     // Only a regular file is read: a folder opens too, and reports a size that no buffer can hold.
     if (path.find('\0') != std::string::npos) return std::nullopt;

@@ -36,6 +36,11 @@ public:
     std::optional<Bytes> read(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;
     bool exists(std::string_view name) const;
+    // The file on disk that read gives for a name that the overlay does not answer, for a reader that takes it in
+    // pieces; empty when the overlay answers it or there is no such file.
+    std::string diskPath(std::string_view name) const;
+    // The size of what read would give, without reading a file of the package; -1 when there is none.
+    long long size(std::string_view name) const;
     // The real path of a packaged file in the package folder, or empty when it is not there.
     std::string packagePath(std::string_view name) const;
 

@@ -9,6 +9,8 @@
 #include <SDL_image.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
+
 namespace engine {
 
 // ---- frames
@@ -36,25 +38,87 @@ Size SpriteFrame::trimmedSize() const {
 
 // ---- pictures
 
-DecodedImage decodeImage(const uint8_t* data, size_t size) {
+namespace {
+
+constexpr int kMostReduction = 4;
+
+// Each r x r block of rows (RGBA bytes, or RGB of an opaque picture) becomes one RGBA pixel, its colour weighted by
+// alpha, so that see-through pixels lend no colour to the edges of what they surround; a block cut by the edge
+// averages the pixels that it has.
+template <int kBytes>
+void reduceRows(const uint8_t* rows, int width, int height, int pitch, int r, uint8_t* out) {
+    const int heldWidth = heldSide(width, r), heldHeight = heldSide(height, r);
+    const int shift = r == 4 ? 4 : r == 2 ? 2 : 0;
+    const uint32_t whole = uint32_t(r * r);
+    for (int y = 0; y < heldHeight; ++y) {
+        const int y0 = y * r, y1 = std::min(height, y0 + r);
+        uint8_t* q = out + size_t(y) * size_t(heldWidth) * 4;
+        for (int x = 0; x < heldWidth; ++x, q += 4) {
+            const int x0 = x * r, x1 = std::min(width, x0 + r);
+            uint32_t sum[3] = {0, 0, 0}, weighted[3] = {0, 0, 0}, alpha = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* p = rows + size_t(sy) * size_t(pitch) + size_t(x0) * kBytes;
+                for (int sx = x0; sx < x1; ++sx, p += kBytes) {
+                    const uint32_t a = kBytes == 4 ? p[3] : 255;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c], weighted[c] += uint32_t(p[c]) * a;
+                    alpha += a;
+                }
+            }
+            const uint32_t count = uint32_t((x1 - x0) * (y1 - y0));
+            const auto mean = [&](uint32_t total) {
+                return uint8_t(count == whole ? (total + whole / 2) >> shift : (total + count / 2) / count);
+            };
+            if (alpha == 255 * count || alpha == 0) {  // opaque, as most of a picture is, or wholly see-through
+                for (int c = 0; c < 3; ++c) q[c] = mean(sum[c]);
+            } else {
+                for (int c = 0; c < 3; ++c) q[c] = uint8_t((weighted[c] + alpha / 2) / alpha);
+            }
+            q[3] = mean(alpha);
+        }
+    }
+}
+
+}  // namespace
+
+DecodedImage decodeImage(const uint8_t* data, size_t size, int reduction) {
     DecodedImage image;
     if (!data || size == 0) return image;
+    reduction = reduction >= kMostReduction ? kMostReduction : reduction >= 2 ? 2 : 1;
     SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) return image;
-    // A picture with a palette is converted whole; others go straight into the rows that the texture keeps, so that a
-    // big picture is never held three times over.
-    if (SDL_ISPIXELFORMAT_INDEXED(decoded->format->format)) {
+    // A picture with a palette, or one to reduce in rows other than RGBA or RGB bytes, is converted whole; others go
+    // straight into the rows that the texture keeps, so that a big picture is never held three times over.
+    const Uint32 format = decoded->format->format;
+    const bool convert = SDL_ISPIXELFORMAT_INDEXED(format) ||
+                         (reduction > 1 && format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_RGB24);
+    if (convert) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(decoded);
         if (!rgba) return image;
         decoded = rgba;
     }
-    std::vector<uint8_t> rgba(size_t(decoded->w) * size_t(decoded->h) * 4);
-    if (SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
-                          SDL_PIXELFORMAT_ABGR8888, rgba.data(), decoded->w * 4) == 0) {
+    const int heldWidth = heldSide(decoded->w, reduction), heldHeight = heldSide(decoded->h, reduction);
+    std::vector<uint8_t> rgba(size_t(heldWidth) * size_t(heldHeight) * 4);
+    bool done = true;
+    if (reduction > 1) {
+        if (SDL_MUSTLOCK(decoded)) SDL_LockSurface(decoded);
+        const auto* rows = static_cast<const uint8_t*>(decoded->pixels);
+        if (decoded->format->format == SDL_PIXELFORMAT_RGB24) {
+            reduceRows<3>(rows, decoded->w, decoded->h, decoded->pitch, reduction, rgba.data());
+        } else {
+            reduceRows<4>(rows, decoded->w, decoded->h, decoded->pitch, reduction, rgba.data());
+        }
+        if (SDL_MUSTLOCK(decoded)) SDL_UnlockSurface(decoded);
+    } else {
+        done = SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                                 SDL_PIXELFORMAT_ABGR8888, rgba.data(), decoded->w * 4) == 0;
+    }
+    if (done) {
         image.width = decoded->w;
         image.height = decoded->h;
+        image.heldWidth = heldWidth;
+        image.heldHeight = heldHeight;
         image.rgba = std::move(rgba);
     }
     SDL_FreeSurface(decoded);
@@ -64,11 +128,12 @@ DecodedImage decodeImage(const uint8_t* data, size_t size) {
 void endDecodingThread() { SDL_TLSCleanup(); }
 
 namespace {
-// A cached picture's pixels, read again from its file.
+// A cached picture's pixels, read again from its file at the cache's reduction of the moment.
 Texture::Reload readAgain(const std::string& name) {
     return [name](std::vector<uint8_t>& rgba) {
         auto bytes = Files::instance().read(name);
-        DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size()) : DecodedImage{};
+        DecodedImage image =
+            bytes ? decodeImage(bytes->data(), bytes->size(), TextureCache::instance().reduction()) : DecodedImage{};
         if (!image) return false;
         rgba = std::move(image.rgba);
         return true;
@@ -85,13 +150,14 @@ Texture* TextureCache::get(const std::string& name) {
     if (auto found = textures_.find(name); found != textures_.end()) return found->second.get();
     if (missing_.count(name)) return nullptr;
     auto bytes = Files::instance().read(name);
-    DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size()) : DecodedImage{};
+    DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size(), reduction()) : DecodedImage{};
     if (!image) {
         log::warn("{}: {}", name, bytes ? "not a picture that can be decoded" : "no such picture");
         missing_.insert(name);
         return nullptr;
     }
-    Ref<Texture> texture = Texture::fromPixels(image.width, image.height, std::move(image.rgba), scale_);
+    Ref<Texture> texture = Texture::fromHeldPixels(image.width, image.height, image.heldWidth, image.heldHeight,
+                                                   std::move(image.rgba), scale_);
     texture->setReload(readAgain(name));
     return textures_.emplace(name, std::move(texture)).first->second.get();
 }
@@ -124,21 +190,42 @@ void TextureCache::reloadFiles() {
     missing_.clear();
     for (auto it = textures_.begin(); it != textures_.end();) {
         auto bytes = Files::instance().read(it->first);
-        DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size()) : DecodedImage{};
+        DecodedImage image = bytes ? decodeImage(bytes->data(), bytes->size(), reduction()) : DecodedImage{};
         Texture& texture = *it->second;
         if (!image) {
             ++it;  // not a file (a picture made in memory), or one that went away: left as it is
-        } else if (image.width == texture.pixelWidth() && image.height == texture.pixelHeight()) {
-            texture.update(0, 0, image.width, image.height, image.rgba.data());
+        } else if (image.width == texture.pixelWidth() && image.height == texture.pixelHeight() &&
+                   image.heldWidth == texture.heldWidth() && image.heldHeight == texture.heldHeight()) {
+            texture.update(0, 0, image.heldWidth, image.heldHeight, image.rgba.data());
             texture.setReload(readAgain(it->first));  // it shows its file again
             ++it;
         } else {
             // Another size cannot change under the sprites that show it: they keep the old one until made again.
-            it->second = Texture::fromPixels(image.width, image.height, std::move(image.rgba), scale_);
+            it->second = Texture::fromHeldPixels(image.width, image.height, image.heldWidth, image.heldHeight,
+                                                 std::move(image.rgba), scale_);
             it->second->setReload(readAgain(it->first));
             ++it;
         }
     }
+}
+
+void TextureCache::setPackageScale(float scale) {
+    scale_ = scale;
+    updateReduction();
+}
+
+void TextureCache::setFrameDensity(float pixelsPerPoint) {
+    density_ = pixelsPerPoint;
+    updateReduction();
+}
+
+void TextureCache::updateReduction() {
+    int reduction = 1;
+    while (reduction < kMostReduction && density_ > 0 && scale_ >= 2 * float(reduction) * density_) reduction *= 2;
+    if (reduction == reduction_.exchange(reduction)) return;
+    // Read again at the next draw; a picture made in memory keeps its rows, which show the same at any density.
+    for (auto& [name, texture] : textures_)
+        texture->holdAt(heldSide(texture->pixelWidth(), reduction), heldSide(texture->pixelHeight(), reduction));
 }
 
 // ---- sheets

@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -44,22 +45,36 @@ public:
     // same size changes in place, under the sprites that show it.
     void reloadFiles();
     // Pixels per point of packaged pictures.
-    void setPackageScale(float scale) { scale_ = scale; }
+    void setPackageScale(float scale);
     float packageScale() const { return scale_; }
+    // Pixels per point of the frame. Pictures made for a screen at least twice as dense are held at a half (or a
+    // quarter) of their resolution, which is all of them that such a frame can show; they are read again when the
+    // frame changes its density.
+    void setFrameDensity(float pixelsPerPoint);
+    // How many of a packaged picture's pixels, in each direction, make one held pixel; readable on any thread.
+    int reduction() const { return reduction_.load(std::memory_order_relaxed); }
 
 private:
+    void updateReduction();
+
     std::map<std::string, Ref<Texture>, std::less<>> textures_;
     std::set<std::string, std::less<>> missing_;
     float scale_ = 1;
+    float density_ = 1;
+    std::atomic<int> reduction_{1};
 };
 
-// Decodes a PNG or JPEG into RGBA rows; safe on any thread.
+// Decodes a PNG or JPEG into RGBA rows; safe on any thread. With a reduction r, each r x r block of the picture
+// becomes one pixel of the rows (a block cut by the right or bottom edge too).
 struct DecodedImage {
-    int width = 0, height = 0;
+    int width = 0, height = 0;          // the picture's
+    int heldWidth = 0, heldHeight = 0;  // the rows'
     std::vector<uint8_t> rgba;
     explicit operator bool() const { return width > 0 && height > 0; }
 };
-DecodedImage decodeImage(const uint8_t* data, size_t size);
+DecodedImage decodeImage(const uint8_t* data, size_t size, int reduction = 1);
+// The side of the rows of a picture's side at a reduction.
+constexpr int heldSide(int side, int reduction) { return reduction > 1 ? (side + reduction - 1) / reduction : side; }
 // Frees what decoding kept for the calling thread (the decoder's error text); a worker that decoded calls it last.
 void endDecodingThread();
 

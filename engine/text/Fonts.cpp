@@ -75,7 +75,7 @@ struct CachedGlyph {
 struct Fonts::Impl {
     struct Face {
         std::string key;
-        Bytes bytes;  // FreeType reads the face from here for as long as it lives
+        Bytes bytes;  // FreeType reads the face from here for as long as it lives, unless it reads it from a file
         FT_Face face = nullptr;
         std::unordered_map<long, FT_Size> sizes;
         float unitsPerEm = 1;
@@ -125,17 +125,23 @@ struct Fonts::Impl {
             if (faces[i]->key == key) return static_cast<int>(i);
         }
         if (!library) return -1;
-        auto bytes = Files::instance().read(file);
-        if (!bytes || bytes->empty()) {
-            log::warn("rich text: cannot read the font \"{}\"", file);
-            return -1;
-        }
         auto face = std::make_unique<Face>();
         face->key = std::move(key);
-        face->bytes = std::move(*bytes);
-        if (FT_New_Memory_Face(library, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), index,
-                               &face->face) != 0 ||
-            !FT_IS_SCALABLE(face->face)) {
+        FT_Error error = 0;
+        // A font on disk is read as its glyphs are needed: a big fallback font need not sit in memory whole.
+        if (const std::string path = Files::instance().diskPath(file); !path.empty()) {
+            error = FT_New_Face(library, path.c_str(), index, &face->face);
+        } else {
+            auto bytes = Files::instance().read(file);
+            if (!bytes || bytes->empty()) {
+                log::warn("rich text: cannot read the font \"{}\"", file);
+                return -1;
+            }
+            face->bytes = std::move(*bytes);
+            error = FT_New_Memory_Face(library, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), index,
+                                       &face->face);
+        }
+        if (error != 0 || !FT_IS_SCALABLE(face->face)) {
             if (face->face) FT_Done_Face(face->face);
             log::warn("rich text: \"{}\" (face {}) is not a scalable font", file, index);
             return -1;

@@ -21,6 +21,7 @@
 #include "engine/text/Fonts.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -80,11 +81,18 @@ TEST_F(CopyFile, CopiesWhatIsMissingOrOfAnotherSizeAndKeepsACopyOfTheSameSize) {
     EXPECT_EQ(writable.read("serverCfg2.xml"), "<r/>");
 }
 
-TEST_F(CopyFile, AForcedCopyAlwaysReplacesAndAMissingPackagedFileCopiesNothing) {
+TEST_F(CopyFile, AForcedCopyReplacesOtherBytesAndAMissingPackagedFileCopiesNothing) {
     package.write("Nelvar955.db", "game data");
     writable.write("Nelvar955.db", "old data!");
     EXPECT_TRUE(copyFile("Nelvar955.db", true));
     EXPECT_EQ(writable.read("Nelvar955.db"), "game data");
+    // The same bytes are not written again: the file is the one that was there.
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat((writable / "Nelvar955.db").c_str(), &before), 0);
+    EXPECT_TRUE(copyFile("Nelvar955.db", true));
+    ASSERT_EQ(::stat((writable / "Nelvar955.db").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_FALSE(copyFile("yuanCN.ttf", true));
     EXPECT_FALSE(engine::Files::fileExists(writable / "yuanCN.ttf"));
 }

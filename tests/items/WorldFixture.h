@@ -63,8 +63,8 @@ protected:
         options.clock = server::Clock::parse("2026-05-01 12:00:00");
         stand = std::make_unique<server::StandInServer>(options);
         // Count what reaches the server, by command.
-        for (int command : {1008, 1021, 1100, 1101, 1104, 1403, 1506, 1040, 1041, 1042, 3001,
-                            3007, 3012, 3014, 3015, 1210, 1211, 1212, 1213, 7002, 7005, 7007}) {
+        for (int command : {1008, 1021, 1100, 1101, 1104, 1403, 1506, 1040, 1041, 1042, 3001, 3007,
+                            3012, 3014, 3015, 1210, 1211, 1212, 1213, 7002, 7005, 7007, 9204}) {
             requests[command] = 0;
             const server::CommandTable::Entry* entry = stand->commands().find(command);
             ASSERT_NE(entry, nullptr) << command;

@@ -88,7 +88,7 @@ TEST_F(PackArt, TrimmedFrameKeepsItsPlaceInTheSheet) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(
         slurp(out() / "Art/UI/a.plist")
-            .find(R"(<frame name="half" x="2" y="2" w="8" h="8" offsetX="2" offsetY="0" sourceW="8" sourceH="4"/>)"),
+            .find(R"(<frame name="half" x="4" y="4" w="8" h="8" offsetX="2" offsetY="0" sourceW="8" sourceH="4"/>)"),
         std::string::npos)
         << slurp(out() / "Art/UI/a.plist");
 }

@@ -155,6 +155,25 @@ protected:
     std::map<std::int64_t, std::string> sessions;
 };
 
+// The chat is polled by the game's own time, so that a stepped clock polls as a player's would, however fast the
+// machine draws its frames.
+TEST_F(World, TheChatIsPolledByTheGamesTime) {
+    prepare(RolePreset::Fresh);
+    w().setChatPolling(true);
+    w().update(3);
+    drain();
+    const int polled = requests[9204];
+    EXPECT_GE(polled, 1);
+    w().update(1);
+    w().update(1);
+    drain();
+    EXPECT_EQ(requests[9204], polled) << "two seconds are no more than the gap";
+    w().update(0.5f);
+    drain();
+    EXPECT_EQ(requests[9204], polled + 1);
+    w().setChatPolling(false);
+}
+
 TEST_F(World, OwnLinesTrimTheirChannelToThirtyAndNumberEveryLine) {
     emptyChannels();
     for (int i = 1; i <= 31; ++i) w().onChatMsg(ownLine(world_rules::kChatWorld, "line " + std::to_string(i)).get());

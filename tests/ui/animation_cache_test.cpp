@@ -57,7 +57,10 @@ protected:
         const engine::SpriteFrame* frame = sprite.frame();
         if (!frame) return 0;
         const engine::Texture& texture = *frame->texture();
-        size_t at = (size_t(frame->rect().origin.y) * texture.pixelWidth() + size_t(frame->rect().origin.x)) * 4;
+        // The rows may be held at a lower resolution than the picture's pixels that the frame names.
+        const size_t x = size_t(frame->rect().origin.x) * size_t(texture.heldWidth()) / size_t(texture.pixelWidth());
+        const size_t y = size_t(frame->rect().origin.y) * size_t(texture.heldHeight()) / size_t(texture.pixelHeight());
+        size_t at = (y * size_t(texture.heldWidth()) + x) * 4;
         uint32_t colour = 0;
         for (int k = 0; k < 4; ++k) colour = colour << 8 | texture.pixels()[at + k];
         return colour;

@@ -91,7 +91,8 @@ void AnimationCache::State::_decode_thread_func(c_thread<State>& thread) {
         int id = 0;
         if (const BSPriteReader::Image* picture = next.reader->firstPicture(&id)) {
             VODRA_ASSERT(id == 0, "the first picture of an animation file should have the id 0");
-            next.image = engine::decodeImage(picture->data.data(), picture->data.size());
+            next.image = engine::decodeImage(picture->data.data(), picture->data.size(),
+                                             engine::TextureCache::instance().reduction());
         }
         std::lock_guard lock(state->decodedMutex);
         state->decoded.push_back(std::move(next));
@@ -109,7 +110,8 @@ void AnimationCache::State::build(Decoded next) {
     auto& textures = engine::TextureCache::instance();
     float scale = textures.packageScale();
     engine::Ref<engine::Texture> texture =
-        engine::Texture::fromPixels(next.image.width, next.image.height, std::move(next.image.rgba), scale);
+        engine::Texture::fromHeldPixels(next.image.width, next.image.height, next.image.heldWidth,
+                                        next.image.heldHeight, std::move(next.image.rgba), scale);
     textures.add(fmt::format("bsprite_img_{}_{}", reader.name(), kDecodedPicture), texture);
 
     // The file's numbers are pixels of its picture; frames take them in points.
