@@ -42,7 +42,7 @@ TEST_F(HeldPictures, AreHalvedOnAFrameOfOnePixelAPointWithoutDarkEdges) {
     EXPECT_EQ(texture->pixelWidth(), 5);
     EXPECT_EQ(texture->heldWidth(), 3);
     EXPECT_EQ(texture->heldHeight(), 1);
-    EXPECT_EQ(texture->size(), Size(2.5f, 1));
+    EXPECT_EQ(texture->size(), (Size{2.5f, 1}));
     const std::vector<uint8_t> held = {255, 0, 0, 255, 0, 0, 255, 128, 0, 255, 0, 255};
     EXPECT_EQ(texture->pixels(), held);
 
@@ -66,7 +66,7 @@ TEST_F(HeldPictures, SheetFramesKeepThePicturesPixels) {
     auto sprite = Sprite::createWithFrameName("blue");
     sprite->setPosition({100, 100});
     scene->addChild(sprite);
-    EXPECT_EQ(sprite->contentSize(), Size(4, 4));
+    EXPECT_EQ(sprite->contentSize(), (Size{4, 4}));
     EXPECT_EQ(drawnAt(99, 99), kBlue);
     EXPECT_EQ(drawnAt(98.2f, 100), kBlue) << "its left edge takes no red from beside it";
     EXPECT_EQ(drawnAt(97.5f, 100), kBlack) << "nothing of the red half";
@@ -105,7 +105,7 @@ TEST_F(HeldPictures, AScenesPicturesAreHeldAtTheFramesDensity) {
     const Sprite* back = root->childAs<Sprite>(2);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->texture(), cache.find("Art/UI/back.png"));
-    EXPECT_EQ(back->contentSize(), Size(3, 2));
+    EXPECT_EQ(back->contentSize(), (Size{3, 2}));
 }
 
 }  // namespace

@@ -124,14 +124,14 @@ protected:
 };
 
 // A pavilion record as 3019 sends it.
-std::unique_ptr<CMemoryStream> pavilionReply(int score, int records, std::vector<std::pair<int, int>> goods) {
+std::unique_ptr<CMemoryStream> pavilionReply(int score, int records, const std::vector<std::pair<int, int>>& goods) {
     server::Reply r;
     r.putInt(score);
     r.putInt(records);
-    for (auto [bought, discount] : goods)
+    for (const auto& good : goods)
         r.record([&] {
-            r.putInt(bought);
-            r.putInt(discount);
+            r.putInt(good.first);
+            r.putInt(good.second);
         });
     return replyStream(r, events::kCmdPavilionState);
 }

@@ -283,11 +283,11 @@ TEST_F(Guilds, TheSkillListFillsTheSevenSkills) {
     // A slot outside 1 to 7 is ignored; a damaged count stops at the records present.
     server::Reply r;
     r.putInt(50);
-    for (const auto& [a, b, slot] : {std::tuple{40000, 5, 4}, std::tuple{80000, 1, 8}})
+    for (const auto& skill : {std::tuple{40000, 5, 4}, std::tuple{80000, 1, 8}})
         r.record([&] {
-            r.putInt(a);
-            r.putInt(b);
-            r.putInt(slot);
+            r.putInt(std::get<0>(skill));
+            r.putInt(std::get<1>(skill));
+            r.putInt(std::get<2>(skill));
         });
     dispatch(r, 6201);
     EXPECT_EQ(guilds()->getSkillValues()[3], 40005);
