@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPassword = "Wyvern-77-q";
 
-// The account window's road, as the account-window journey plays it, then enter-game.
+// The account window's road, as the account-window journey plays it, then enter-game. The wrong password differs
+// from the right one within its first eight characters: the login field is the cipher cut at its first zero byte, so
+// with some keys only the first cipher block, the first eight characters, counts.
 constexpr const char* kScript = R"(
 start
 wait 5
@@ -56,13 +58,20 @@ expect "Sign in"
 tap 240 540
 type "Ysolde"
 tap 240 484
-type "Wyvern-77-p"
+type "Wyvarn-77-q"
 tap "Log in"
 wait 1
 expect "The account name or the password is wrong."
 tap 240 484
 key backspace
-type "q"
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+type "ern-77-q"
 tap "Log in"
 wait 2
 expect-not "Sign in"
