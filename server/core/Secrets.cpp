@@ -25,6 +25,7 @@ constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr int kSessionIdBytes = 16;
 constexpr std::string_view kRecordScheme = "pbkdf2-sha256";
+constexpr std::string_view kWholeRecordScheme = "pbkdf2-sha256-whole";
 constexpr std::string_view kLoginKeyAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789=";
 
 std::vector<unsigned char> randomBytes(std::size_t count) {
@@ -64,17 +65,14 @@ std::array<unsigned char, kHashBytes> derive(std::string_view secret, const unsi
     return hash;
 }
 
-}  // namespace
-
-std::string makePasswordRecord(std::string_view password, std::string_view loginKey) {
-    const std::string value = net::loginPasswordField(password, loginKey);
+std::string makeRecord(std::string_view scheme, std::string_view value) {
     const auto salt = randomBytes(kSaltBytes);
     const auto hash = derive(value, salt.data(), kSaltBytes, kPasswordIterations);
-    return fmt::format("{}${}${}${}", kRecordScheme, kPasswordIterations, toHex(salt.data(), salt.size()),
+    return fmt::format("{}${}${}${}", scheme, kPasswordIterations, toHex(salt.data(), salt.size()),
                        toHex(hash.data(), hash.size()));
 }
 
-bool checkPassword(std::string_view record, std::string_view pwdField) {
+bool checkRecord(std::string_view record, std::string_view scheme, std::string_view value) {
     std::array<std::string_view, 4> parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -85,12 +83,29 @@ bool checkPassword(std::string_view record, std::string_view pwdField) {
     }
     int iterations = 0;
     const auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), iterations);
-    if (parts[0] != kRecordScheme || error != std::errc() || iterations <= 0) return false;
+    if (parts[0] != scheme || error != std::errc() || iterations <= 0) return false;
     const auto salt = fromHex(parts[2]);
     const auto stored = fromHex(parts[3]);
     if (!salt || !stored || stored->size() != kHashBytes) return false;
-    const auto hash = derive(pwdField, salt->data(), static_cast<int>(salt->size()), iterations);
+    const auto hash = derive(value, salt->data(), static_cast<int>(salt->size()), iterations);
     return CRYPTO_memcmp(hash.data(), stored->data(), kHashBytes) == 0;
+}
+
+}  // namespace
+
+std::string makePasswordRecord(std::string_view password, std::string_view loginKey) {
+    return makeRecord(kRecordScheme, net::loginPasswordField(password, loginKey));
+}
+
+bool checkPassword(std::string_view record, std::string_view pwdField) {
+    return checkRecord(record, kRecordScheme, pwdField);
+}
+
+std::string makeWholePasswordRecord(std::string_view password) { return makeRecord(kWholeRecordScheme, password); }
+
+bool checkWholePassword(std::string_view record, std::string_view password, std::string_view loginKey) {
+    if (record.starts_with(kWholeRecordScheme)) return checkRecord(record, kWholeRecordScheme, password);
+    return checkPassword(record, net::loginPasswordField(password, loginKey));
 }
 
 std::string newSessionId() {

@@ -16,6 +16,12 @@ std::string makePasswordRecord(std::string_view password, std::string_view login
 // Whether the "Pwd" field of a login matches the record.
 bool checkPassword(std::string_view record, std::string_view pwdField);
 
+// For a service that is handed the password itself: a record of the whole password, since the login value (the
+// cipher cut at its first zero byte) can leave only its first eight characters to count.
+std::string makeWholePasswordRecord(std::string_view password);
+// Whether the password matches a record of either kind (records made before the whole kind are of the login value).
+bool checkWholePassword(std::string_view record, std::string_view password, std::string_view loginKey);
+
 // A new, unpredictable session id of hexadecimal digits.
 std::string newSessionId();
 

@@ -1,6 +1,5 @@
 #include "server/shell/AccountService.h"
 
-#include "Classes/net/LoginCipher.h"
 #include "Classes/net/NetKeys.h"
 #include "server/core/Clock.h"
 #include "server/core/Database.h"
@@ -37,7 +36,7 @@ void createAccount(Context& c, const std::string& name, const std::string& passw
     c.db.prepare("INSERT INTO platform_accounts (name, account, password) VALUES (?, ?, ?)")
         .bind(1, name)
         .bind(2, account)
-        .bind(3, makePasswordRecord(password, c.keys.login))
+        .bind(3, makeWholePasswordRecord(password))
         .run();
 }
 
@@ -45,7 +44,7 @@ void createAccount(Context& c, const std::string& name, const std::string& passw
 std::int64_t signIn(Context& c, const std::string& name, const std::string& password) {
     Statement find = c.db.prepare("SELECT account, password FROM platform_accounts WHERE name = ?");
     find.bind(1, name);
-    if (!find.step() || !checkPassword(find.text(1), net::loginPasswordField(password, c.keys.login)))
+    if (!find.step() || !checkWholePassword(find.text(1), password, c.keys.login))
         throw CommandError{kResultRefused, kTextWrongLogin};
     return find.int64(0);
 }

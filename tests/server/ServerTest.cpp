@@ -372,6 +372,27 @@ TEST(ServerSecrets, PasswordsAreCheckedByEncryptingAndCuttingAsTheClientDoes) {
     EXPECT_FALSE(server::checkPassword("pbkdf2-sha256$x$00$00", "a"));
 }
 
+// A login value cut inside its first cipher block leaves only the first eight characters to count; a record of the
+// whole password tells such passwords apart, and a record of the login value, made before, still signs in.
+TEST(ServerSecrets, AWholePasswordRecordCountsEveryCharacter) {
+    std::string password;
+    for (int i = 0; password.empty() && i < 100000; ++i) {
+        const std::string candidate = std::to_string(i) + "-wyvern-q";
+        if (candidate.size() > 8 && net::loginPasswordField(candidate, kKeys.login).size() < 8) password = candidate;
+    }
+    ASSERT_FALSE(password.empty());
+    const std::string sameStart = password.substr(0, 8) + "-other";
+    ASSERT_TRUE(server::checkPassword(server::makePasswordRecord(password, kKeys.login),
+                                      net::loginPasswordField(sameStart, kKeys.login)));  // the login value's limit
+    const std::string whole = server::makeWholePasswordRecord(password);
+    EXPECT_EQ(whole.find(password), std::string::npos);
+    EXPECT_TRUE(server::checkWholePassword(whole, password, kKeys.login));
+    EXPECT_FALSE(server::checkWholePassword(whole, sameStart, kKeys.login));
+    const std::string earlier = server::makePasswordRecord("correct horse", kKeys.login);
+    EXPECT_TRUE(server::checkWholePassword(earlier, "correct horse", kKeys.login));
+    EXPECT_FALSE(server::checkWholePassword(earlier, "wrong horse", kKeys.login));
+}
+
 TEST(ServerSecrets, KeysComeFromTheEnvironmentOrAnOwnerOnlyKeyFile) {
     unsetenv(net::kSignKeyVariable);
     unsetenv(net::kLoginKeyVariable);
