@@ -176,31 +176,39 @@ Figures measureMemory() {
 }
 
 Figures measureGrowth(int hours) {
-    Game game;
+    Game game(ServerPlace::OwnProcess);
     if (!started(game).empty()) return {};
     engine::Director::instance().setBackend(&game.nullBackend());
     constexpr int kFramesPerMinute = 30 * 60;
     constexpr int kSampledMinutes = 10;  // the least of the last ten minutes of an hour: no passing peak
+    struct Heaps {
+        double game = 0, server = 0;
+    };
+    std::size_t warnings = 0;
     auto hourEnd = [&]() {
-        double least = 0;
+        Heaps least;
         for (int minute = 0; minute < 60; ++minute) {
             for (int i = 0; i < kFramesPerMinute; ++i) game.frame();
+            // They have been printed; kept, they would be heap that the game never held.
+            warnings += game.session().takeWarnings().size();
             if (minute >= 60 - kSampledMinutes) {
-                const double heap = liveHeapBytes();
-                least = least == 0 ? heap : std::min(least, heap);
+                const Heaps now{liveHeapBytes(), game.serverHeapBytes()};
+                least.game = least.game == 0 ? now.game : std::min(least.game, now.game);
+                least.server = least.server == 0 ? now.server : std::min(least.server, now.server);
             }
         }
         return least;
     };
-    const double first = hourEnd();
-    double last = first;
-    std::printf("heap after hour 1: %.2f MiB\n", mib(first));
+    const Heaps first = hourEnd();
+    Heaps last = first;
+    std::printf("heap after hour 1: game %.2f MiB, server %.2f MiB\n", mib(first.game), mib(first.server));
     for (int hour = 2; hour <= hours; ++hour) {
         last = hourEnd();
-        std::printf("heap after hour %d: %.2f MiB\n", hour, mib(last));
+        std::printf("heap after hour %d: game %.2f MiB, server %.2f MiB\n", hour, mib(last.game), mib(last.server));
         std::fflush(stdout);
     }
-    return {{"growth_mib", mib(last - first)}};
+    if (warnings > 0) std::printf("growth: %zu warnings logged\n", warnings);
+    return {{"growth_mib", mib(last.game - first.game)}, {"server_growth_mib", mib(last.server - first.server)}};
 }
 
 }  // namespace bench

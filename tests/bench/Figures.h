@@ -15,7 +15,8 @@ Figures measureFrames();
 Figures measureOpening(int onlyTag = -1);  // -1: every screen
 // memory: the peak resident memory once every screen has been opened.
 Figures measureMemory();
-// growth: the live heap at the end of the eighth hour of idle battle, less that at the end of the first.
+// growth_mib: the game's live heap at the end of the eighth hour of idle battle, less that at the end of the first;
+// server_growth_mib: the same for the stand-in server, which runs in a process of its own for this phase.
 Figures measureGrowth(int hours);
 // launch: process start to the first frame, the game over a bare process that initialises the same libraries.
 Figures measureLaunch(const std::string& program);
@@ -23,5 +24,7 @@ Figures measureLaunch(const std::string& program);
 // The two children that measureLaunch starts.
 int launchGameChild(const std::string& dataFolder, int reportFd);
 int launchBareChild(int reportFd);
+// The stand-in server's process that measureGrowth starts: it answers on `channel` until told to quit.
+int serverChild(const std::string& dataFolder, int channel);
 
 }  // namespace bench

@@ -1,5 +1,7 @@
 #include "bench/Game.h"
 
+#include "bench/ServerProcess.h"
+
 #include "desktop/LocalServer.h"
 #include "desktop/Options.h"
 #include "desktop/Platform.h"
@@ -38,12 +40,14 @@ void fillBag(server::Database& db, const server::items::RoleRow& prepared, serve
 
 }  // namespace
 
+void addBenchPresets() { server::items::setPresetHook("bench-full-bag", fillBag); }
+
 std::filesystem::path packageFolder() {
     if (const char* named = std::getenv("VODRA_PACKAGE")) return named;
     return desktop::packageBesideProgram();
 }
 
-Game::Game() {
+Game::Game(ServerPlace place) : place_(place) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vodra-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) folder_ = pattern;
 }
@@ -52,6 +56,7 @@ Game::~Game() {
     platform_.reset();
     session_.reset();
     server_.reset();
+    serverProcess_.reset();
     std::error_code ignored;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
@@ -61,35 +66,57 @@ std::string Game::start() {
     ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
     auto keys = desktop::localKeys(folder_);
     if (!keys) return "no keys";
+    int port = 0;
+    if (place_ == ServerPlace::OwnProcess) {
+        serverProcess_ = std::make_unique<ServerProcess>();
+        if (!serverProcess_->start("/proc/self/exe", folder_)) return "the stand-in server's process did not start";
+        port = serverProcess_->port();
+        // As the server beside the game would have pointed the game at it.
+        desktop::useKeyFile(folder_ / desktop::kKeyFileName);
+        ::setenv(desktop::kServiceHostVariable, desktop::LocalServer::address(port).c_str(), 1);
+        link_.prepareElsewhere = [this](const drive::RoleOrder& order) { return serverProcess_->prepareRole(order); };
+    }
     // VODRA_BENCH_SHOTS names a folder for a picture of each measured scene, to see what was measured.
     const char* shots = std::getenv("VODRA_BENCH_SHOTS");
     session_ = std::make_unique<drive::Session>(
         drive::SessionOptions{folder_, packageFolder(), shots ? shots : folder_, {480, 850}});
     if (!session_->ready()) return "no software renderer";
     real_ = engine::Director::instance().backend();
-    server_ = std::make_unique<desktop::LocalServer>();
-    if (!server_->start(folder_, *keys)) return "the stand-in server did not start";
-    platform_ = std::make_unique<desktop::Platform>(desktop::PlatformSettings{
-        folder_, {}, desktop::LocalServer::address(server_->port()), {keys->sign, keys->login}});
+    if (place_ == ServerPlace::ThisProcess) {
+        server_ = std::make_unique<desktop::LocalServer>();
+        if (!server_->start(folder_, *keys)) return "the stand-in server did not start";
+        port = server_->port();
+        addBenchPresets();
+        link_.server = server_->standIn();
+    }
+    platform_ = std::make_unique<desktop::Platform>(
+        desktop::PlatformSettings{folder_, {}, desktop::LocalServer::address(port), {keys->sign, keys->login}});
     session_->setAppFactory([] {
         auto app = platform_callbacks::createApplication();
         role_names::seed(kNameSeed);
         return app;
     });
-    drive::connectServer(*session_, server_->standIn());
-    server::items::setPresetHook("bench-full-bag", fillBag);
-    link_.server = server_->standIn();
+    drive::connectServer(*session_, link_.server);
     return drive::startWithRole(*session_, link_, "veteran", /*keepGreeting=*/false);
 }
 
 server::StandInServer& Game::server() { return *server_->standIn(); }
+
+double Game::serverHeapBytes() { return serverProcess_ ? serverProcess_->liveHeapBytes() : 0; }
+
+void Game::advanceServerClock() {
+    if (serverProcess_)
+        serverProcess_->advanceClock(1);
+    else
+        server().clock().advance(1);
+}
 
 void Game::frame() {
     drive::waitForReplies();
     engine::Director::instance().tick(drive::Session::kFrameSeconds);
     if (++framesThisSecond_ == 30) {
         framesThisSecond_ = 0;
-        server().clock().advance(1);
+        advanceServerClock();
     }
 }
 
@@ -100,7 +127,7 @@ double Game::timedFrame() {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (++framesThisSecond_ == 30) {
         framesThisSecond_ = 0;
-        server().clock().advance(1);
+        advanceServerClock();
     }
     return seconds;
 }

@@ -20,6 +20,8 @@ class Platform;
 
 namespace bench {
 
+class ServerProcess;
+
 // Takes every texture and triangle and fills no pixel.
 class NullBackend final : public engine::Backend {
 public:
@@ -45,11 +47,16 @@ private:
 
 // Pieces added to a prepared veteran's equipment bag, so that it holds this many.
 inline constexpr int kFullBag = 200;
+// Has the stand-in server of this process fill the prepared veteran's bag to kFullBag.
+void addBenchPresets();
+
+// Where the stand-in server runs: beside the game, or in a process of its own whose heap is not the game's.
+enum class ServerPlace { ThisProcess, OwnProcess };
 
 class Game {
 public:
     // A scratch folder for the game's files, removed with the object.
-    Game();
+    explicit Game(ServerPlace place = ServerPlace::ThisProcess);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -58,7 +65,10 @@ public:
     std::string start();
 
     drive::Session& session() { return *session_; }
+    // The server beside the game; only where it runs in this process.
     server::StandInServer& server();
+    // The live heap of the server's own process; 0 where it runs in this one.
+    double serverHeapBytes();
     engine::Backend& realBackend() { return *real_; }
     NullBackend& nullBackend() { return null_; }
 
@@ -72,9 +82,13 @@ public:
     void closeScreensOpenedSince(const std::set<int>& before);
 
 private:
+    void advanceServerClock();
+
+    ServerPlace place_;
     std::filesystem::path folder_;
     std::unique_ptr<drive::Session> session_;
     std::unique_ptr<desktop::LocalServer> server_;
+    std::unique_ptr<ServerProcess> serverProcess_;
     std::unique_ptr<desktop::Platform> platform_;
     drive::GameLink link_;
     engine::Backend* real_ = nullptr;

@@ -2,6 +2,7 @@
 // ending with one line "name value" for each figure. A benchmark: it is never run as a test.
 #include "bench/Figures.h"
 #include "bench/Floor.h"
+#include "bench/ServerProcess.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -18,8 +19,8 @@ namespace {
 
 constexpr int kFloorFrames = 600;
 constexpr int kHours = 8;
-constexpr const char* kFigureOrder[] = {"frame_own", "frame_total", "open_slowest",
-                                        "launch",    "memory_mib",  "growth_mib"};
+constexpr const char* kFigureOrder[] = {"frame_own",  "frame_total", "open_slowest",     "launch",
+                                        "memory_mib", "growth_mib",  "server_growth_mib"};
 
 // Runs one phase in a child process of its own and reads back its figures.
 bench::Figures inChild(const std::function<bench::Figures()>& phase) {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         if (argc >= 5 && std::string_view(argv[3]) == "--data") return bench::launchGameChild(argv[4], 3);
         return 2;
     }
+    if (argc >= 3 && std::string_view(argv[1]) == "--server-child") return bench::serverChild(argv[2], bench::kChildFd);
     // Without a sound card the dummy device still plays, for the game and the bare process alike.
     ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
     // --only NAME measures one phase (frames, open, memory, growth, launch); --screen TAG opens only that screen, more

@@ -133,26 +133,32 @@ void waitForReplies() {
     }
 }
 
-std::string prepareRole(GameLink& link, const std::string& presetName, const std::string& name) {
-    const auto preset = presetNamed(presetName);
-    if (!preset) return fmt::format("no prepared role {}", presetName);
-    const int serial = SeverList::getInstance()->getCurSer().serverId;
-    if (!SeverList::getInstance()->get_server(serial)) return "no server has been chosen";
-    const _PlatformLogin& platform = login::getInstance()->platformLogin();
+std::string prepareRoleOn(server::StandInServer& host, const RoleOrder& order) {
+    const auto preset = presetNamed(order.preset);
+    if (!preset) return fmt::format("no prepared role {}", order.preset);
     std::string error;
-    link.server->transact([&](server::Database& db) {
-        const auto account = server::shell::checkTicket(db, platform.RetailUser, platform.Token);
+    host.transact([&](server::Database& db) {
+        const auto account = server::shell::checkTicket(db, order.user, order.token);
         if (!account) {
             error = fmt::format("the platform has signed in no account that the server knows ({})",
-                                platform.RetailUser.empty() ? "none" : platform.RetailUser);
+                                order.user.empty() ? "none" : order.user);
             return;
         }
-        const std::int64_t uid = server::shell::enterServer(db, *account, serial, link.server->clock().now());
-        server::items::prepareRole(db, uid, *preset, name, kProfession, kSex);
+        const std::int64_t uid = server::shell::enterServer(db, *account, order.serial, host.clock().now());
+        server::items::prepareRole(db, uid, *preset, order.name, kProfession, kSex);
         // Like a role made at role creation, a fresh one finds the welcome letter.
         if (*preset == server::items::RolePreset::Fresh) server::shell::postWelcome(db, uid);
     });
     return error;
+}
+
+std::string prepareRole(GameLink& link, const std::string& presetName, const std::string& name) {
+    if (!presetNamed(presetName)) return fmt::format("no prepared role {}", presetName);
+    const int serial = SeverList::getInstance()->getCurSer().serverId;
+    if (!SeverList::getInstance()->get_server(serial)) return "no server has been chosen";
+    const _PlatformLogin& platform = login::getInstance()->platformLogin();
+    const RoleOrder order{platform.RetailUser, platform.Token, serial, presetName, name};
+    return link.prepareElsewhere ? link.prepareElsewhere(order) : prepareRoleOn(*link.server, order);
 }
 
 std::string setHero(Session& session, GameLink& link, const Step& step) {
@@ -240,7 +246,7 @@ std::string enterWorldAgain(Session& session) {
 }
 
 std::string startWithRole(Session& session, GameLink& link, const std::string& preset, bool keepGreeting) {
-    if (!link.server) return "start with a role needs the stand-in server";
+    if (!link.server && !link.prepareElsewhere) return "start with a role needs the stand-in server";
     if (session.launched()) return "the game has started already";
     if (!session.launch()) return "the game did not start";
     const auto signedIn = [] {

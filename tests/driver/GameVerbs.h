@@ -4,6 +4,7 @@
 #include "driver/Script.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -15,11 +16,25 @@ namespace drive {
 
 class Session;
 
+// A role to prepare on the server: the account that the platform signed in, the chosen server, the preset and name.
+struct RoleOrder {
+    std::string user;
+    std::string token;
+    int serial = 0;
+    std::string preset;  // fresh or veteran
+    std::string name;
+};
+
+// Prepares the ordered role on that server; empty, or why not.
+std::string prepareRoleOn(server::StandInServer& host, const RoleOrder& order);
+
 // What expect-request has matched of the server's log. The expect-request steps of one frame look at the same
 // requests, in any order, since requests sent together may be answered in any order; a later frame looks only at
 // what came after the last request matched.
 struct GameLink {
     server::StandInServer* server = nullptr;
+    // Set where the server runs in a process of its own: it prepares the role there in place of `server`.
+    std::function<std::string(const RoleOrder&)> prepareElsewhere;
     std::uint64_t floor = 0;    // the log up to here is behind the journey
     std::uint64_t matched = 0;  // the newest request matched
     std::set<std::uint64_t> used;
