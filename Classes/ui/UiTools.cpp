@@ -20,20 +20,24 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace {
 
-// The frames handed out, so that the screens that showed them can let them go.
-std::vector<std::string>& iconFrames() {
-    static std::vector<std::string> names;
+// The frames handed out, so that the screens that showed them can let them go. Each name is kept once: the status
+// bar asks for the hero's head after every battle, and a list of every request would grow while the game runs.
+using FrameNames = std::set<std::string, std::less<>>;
+
+FrameNames& iconFrames() {
+    static FrameNames names;
     return names;
 }
-std::vector<std::string>& headFrames() {
-    static std::vector<std::string> names;
+FrameNames& headFrames() {
+    static FrameNames names;
     return names;
 }
 
-void forget(std::vector<std::string>& names) {
+void forget(FrameNames& names) {
     for (const std::string& name : names) engine::FrameCache::instance().remove(name);
     names.clear();
 }
@@ -58,7 +62,7 @@ engine::SpriteFrame* GetFrameByName(const std::string& name, const std::string& 
 }
 
 engine::SpriteFrame* getIconFrameByName(const std::string& name) {
-    iconFrames().push_back(name);
+    iconFrames().insert(name);
     return GetFrameByName(name, "ICON");
 }
 
@@ -88,14 +92,18 @@ engine::ActionRef createAnimaEx(const std::string& base, const std::string& pref
 
 void clearIconFrames() { forget(iconFrames()); }
 
+std::size_t rememberedIconFrames() { return iconFrames().size(); }
+
 engine::SpriteFrame* getRoleIcon(RoleType role, SEX sex, int careerType, int kind) {
     std::string name = fmt::format("{}/rs{}{}{}", kind == 2 ? "Y" : "F", role, careerType, sex + 1);
-    headFrames().push_back(name);
+    headFrames().insert(name);
     if (engine::SpriteFrame* frame = UiTools::GetFrameByName(name, "Head")) return frame;
     return UiTools::GetFrameByName(kFallbackHead, "Head");
 }
 
 void clearRoleIcon() { forget(headFrames()); }
+
+std::size_t rememberedHeadFrames() { return headFrames().size(); }
 
 // ---- nodes, buttons and touches
 

@@ -215,6 +215,9 @@ void clearIconFrames();
 // head "F/rs101" when that one is missing. clearRoleIcon() drops every head handed out so far.
 engine::SpriteFrame* getRoleIcon(RoleType role, SEX sex, int careerType, int kind);
 void clearRoleIcon();
+// The names that clearIconFrames() and clearRoleIcon() would drop now: each once, however often it was asked for.
+std::size_t rememberedIconFrames();
+std::size_t rememberedHeadFrames();
 
 // ---- nodes, buttons and touches
 

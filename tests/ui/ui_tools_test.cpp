@@ -70,6 +70,29 @@ TEST_F(Tools, IconsAndHeadsAreRememberedUntilCleared) {
     EXPECT_EQ(engine::FrameCache::instance().get("F/rs232"), nullptr);
 }
 
+// The status bar asks for the hero's head after every battle and the battle screen for each prize's icon, for as
+// long as the game runs: a name asked for again is not remembered again.
+TEST_F(Tools, AFrameAskedForOverAndOverIsRememberedOnce) {
+    clearIconFrames();
+    clearRoleIcon();
+    engine::FrameCache::instance().add("probe_icon", someFrame());
+    for (int battle = 0; battle < 500; ++battle) {
+        ASSERT_NE(getRoleIcon(2, 1, 3, 0), nullptr);
+        ASSERT_NE(UiTools::getIconFrameByName("probe_icon"), nullptr);
+    }
+    getRoleIcon(2, 0, 3, 0);
+    EXPECT_EQ(rememberedHeadFrames(), 2u);
+    EXPECT_EQ(rememberedIconFrames(), 1u);
+
+    clearRoleIcon();
+    clearIconFrames();
+    EXPECT_EQ(rememberedHeadFrames(), 0u);
+    EXPECT_EQ(rememberedIconFrames(), 0u);
+    EXPECT_EQ(engine::FrameCache::instance().get("F/rs232"), nullptr);
+    EXPECT_EQ(engine::FrameCache::instance().get("F/rs231"), nullptr);
+    EXPECT_EQ(engine::FrameCache::instance().get("probe_icon"), nullptr);
+}
+
 TEST_F(Tools, AnimationsRunUntilAFrameIsMissing) {
     engine::ActionRef tap =
         UiTools::createAnima("Art/UI/ccbResources/guidepoint.plist", "", "guide_point/", 1, 0, 0.1f);
