@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -116,15 +118,16 @@ std::pair<double, double> glyphTip(const Values& values, double size) {
     const unsigned char* data = cairo_image_surface_get_data(probe.get());
     const int width = cairo_image_surface_get_width(probe.get()), height = cairo_image_surface_get_height(probe.get());
     const int stride = cairo_image_surface_get_stride(probe.get());
-    constexpr unsigned char kInk = 128;            // alpha of a pixel that counts as ink
+    constexpr std::uint32_t kInk = 128;            // alpha of a pixel that counts as ink
     const int tipRows = std::max(1, height / 50);  // the tip: the few rows below the topmost ink
     int top = -1;
     double sumX = 0;
     int count = 0;
     for (int y = 0; y < height && (top < 0 || y < top + tipRows); ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned char alpha = data[y * stride + x * 4 + 3];  // ARGB32 in native order: alpha is the top byte
-            if (alpha < kInk) continue;
+            std::uint32_t pixel = 0;  // ARGB32 in the machine's order: alpha is the top byte
+            std::memcpy(&pixel, data + y * stride + x * 4, sizeof pixel);
+            if ((pixel >> 24) < kInk) continue;
             if (top < 0) top = y;
             sumX += x + 0.5;
             ++count;

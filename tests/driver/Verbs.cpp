@@ -97,7 +97,7 @@ std::string onTheScreen(const Session& session) {
     return list;
 }
 
-// The ring that the tutorial's hand draws where its finger touches, in the colour of the hand art's ring.
+// The ring that the tutorial's hand draws where its finger touches, in its colour of assets/art/ui/guide.art.
 constexpr uint8_t kRingColour[3] = {0xff, 0xe9, 0xa0};
 constexpr int kRingTolerance = 28;  // per channel: the ring's faded and smoothed edges
 constexpr uint8_t kRingLeastAlpha = 16;
