@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace pack {
 
@@ -104,6 +107,35 @@ void paintGlyph(cairo_t* cr, const Values& values, double x, double y, double si
 }
 
 Image single(Surface picture) { return {"", std::move(picture)}; }
+
+// Where the topmost ink of the glyph lies, from the centre it is drawn on, in points: the tip of a pointing finger.
+// The centre itself for a glyph that leaves no ink.
+std::pair<double, double> glyphTip(const Values& values, double size) {
+    const double side = 2 * size + 4, centre = side / 2;
+    Surface probe = makeSurface(side, side);
+    paintGlyph(drawOn(probe.get()).get(), values, centre, centre, size);
+    cairo_surface_flush(probe.get());
+    const unsigned char* data = cairo_image_surface_get_data(probe.get());
+    const int width = cairo_image_surface_get_width(probe.get()), height = cairo_image_surface_get_height(probe.get());
+    const int stride = cairo_image_surface_get_stride(probe.get());
+    constexpr std::uint32_t kInk = 128;            // alpha of a pixel that counts as ink
+    const int tipRows = std::max(1, height / 50);  // the tip: the few rows below the topmost ink
+    int top = -1;
+    double sumX = 0;
+    int count = 0;
+    for (int y = 0; y < height && (top < 0 || y < top + tipRows); ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel = 0;  // ARGB32 in the machine's order: alpha is the top byte
+            std::memcpy(&pixel, data + y * stride + x * 4, sizeof pixel);
+            if ((pixel >> 24) < kInk) continue;
+            if (top < 0) top = y;
+            sumX += x + 0.5;
+            ++count;
+        }
+    }
+    if (count == 0) return {0, 0};
+    return {sumX / count / kPixelsPerPoint - centre, double(top) / kPixelsPerPoint - centre};
+}
 
 // A rounded night-blue panel with an edge and, optionally, a gold frame inside it. Stretched as a nine-slice.
 std::vector<Image> paintPanel(const Values& v) {
@@ -511,13 +543,18 @@ void paintEffectFrame(cairo_t* cr, const Values& v, double t, double w, double h
             setColour(cr, withAlpha(colour2, 0.4 + 0.6 * twinkle));
             cairo_fill(cr);
         }
-    } else if (style == "tap") {  // loops: a pointing glyph that presses, with a ring where it touches
+    } else if (style == "tap") {
+        // Loops: a pointing glyph whose tip presses on the touch point, and a ring that widens from that point. The
+        // touch point is given as a sprite's anchor (from the lower left), so that the sprite stands it on its target.
+        const double tx = w * v.number("touchX"), ty = h * (1 - v.number("touchY"));
         const double press = 0.5 - 0.5 * std::cos(2 * kPi * t);
-        cairo_arc(cr, cx, cy - half * 0.5, half * (0.15 + 0.3 * t), 0, 2 * kPi);
-        setColour(cr, withAlpha(colour, 0.8 * (1 - t)));
+        const double size = std::min(w, h) * 0.48;
+        const auto [tipX, tipY] = glyphTip(v, size);
+        paintGlyph(cr, v, tx - tipX, ty - tipY + (1 - press) * half * 0.06, size);
+        cairo_arc(cr, tx, ty, half * (0.15 + 0.3 * t), 0, 2 * kPi);
+        setColour(cr, withAlpha(colour, 0.9 * (1 - t) + 0.1));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        paintGlyph(cr, v, cx, cy + half * 0.15 - press * half * 0.15, half * 1.2);
     }
 }
 
@@ -631,7 +668,9 @@ const std::vector<Kind>& kinds() {
                     {"frames", Type::Number, "8"},
                     {"style", Type::Text, ""},
                     {"colour", Type::Colour, "ffd070"},
-                    {"colour2", Type::Colour, "ffffff"}}),
+                    {"colour2", Type::Colour, "ffffff"},
+                    {"touchX", Type::Number, "0.5"},
+                    {"touchY", Type::Number, "0.5"}}),
          paintEffect},
         {"hero",
          {{"size", Type::Size, ""},
@@ -762,6 +801,12 @@ bool readValues(const Kind& kind, const Recipe& recipe, Values& values, Diagnost
     if (values.has("rank") && values.number("rank") > 4) {
         diag.error(recipe.place, "a hero's rank is 0 to 4");
         ok = false;
+    }
+    for (const char* key : {"touchX", "touchY"}) {
+        if (values.has(key) && values.number(key) > 1) {
+            diag.error(recipe.place, "{} is a fraction of the frame, 0 to 1", key);
+            ok = false;
+        }
     }
     if (values.has("frames") && (values.number("frames") < 1 || values.number("frames") > 99)) {
         diag.error(recipe.place, "an effect has 1 to 99 frames");

@@ -56,7 +56,8 @@ constexpr int kMedalBonus[kMedalCount] = {30, 40, 30, 20};
 
 constexpr int kMenuPriority = -1;
 constexpr int kLayerPriority = 0;
-constexpr float kLogMargin = 3, kLogSpacing = 6, kLogInset = 8;
+constexpr float kLogMargin = 3, kLogInset = 8;
+constexpr short kLogSpacing = 6;
 constexpr int kFrontZ = 2, kBannerZ = 3, kFlashZ = 100;
 constexpr float kBannerScale = 1.2f, kBannerGrow = 0.14f, kBannerStay = 0.56f;
 constexpr float kOrnamentLow = 0.9f, kOrnamentDown = 0.7f, kOrnamentUp = 0.8f;
@@ -264,10 +265,11 @@ void FightingUiLayer::onLoaded() {
     onSelector("onCombatStatisticsBtn", &FightingUiLayer::onCombatStatisticsBtn);
 
     if (engine::Node* box = child(kLogBox)) {
-        logLabel_ = engine::make<HtmlLabel>();
+        auto log = engine::make<HtmlLabel>();
+        log->setDefaultSpacing(kLogSpacing);
+        logLabel_ = log;
         logLabel_->setPreferredSize({box->contentSize().width - kLogInset, box->contentSize().height});
         logLabel_->setInnerMargin(kLogMargin);
-        logLabel_->setLineSpacing(kLogSpacing);
         logLabel_->setAnchorPoint({0, 0});
         logLabel_->setPosition(kLogInset / 2, 0);
         // A long log keeps its newest lines at the bottom of the page; the older ones are cut at its top edge

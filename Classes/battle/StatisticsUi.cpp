@@ -204,8 +204,9 @@ engine::Ref<engine::Node> FightingMsgBoxUi::openUi() {
                                                 {{"BossNumUi", zunoLoader<FightingMsgBoxUiLayer>::loader()}}, sheets());
 }
 
+// The box's type is its layer's (which title it shows); the screen's own stays 0, so a tutorial step always
+// closes the box.
 void FightingMsgBoxUi::setType(int type) {
-    UiInterface::setType(type);
     if (FightingMsgBoxUiLayer* l = boxLayer()) l->setType(type);
 }
 void FightingMsgBoxUi::setEna(bool enabled) {

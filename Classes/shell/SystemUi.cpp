@@ -282,10 +282,12 @@ void systemUiLayer::onFriendBtn(engine::Node*) {
 }
 
 void systemUiLayer::onMallBtn(engine::Node*) {
-    if (UiMger::getInstance().isopenui(kTagMallUi)) return;
-    openUI(kTagMallUi);
-    BackpackMager::getInstance()->sendGetMallArr();
-    playTab(kHomeMusic);
+    // An open mall is neither asked again nor played again; only the tutorial's hand-off below still runs.
+    if (!UiMger::getInstance().isopenui(kTagMallUi)) {
+        openUI(kTagMallUi);
+        BackpackMager::getInstance()->sendGetMallArr();
+        playTab(kHomeMusic);
+    }
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() == kGuideMallBtn) guide->show(MallUi::getCardBtnPos(), kGuideCardDraw);
 }

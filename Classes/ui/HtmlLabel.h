@@ -49,6 +49,8 @@ public:
     int getVerticalAlignment() const { return 2; }
     void setFontSize(float size);
     int getFontSize() const { return fontSize_; }
+    // The points between its lines, for the text shown and every text to come.
+    void setDefaultSpacing(short spacing) { setLineSpacing(spacing); }
     void setDimensions(engine::Size size);
     engine::Size getDimensions() const { return preferredSize(); }
     void setFontFamily(std::string family) { family_ = std::move(family); }

@@ -22,7 +22,6 @@ constexpr int kNameSize = 16, kDescriptionSize = 14;
 const std::string kNameColour = "b65e2c";
 const std::string kFirstDescriptionColour = "7070c5";
 const std::string kSecondDescriptionColour = "b7a97b";
-constexpr const char* kLineBreak = "<br/>";
 
 ItemTipUiLayer* openLayer() { return UiMger::getInstance().getUiNode<ItemTipUiLayer>(kTagItemTipUi); }
 
@@ -117,9 +116,9 @@ void ItemTipUiLayer::setItem(unsigned catalogueId, EquipQuality quality) {
         icon->setQuality(quality);
     }
     itemTypeData row = BackpackMager::getInstance()->getItemTypeDate(catalogueId);
-    // The catalogue's texts are the game's own; each run is a line of its own.
-    std::string markup = UiTools::getHLStr(row.name, kNameSize, kNameColour) + kLineBreak +
-                         UiTools::getHLStr(row.desc1, kDescriptionSize, kFirstDescriptionColour) + kLineBreak +
+    // The catalogue's texts are the game's own; the three runs follow one another.
+    std::string markup = UiTools::getHLStr(row.name, kNameSize, kNameColour) +
+                         UiTools::getHLStr(row.desc1, kDescriptionSize, kFirstDescriptionColour) +
                          UiTools::getHLStr(row.desc2, kDescriptionSize, kSecondDescriptionColour);
     if (body_) body_->setMarkup(markup);
 }

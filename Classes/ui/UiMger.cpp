@@ -89,6 +89,7 @@
 #include "ui/ItemTipUi.h"
 #include "ui/MsgBoxEx.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/NewPlayerGuide.h"
 #include "ui/RefreshUi.h"
 #include "ui/UiResourceMgr.h"
 
@@ -294,6 +295,12 @@ void UiMger::closeui(int tag) {
     } else if (layer) {
         layer->setPosition(kParkedX, layer->position().y);
     }
+    if (tag == kTagFightingUi) {
+        // Leaving the battle tab: the chat strip belongs to it, and the steps that point at its map button end.
+        if (isopenui(kTagChatUi)) FightingUi::showChatUi(false);
+        NewPlayerGuide* guide = NewPlayerGuide::getInstance();
+        if (guide->getType() == kGuideMapBtn || guide->getType() == kGuideMapBtn2) guide->hide();
+    }
 }
 
 void UiMger::closeArrUi() {
@@ -317,8 +324,14 @@ void UiMger::closeTGuideUi() {
     std::set<int> tags = open_;
     for (auto tag = tags.rbegin(); tag != tags.rend(); ++tag) {
         UiInterface* ui = getUI(*tag);
-        // The chat stays open: the battle screen hides it instead (it is not registered before that screen is).
-        if (ui && ui->getType() != kTypeKeptForTutorial && *tag != kTagChatUi) closeui(*tag);
+        if (ui && ui->getType() != kTypeKeptForTutorial) {
+            // The chat goes the way the battle screen hides it, so that its strip gives the buttons back.
+            if (*tag == kTagChatUi) {
+                FightingUi::showChatUi(false);
+            } else {
+                closeui(*tag);
+            }
+        }
         MsgBoxUiMger::getInstance()->closeArrUi();
     }
 }

@@ -6,6 +6,7 @@
 #include "shell/ClientUpdata.h"
 
 #include "desktop/Screenshot.h"
+#include "engine/render/Texture.h"
 #include "engine/res/Files.h"
 #include "engine/scene/Sprite.h"
 #include "foundation/OpkArchive.h"
@@ -29,7 +30,9 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace drive {
 namespace {
@@ -92,6 +95,49 @@ std::string onTheScreen(const Session& session) {
     for (size_t i = 0; i < texts.size() && i < kTextsInAFailure; ++i) list += fmt::format(" \"{}\"", texts[i].text);
     if (texts.size() > kTextsInAFailure) list += fmt::format(" and {} more", texts.size() - kTextsInAFailure);
     return list;
+}
+
+// The ring that the tutorial's hand draws where its finger touches, in its colour of assets/art/ui/guide.art.
+constexpr uint8_t kRingColour[3] = {0xff, 0xe9, 0xa0};
+constexpr int kRingTolerance = 28;  // per channel: the ring's faded and smoothed edges
+constexpr uint8_t kRingLeastAlpha = 16;
+
+// The centre of that ring in world points: the mean of the hand's pixels in the ring's colour, placed as the sprite
+// draws its frame. Null when the hand's picture shows no ring.
+std::optional<engine::Vec2> ringCentre(const engine::Sprite& hand) {
+    const engine::SpriteFrame* frame = hand.frame();
+    engine::Texture* texture = frame ? frame->texture() : nullptr;
+    if (!texture || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0) return std::nullopt;
+    const std::vector<uint8_t>& rgba = texture->pixels();
+    const int held = texture->heldWidth(), heldRows = texture->heldHeight();
+    if (rgba.size() < std::size_t(held) * std::size_t(heldRows) * 4) return std::nullopt;
+    const float toHeldX = float(held) / float(texture->pixelWidth());
+    const float toHeldY = float(heldRows) / float(texture->pixelHeight());
+    const engine::Rect area = frame->rect();  // in the picture's pixels, y down
+    const int x0 = std::max(0, int(area.minX() * toHeldX)), x1 = std::min(held, int(area.maxX() * toHeldX + 0.5f));
+    const int y0 = std::max(0, int(area.minY() * toHeldY)), y1 = std::min(heldRows, int(area.maxY() * toHeldY + 0.5f));
+    double sumX = 0, sumY = 0;
+    long count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* pixel = &rgba[(std::size_t(y) * std::size_t(held) + std::size_t(x)) * 4];
+            if (pixel[3] < kRingLeastAlpha) continue;
+            bool ring = true;
+            for (int c = 0; c < 3; ++c) ring = ring && std::abs(int(pixel[c]) - int(kRingColour[c])) <= kRingTolerance;
+            if (!ring) continue;
+            sumX += x + 0.5;
+            sumY += y + 0.5;
+            ++count;
+        }
+    }
+    if (count == 0 || area.size.width <= 0 || area.size.height <= 0) return std::nullopt;
+    // The fraction of the frame, from its top left, then the point of the node that the sprite draws it on.
+    float fx = (float(sumX / double(count)) / toHeldX - area.minX()) / area.size.width;
+    float fy = (float(sumY / double(count)) / toHeldY - area.minY()) / area.size.height;
+    if (hand.isFlipX()) fx = 1 - fx;
+    if (hand.isFlipY()) fy = 1 - fy;
+    const engine::Rect drawn = hand.drawnRect();
+    return hand.convertToWorldSpace({drawn.minX() + fx * drawn.size.width, drawn.maxY() - fy * drawn.size.height});
 }
 
 }  // namespace
@@ -292,7 +338,8 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                             if (guide->getType() != std::stoi(s.args[0])) return "the tutorial is switched off";
                             return {};
                         }});
-    // A tap at the centre of the tutorial's hole, where its hand points (of three holes: the first, second or third).
+    // A tap at the centre of the ring that the tutorial's hand draws, where a player taps (of three holes: the
+    // first, second or third hand); the ring must stand in its hole.
     verbs.add("tap-hand", {"tap-hand [1|2|3]",
                            [](const Step& s) {
                                return firstOf(words(s, 0, 1), oneOf(s, {"1", "2", "3"}, "hole"));
@@ -303,7 +350,17 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                                const int hole = s.args.empty() ? 0 : std::stoi(s.args[0]) - 1;
                                engine::Sprite* hand = overlay->hand(hole);
                                if (!hand->isVisible()) return fmt::format("hand {} is hidden", hole + 1);
-                               session.tap(overlay->convertToWorldSpace(hand->position()));
+                               const std::optional<engine::Vec2> ring = ringCentre(*hand);
+                               if (!ring) return fmt::format("hand {} shows no ring", hole + 1);
+                               // Where the player taps: the ring must stand in the hole, or the tap is lost.
+                               const engine::Vec2 inOverlay = overlay->convertToNodeSpace(*ring);
+                               const bool inHole = hole == 0   ? overlay->is_rectPos(inOverlay)
+                                                   : hole == 1 ? overlay->is_rectPos2(inOverlay)
+                                                               : overlay->is_rectPos3(inOverlay);
+                               if (!inHole)
+                                   return fmt::format("the ring of hand {} stands at {:.0f},{:.0f}, outside its hole",
+                                                      hole + 1, ring->x, ring->y);
+                               session.tap(*ring);
                                return {};
                            }});
     verbs.add("expect-step", {"expect-step STEP|none",

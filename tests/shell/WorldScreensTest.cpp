@@ -4,12 +4,17 @@
 #include "support/Nodes.h"
 #include "support/PlatformStub.h"
 
+#include "battle/FightingUi.h"
+#include "battle/StatisticsUi.h"
 #include "foundation/AudioPlayer.h"
 #include "items/CountMgr.h"
 #include "net/HttpUrl.h"
+#include "shell/ClientUpdata.h"
 #include "shell/MainUi.h"
 #include "shell/RoleUi.h"
 #include "shell/SystemUi.h"
+#include "shop/mall/MallUi.h"
+#include "ui/GuideNode.h"
 #include "ui/NewPlayerGuide.h"
 #include "ui/UiMger.h"
 #include "ui/myScrollView.h"
@@ -306,6 +311,78 @@ TEST_F(WorldScreens, DraggingTheCarouselSelectsTheNextGateAndOpensNothing) {
     EXPECT_EQ(carousel().current(), 2);
     EXPECT_EQ(UiMger::getInstance().getUi<roleUi>(kTagRoleUi)->selectedGate(), 2);
     EXPECT_EQ(systemUi::getCurUI(), kTagRoleUi);
+}
+
+// Leaving the battle tab takes along its chat and the tutorial's pointers at its map button; a tutorial step that
+// clears the way hides the chat the same way, so that the battle screen's buttons come back.
+TEST_F(WorldScreens, TheChatAndTheMapButtonsStepsGoWithTheBattleTab) {
+    enterWorld();
+    UiMger& screens = UiMger::getInstance();
+    NewPlayerGuide& guide = *NewPlayerGuide::getInstance();
+    const auto buttonBarX = [] {
+        return must(must(UiMger::getInstance().getUInode(kTagFightingUi), "battle screen").getChildByTag(7), "buttons")
+            .position()
+            .x;
+    };
+    for (int step : {kGuideMapBtn, kGuideMapBtn2, kGuideMapItem1}) {
+        tapTab(kBattleTab);
+        FightingUi::showChatUi(true);
+        ASSERT_TRUE(screens.isopenui(kTagChatUi)) << step;
+        EXPECT_GT(buttonBarX(), 0) << step;
+        guide.show({{100, 100}, {60, 40}}, step);
+        screens.OpenUiToMianUi(kTagBackpackUi);  // as a tab does: the overlay takes the taps beside its hole
+        EXPECT_FALSE(screens.isopenui(kTagChatUi)) << step;
+        EXPECT_EQ(buttonBarX(), 0) << step;
+        const bool ends = step != kGuideMapItem1;
+        EXPECT_EQ(guide.getType(), ends ? kGuideNone : step) << step;
+        EXPECT_EQ(guide.overlay()->parent() == nullptr, ends) << step;
+        guide.hide();
+    }
+
+    tapTab(kBattleTab);
+    FightingUi::showChatUi(true);
+    clientUpdata& driver = *clientUpdata::getInstance();
+    const eSceneType before = driver.getCurScene();
+    driver.setCurScene(kSceneWorld);
+    screens.closeTGuideUi();
+    driver.setCurScene(before);
+    EXPECT_FALSE(screens.isopenui(kTagChatUi));
+    EXPECT_EQ(buttonBarX(), 0);
+    EXPECT_TRUE(screens.isopenui(kTagFightingUi));
+}
+
+// The mall tab points on from its button to the card draw also when the mall is open already.
+TEST_F(WorldScreens, TheMallTabHandsTheTutorialOnInBothBranches) {
+    enterWorld();
+    NewPlayerGuide& guide = *NewPlayerGuide::getInstance();
+    tapTab(kMallTab);
+    GameFixture::frames(2);
+    engine::Node* mall = UiMger::getInstance().getUInode(kTagMallUi);
+    ASSERT_NE(mall, nullptr);
+    ASSERT_GT(MallUi::getCardBtnPos().size.width, 0);
+    guide.setType(kGuideMallBtn);
+    tapTab(kMallTab);
+    EXPECT_EQ(guide.getType(), kGuideCardDraw);
+    EXPECT_EQ(UiMger::getInstance().getUInode(kTagMallUi), mall);  // neither closed nor built again
+    EXPECT_NE(guide.overlay()->parent(), nullptr);
+}
+
+// The boss-count box keeps the type that its opener gives it in its layer (its title); the screen's own type stays
+// 0, so a tutorial step closes it as any other dialog.
+TEST_F(WorldScreens, TheBossCountBoxClosesForATutorialStepWhateverItsType) {
+    enterWorld();
+    UiMger& screens = UiMger::getInstance();
+    screens.openui(kTagFightingMsgBoxUi);
+    UiInterface& box = must(screens.getUI(kTagFightingMsgBoxUi), "box");
+    box.setType(1);
+    EXPECT_EQ(box.getType(), 0);
+    EXPECT_EQ(must(screens.getUiNode<FightingMsgBoxUiLayer>(kTagFightingMsgBoxUi), "layer").type(), 1);
+    clientUpdata& driver = *clientUpdata::getInstance();
+    const eSceneType before = driver.getCurScene();
+    driver.setCurScene(kSceneWorld);
+    screens.closeTGuideUi();
+    driver.setCurScene(before);
+    EXPECT_FALSE(screens.isopenui(kTagFightingMsgBoxUi));
 }
 
 TEST_F(WorldScreens, TheServerTimeShowsTwoDigitMinutes) {

@@ -38,6 +38,19 @@ TEST_F(Labels, SizeIsKnownAtOnceAndSameValuesDoNotRebuild) {
     EXPECT_EQ(label->getString(), "Moonsteel Blade of the North");
 }
 
+// The default spacing stands between the lines of the text shown and of every later one, whatever else changes.
+TEST_F(Labels, TheDefaultSpacingStandsBetweenTheLinesOfEveryText) {
+    auto plain = HtmlLabel::create("Moonsteel\nBlade\nof the North", "", 16);
+    auto spaced = HtmlLabel::create("Moonsteel\nBlade", "", 16);
+    const float twoLines = spaced->contentSize().height;
+    spaced->setDefaultSpacing(6);
+    EXPECT_FLOAT_EQ(spaced->contentSize().height, twoLines + 6);  // one gap
+    spaced->setColor({255, 0, 0});
+    spaced->setString("Moonsteel\nBlade\nof the North");
+    EXPECT_FLOAT_EQ(spaced->contentSize().height, plain->contentSize().height + 2 * 6);
+    EXPECT_NE(spaced->markup().find("#ff0000"), std::string::npos);
+}
+
 TEST_F(Labels, TextFieldEditsAndSecureMode) {
     auto field = HtmlTextField::textFieldWithPlaceHolder("Name", "", 16);
     EXPECT_EQ(field->markup().find("Name") != std::string::npos, true);

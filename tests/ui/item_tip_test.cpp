@@ -257,8 +257,11 @@ TEST_F(BagTip, AnArticleOpensTheTipAndATapOutsideClosesIt) {
     tap(essence.convertToWorldSpace({}));
     ASSERT_TRUE(UiMger::getInstance().isopenui(kTagItemTipUi));
     EXPECT_EQ(theTip().catalogueId(), kForgeEssence);
-    EXPECT_EQ(shownText(theTip().body()),
-              "Forge Essence\nGlowing dust that hardens metal.\nStrengthening a piece uses it up.");
+    // The name and the two descriptions run on, each in its own size and colour.
+    EXPECT_EQ(must(theTip().body()).markup(),
+              UiTools::getHLStr("Forge Essence", 16, "b65e2c") +
+                  UiTools::getHLStr(" Glowing dust that hardens metal.", 14, "7070c5") +
+                  UiTools::getHLStr(" Strengthening a piece uses it up.", 14, "b7a97b"));
     EXPECT_NE(findText(tip(), "Article"), nullptr);
     EXPECT_EQ(button(ItemTipUiLayer::kRightButtonTag).title(engine::ControlState::Normal), "Use");
     EXPECT_EQ(button(ItemTipUiLayer::kLeftButtonTag).title(engine::ControlState::Disabled), "Sell");
@@ -350,7 +353,9 @@ TEST_F(BagTip, AClosedTipIgnoresItsSettersAndAnUnknownItemShowsNothing) {
     EXPECT_TRUE(button(ItemTipUiLayer::kRightButtonTag).isVisible());
     ItemTipUi::setItem(kNotInCatalogue, kQualityCommon);
     EXPECT_EQ(shownText(theTip().body()), "");
-    EXPECT_EQ(must(theTip().body()).markup().find("<font"), 0u);
+    EXPECT_EQ(must(theTip().body()).markup(), UiTools::getHLStr("", 16, "b65e2c") +
+                                                  UiTools::getHLStr("", 14, "7070c5") +
+                                                  UiTools::getHLStr("", 14, "b7a97b"));
     auto& tipIcon = must(dynamic_cast<ItemNode*>(ui::findByTag(tip(), ItemTipUiLayer::kIconTag)), "icon");
     EXPECT_FALSE(must(tipIcon.getChildByTag(ItemNode::kIconTag)).isVisible());
 
