@@ -79,7 +79,7 @@ constexpr int kBossDaresUsedUp = 3;
 constexpr int kPlotSweep = 2;
 constexpr int kDiamonds = 2;  // isRequire's currency code
 
-constexpr int kTextBattleBegins = 100188, kTextVictory = 100189;
+constexpr int kTextBattleBegins = 100139, kTextVictory = 100140;
 constexpr int kTextMedalBonus = 1073;  // uitext, one %d
 constexpr int kTextNoTicket = 100292, kTextUseTicketTitle = 100293, kTextUseTicket = 30116;
 constexpr int kTextFastTitle = 100180, kTextFastMessage = 30019, kTextNoFastLeft = 30024;

@@ -30,7 +30,7 @@ constexpr const char* kRed = "ff0000";
 constexpr const char* kDescriptionSplit = "**";
 
 constexpr int kTextDescriptions = 1226;                              // uitext: refine "**" strengthen
-constexpr int kTextStrengthenTitle = 1231, kTextRefineTitle = 1232;  // uitext: the buttons' words name the modes
+constexpr int kTextStrengthenTitle = 1251, kTextRefineTitle = 1252;  // uitext: the buttons' words name the modes
 constexpr int kTextRefineCaption1 = 100440;
 constexpr int kTextRefineCaption2 = 100441;
 constexpr int kTextArtifactLevel = 100442;

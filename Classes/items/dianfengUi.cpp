@@ -76,8 +76,13 @@ void dianfengUiLayer::onLoaded() {
     onTap(kClose, &dianfengUiLayer::onClose);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     for (int i = 0; i < peak::kCategoryCount; ++i) setBtnEnabled(kAddDamage + i, false);
-    for (int i = 0; i < peak::kCategoryCount; ++i)
-        setLabel(kCaptionLabel + i, StringMgr::getInstance().getString(kCaptionTexts[i]));
+    for (int i = 0; i < peak::kCategoryCount; ++i) {
+        // The captions stand in a column: a blank that a shared text carries for a sentence it also ends (the damage
+        // text closes the attribute sheet's critical line) is not shown here.
+        std::string caption = StringMgr::getInstance().getString(kCaptionTexts[i]);
+        caption.erase(0, caption.find_first_not_of(' '));
+        setLabel(kCaptionLabel + i, caption);
+    }
     // Modal: every touch that begins is the screen's.
     setTouchHandler(kLayerPriority, true, {[](engine::Touch&) { return true; }, nullptr, nullptr, nullptr});
     DFLevel::getInstance()->changed.connect(this, &dianfengUiLayer::refData);

@@ -48,14 +48,14 @@ std::string lineHead(int labelId) { return piece(FormatStr("%s%s ", text(labelId
 
 // "[ first +u second +v (main attribute's two) ]"
 std::string bonusTail(int first, long long u, int second, long long v, bool main, int a) {
-    // A blank after each caption, so that the figures do not run into the words.
-    std::string tail = piece(FormatStr("[ %s ", text(first)), kGrey) + number(FormatStr("+%d ", u)) +
-                       piece(FormatStr("%s ", text(second)), kGrey) + number(FormatStr("+%d ", v));
+    // Each figure follows its caption directly ("Block+101"); the figure's own blank parts it from the next one.
+    std::string tail = piece(FormatStr("[ %s", text(first)), kGrey) + number(FormatStr("+%d ", u)) +
+                       piece(FormatStr("%s", text(second)), kGrey) + number(FormatStr("+%d ", v));
     if (main) {
         const auto damage = static_cast<long long>(static_cast<double>(static_cast<float>(a)) * 0.5 + 5.0);
         const auto life = static_cast<long long>(static_cast<float>(a) + 10.0f);
-        tail += piece(FormatStr("%s ", text(kTextMainDamage)), kGrey) + number(FormatStr("+%d ", damage)) +
-                piece(FormatStr("%s ", text(kTextMainLife)), kGrey) + number(FormatStr("+%d ", life));
+        tail += piece(FormatStr("%s", text(kTextMainDamage)), kGrey) + number(FormatStr("+%d ", damage)) +
+                piece(FormatStr("%s", text(kTextMainLife)), kGrey) + number(FormatStr("+%d ", life));
     }
     return tail + piece("]", kGrey);
 }
@@ -130,7 +130,7 @@ std::string MorePropertiesUi::sheetMarkup(const roleData& role, const std::vecto
          number(quotient(100LL * critical, d)) + number("%") +
          piece(FormatStr("/%s", text(kTextAgainstEquals)), kGrey) + number(quotient(50LL * critical, d)) +
          number("% ") + piece(text(kTextCriticalHits), kGrey) + number("180%") +
-         piece(" " + text(kTextCriticalDamage), kGrey) + " ]<br/>";
+         piece(text(kTextCriticalDamage), kGrey) + " ]<br/>";
     s += lineHead(100501) + number(static_cast<unsigned>(at[28])) + piece(text(100347), kGrey) + "<br/>";
     s += lineHead(100503) + number(static_cast<unsigned>(at[29])) + piece(text(100348), kGrey) + "<br/>";
     s += lineHead(100507) + number(static_cast<unsigned>(at[30])) + piece(text(100349), kGrey) + "<br/><br/>";

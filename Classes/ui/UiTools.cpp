@@ -8,6 +8,7 @@
 #include "foundation/Database.h"
 #include "ui/SpriteButton.h"
 
+#include "engine/res/Files.h"
 #include "engine/text/RichLabel.h"
 #include "engine/widgets/BarTimer.h"
 #include "engine/widgets/ControlButton.h"
@@ -97,7 +98,12 @@ std::size_t rememberedIconFrames() { return iconFrames().size(); }
 engine::SpriteFrame* getRoleIcon(RoleType role, SEX sex, int careerType, int kind) {
     std::string name = fmt::format("{}/rs{}{}{}", kind == 2 ? "Y" : "F", role, careerType, sex + 1);
     headFrames().insert(name);
-    if (engine::SpriteFrame* frame = UiTools::GetFrameByName(name, "Head")) return frame;
+    // A look that has no picture of its own (an empty ranking place has role type 0) shows the common head: that is
+    // what the common head is for, so the absent picture is not reported as missing.
+    const bool own = engine::FrameCache::instance().get(name) ||
+                     engine::Files::instance().exists(CFGReader::instance().get_profile_string("Art", "Head", "Art/") +
+                                                      name + ".png");
+    if (engine::SpriteFrame* frame = own ? UiTools::GetFrameByName(name, "Head") : nullptr) return frame;
     return UiTools::GetFrameByName(kFallbackHead, "Head");
 }
 

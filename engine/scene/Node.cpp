@@ -57,6 +57,12 @@ void Node::setTurn(float degrees) {
     markTransformDirty();
 }
 
+void Node::setTilt(float degrees) {
+    if (degrees == tilt_) return;
+    tilt_ = degrees;
+    markTransformDirty();
+}
+
 void Node::markTransformDirty() {
     localDirty_ = true;
     worldDirty_ = true;
@@ -64,10 +70,12 @@ void Node::markTransformDirty() {
 
 Transform Node::nodeToParentTransform() const {
     if (localDirty_) {
-        float radians = -rotation_ * std::numbers::pi_v<float> / 180;  // clockwise
+        constexpr float kRadians = std::numbers::pi_v<float> / 180;
+        float radians = -rotation_ * kRadians;  // clockwise
         float cosine = std::cos(radians), sine = std::sin(radians);
-        // Turning about the vertical axis narrows the node as seen from the front.
-        float sx = scaleX_ * std::cos(turn_ * std::numbers::pi_v<float> / 180), sy = scaleY_;
+        // Turning about the vertical axis narrows the node as seen from the front; tilting about the horizontal one
+        // flattens it.
+        float sx = scaleX_ * std::cos(turn_ * kRadians), sy = scaleY_ * std::cos(tilt_ * kRadians);
         Vec2 anchor{anchor_.x * size_.width, anchor_.y * size_.height};
         Transform t{cosine * sx, sine * sx, -sine * sy, cosine * sy, position_.x, position_.y};
         // Move so that the anchor lands on the position.

@@ -43,6 +43,9 @@ public:
     // Turns the node about its vertical axis (degrees); its children turn with it.
     void setTurn(float degrees);
     float turn() const { return turn_; }
+    // Tilts the node about its horizontal axis (degrees); its children tilt with it.
+    void setTilt(float degrees);
+    float tilt() const { return tilt_; }
     Rect boundingBox() const;  // in the parent's space
 
     // Look
@@ -148,7 +151,7 @@ private:
 
     Vec2 position_, anchor_;
     Size size_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, turn_ = 0;
+    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, turn_ = 0, tilt_ = 0;
     bool visible_ = true, running_ = false;
     Color3 color_;
     uint8_t opacity_ = 255;

@@ -40,7 +40,7 @@ constexpr int kMinions = 3;
 constexpr int kMinionStrength = 70, kMinionStrengthPerStage = 4;  // % of an unequipped hero of the stage's level
 constexpr int kBossStrength = 260, kBossStrengthPerChapter = 10, kFinalBossStrength = 480;
 constexpr int kMinionWeight = 3, kBossWeight = 8, kFinalWeight = 15;  // rewards, in foes of the map rule
-constexpr int kHonourPerStage = 2;
+constexpr int kDiamondsPerStage = 2;                                  // the third gain of a won stage
 constexpr int kProfessions = 3;
 constexpr int kCommonSkillBase = 1000000, kSkillsPerProfession = 10000, kSkillsPerTier = 100;
 constexpr std::array<int, 3> kBossSkills = {1010101, 1020101, 1030101};  // the first skill of each profession
@@ -172,7 +172,7 @@ void stageBattle(Context& c) {
     std::mt19937_64 random(c.random());
     const FightResult result = fight(ours, foes, random);
 
-    int expGain = 0, coinGain = 0, honourGain = 0;
+    int expGain = 0, coinGain = 0, diamondGain = 0;
     std::vector<Prize> prizes;
     if (result.attackersWon) {
         const int level = foes.front().level;
@@ -182,8 +182,8 @@ void stageBattle(Context& c) {
         const WinGains gains = payWin(role, level, weight);
         expGain = gains.experience;
         coinGain = gains.coins;
-        honourGain = kHonourPerStage * stage;
-        role.honour += honourGain;
+        diamondGain = kDiamondsPerStage * stage;
+        role.diamonds += diamondGain;
         role.dungeonProgress = stage;
         const int prizeItem = dungeon::isBossStage(stage) ? kBossPrizeItem : kStagePrizeItem;
         const int prizeCount = dungeon::isBossStage(stage) ? 1 : kStagePrizeCount;
@@ -213,7 +213,7 @@ void stageBattle(Context& c) {
     });
     putFight(r, ours, foes, result.steps);
     r.putInt(coinGain);
-    r.putInt(honourGain);
+    r.putInt(diamondGain);
     r.putInt(expGain);
 }
 

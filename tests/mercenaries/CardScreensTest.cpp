@@ -50,6 +50,27 @@ TEST(CardTurn, TurnsExactlyHalfARoundTheVerticalAxisAndLeavesThePlaneRotation) {
     EXPECT_FLOAT_EQ(node->turn(), 370);  // +20 from 350
 }
 
+TEST(CardTurn, TheHorizontalAxisTiltsAndEachViewReplacesTheOther) {
+    auto node = engine::Node::create();
+    node->setContentSize({100, 140});
+    auto turn = RotateTo3d::create(1.0f, 0, -180);
+    turn->setTargetRotX(60);  // no target yet: nothing
+    EXPECT_FLOAT_EQ(node->tilt(), 0);
+
+    turn->start(node.get());
+    node->setTurn(30);
+    turn->setTargetRotX(60);
+    EXPECT_FLOAT_EQ(node->tilt(), 60);
+    EXPECT_FLOAT_EQ(node->turn(), 0);
+    EXPECT_NEAR(node->boundingBox().size.height, 70, 1e-3);  // seen at 60 degrees: half as high
+    EXPECT_NEAR(node->boundingBox().size.width, 100, 1e-3);
+
+    turn->setTargetRot(60, 45);
+    EXPECT_FLOAT_EQ(node->tilt(), 0);
+    EXPECT_FLOAT_EQ(node->turn(), 45);
+    EXPECT_NEAR(node->boundingBox().size.height, 140, 1e-3);
+}
+
 TEST(CardRules, PlatesPricesAndTheGridOrder) {
     EXPECT_EQ(_getCardType(-1), "tdao");
     EXPECT_EQ(_getCardType(7), "tdao");

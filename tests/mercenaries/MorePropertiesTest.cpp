@@ -1,5 +1,6 @@
 // The attribute sheet's text: what the primary attributes feed, the profession's extra bonuses, the shares of the
 // combat attributes at a level, safe arithmetic for values that no real role has, and the artifact lines.
+#include "foundation/StringMgr.h"
 #include "mercenaries/MorePropertiesUi.h"
 #include "support/GameFixture.h"
 
@@ -70,6 +71,22 @@ TEST_F(Sheet, ThePrimaryAttributesFeedTheirBonusesAndTheMainOneTwoMore) {
     EXPECT_TRUE(lineOf(sheet(role(10, 101, 1)), "Strength"));
     EXPECT_TRUE(lineOf(sheet(role(10, 101, 3)), "Agility"));
     EXPECT_TRUE(lineOf(sheet(role(10, 101, 2)), "Intellect"));
+}
+
+TEST_F(Sheet, CaptionsAndFiguresFollowOneAnotherAsTheTextsHaveThem) {
+    // The pieces add no blanks of their own: a caption runs straight into its figure, and whatever spacing the
+    // words need is in the texts.
+    const auto grey = [](const std::string& value) {
+        return "<font face='fontEN14' color='#887698'>" + value + "</font>";
+    };
+    const auto text = [](int id) { return StringMgr::getInstance().getString(id); };
+    const std::string sheetText = sheet(role(10, 101, 1));
+    // Strength: block and toughness, then the warrior's damage and life.
+    EXPECT_NE(sheetText.find(grey("[ " + text(100500)) + green("+101 ") + grey(text(100501)) + green("+60 ") +
+                             grey(text(100524)) + green("+55 ") + grey(text(100525)) + green("+111 ") + grey("]")),
+              std::string::npos);
+    // The critical line ends with its last caption and a plain " ]" that takes the place of its line break.
+    EXPECT_NE(sheetText.find(grey(text(100517)) + green("180%") + grey(text(100518)) + " ]<br/>"), std::string::npos);
 }
 
 TEST_F(Sheet, ValuesNoRoleHasGiveZeroNotAFault) {

@@ -66,24 +66,23 @@ TEST_F(ActivityCentre, ListsTheRunningEventsAndKeepsTheirDotsThroughARebuild) {
     EXPECT_TRUE(dot(layer, kActDailyPay));
     EXPECT_FALSE(dot(layer, kActFortuneWheel));
 
-    // The gift list rebuilds the rows for the cumulative-recharge event: the other dots stay, and so does the place
-    // that the player scrolled to.
+    // The gift list rebuilds the rows for the cumulative-recharge event: the other dots stay, and the list that the
+    // player had scrolled shows its top again.
     auto* list = dynamic_cast<engine::ScrollView*>(layer->getChildByTag(0));
     ASSERT_NE(list, nullptr);
     list->setContentOffset({0, 0});
+    ASSERT_NE(list->minContainerOffset().y, 0);  // the rows are taller than the view
     GiftMgr::getInstance()->sendGetAllGift();
     ASSERT_TRUE(handled(3001, 1));
     EXPECT_TRUE(dot(layer, kActConsecutivePay));
     EXPECT_TRUE(dot(layer, kActDailyPay));
     EXPECT_TRUE(dot(layer, kActCumulativePay));
     EXPECT_EQ(layer->rows().size(), 13u);
-    EXPECT_EQ(list->contentOffset().y, 0);
-
-    // A list at its top stays at its top, where the new rows come.
-    list->setContentOffset(list->minContainerOffset());
-    HuoDongMgr::sendHDList();
-    ASSERT_TRUE(handled(3012, 1));
     EXPECT_EQ(list->contentOffset().y, list->minContainerOffset().y);
+    // The highest type, new on this rebuild, stands at the top of the view.
+    const float viewTop = list->convertToWorldSpace({0, list->viewSize().height}).y;
+    HDItemNode& top = row(layer, kActCumulativePay);
+    EXPECT_NEAR(top.convertToWorldSpace({0, top.contentSize().height}).y, viewTop, 0.5f);
 }
 
 TEST_F(ActivityCentre, OnlyATapOnAVisibleRowOpensIt) {

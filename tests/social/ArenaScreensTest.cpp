@@ -5,6 +5,7 @@
 #include "foundation/StringMgr.h"
 #include "social/arena/ArenaUi.h"
 #include "social/ranks/RankLookUi.h"
+#include "social/ranks/RankUi.h"
 #include "social/ranks/RankingMgr.h"
 #include "social/team/TeamBattlesUi.h"
 #include "social/team/TeamMemberUi.h"
@@ -134,7 +135,9 @@ protected:
     struct Row {
         int rank, sex;
         std::string name;
+        bool badge = false;
     };
+    static constexpr int kBadgeCode = 39;  // the wire's mark of the extra badge
     static void ranking(int wireType, const std::vector<Row>& rows) {
         server::Reply r;
         r.putInt(wireType);
@@ -151,7 +154,7 @@ protected:
                 r.putInt(1);
                 r.putInt(1);
                 r.putInt(4);
-                r.putInt(0);
+                r.putInt(row.badge ? kBadgeCode : 0);
             });
         }
         dispatch(r, 1019);
@@ -194,6 +197,50 @@ TEST_F(RankScreens, TheListWaitsForItsTypeAndShowsNamesAsText) {
             markup = rich->markup();
     EXPECT_EQ(markup.find("<b>"), std::string::npos);
     EXPECT_NE(markup.find("&lt;b>Top&lt;/b>"), std::string::npos);
+}
+
+TEST_F(RankScreens, TheExtraBadgeSitsOnTheHeadFramesCornerInsideItsRow) {
+    auto* list = open<RankLookUiLayer>(kTagRankLookUi);
+    ASSERT_NE(list, nullptr);
+    RankLookUi::setType(kRankLevels, false);
+    ranking(1, {{1, 0, "Patron", true}, {2, 1, "Plain"}});
+    const std::vector<RankLookItemUi*> shown = rows(list);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->getChildByTag(8), nullptr);
+    engine::Node* badge = shown[0]->getChildByTag(8);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->position(), (engine::Vec2{71, -11}));
+    const auto box = [](const engine::Node& node) {
+        return node.nodeToWorldTransform().bounds({{0, 0}, node.contentSize()});
+    };
+    const engine::Rect badgeBox = box(*badge), headBox = box(*shown[0]->getChildByTag(0));
+    EXPECT_TRUE(badgeBox.intersects(headBox));
+    EXPECT_LT(badgeBox.minX(), headBox.minX());  // on the head's upper left corner
+    EXPECT_GT(badgeBox.maxY(), headBox.maxY());
+    // The row hangs below its origin, and the badge stays in the row's own 120 points.
+    const float top = shown[0]->convertToWorldSpace({0, 0}).y;
+    EXPECT_LE(badgeBox.maxY(), top);
+    EXPECT_GE(badgeBox.minY(), top - RankLookItemUi::getHeight());
+}
+
+TEST_F(RankScreens, AnEmptyFirstPlaceShowsTheCommonHead) {
+    engine::Ref<RankItemUi> row = RankItemUi::openUi();
+    ASSERT_NE(row, nullptr);
+    row->setType(kRankLevels);
+    rankInfo first;
+    first.userId = "2000001001";
+    first.name = "Ysolde Fairhaven";
+    first.rank = 1;
+    first.roleType = 2;
+    first.sex = 1;
+    row->setData(first);
+    auto* head = dynamic_cast<engine::Sprite*>(row->getChildByTag(0));
+    ASSERT_NE(head, nullptr);
+    engine::SpriteFrame* common = UiTools::GetFrameByName("F/rs101", "Head");
+    ASSERT_NE(common, nullptr);
+    EXPECT_NE(head->frame(), common);
+    row->setData(rankInfo{});  // the ranking lost its first place
+    EXPECT_EQ(head->frame(), common);
 }
 
 TEST_F(RankScreens, TheArenaCrownsTheBestOfEachSexAndTitlesTheFirstTwenty) {

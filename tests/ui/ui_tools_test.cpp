@@ -61,11 +61,10 @@ TEST_F(Tools, IconsAndHeadsAreRememberedUntilCleared) {
     engine::SpriteFrame* head = getRoleIcon(2, 1, 3, 0);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(engine::FrameCache::instance().get("F/rs232"), head);
-    {
-        ExpectWarning missing("Art/Head/Y/rs101.png");
-        engine::SpriteFrame* fallback = getRoleIcon(1, 0, 0, 2);
-        EXPECT_EQ(fallback, engine::FrameCache::instance().get("F/rs101")) << "the fallback head";
-    }
+    // A look without a picture shows the common head, and that is not reported as a missing picture.
+    engine::SpriteFrame* fallback = getRoleIcon(1, 0, 0, 2);
+    EXPECT_EQ(fallback, engine::FrameCache::instance().get("F/rs101")) << "the fallback head";
+    EXPECT_EQ(getRoleIcon(0, 0, 0, 1), fallback) << "an empty ranking place";
     clearRoleIcon();
     EXPECT_EQ(engine::FrameCache::instance().get("F/rs232"), nullptr);
 }

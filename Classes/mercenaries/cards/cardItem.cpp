@@ -152,7 +152,10 @@ void cardItem::setAtt(int attribute, int num, int type) {
     label->setOutline(kBonusOutline, kBonusOutlineColour);
 }
 
-void cardItem::SetRotateY(float degrees) { setTurn(degrees); }
+void cardItem::SetRotateY(float degrees) {
+    setTilt(0);
+    setTurn(degrees);
+}
 
 void cardItem::refBackText() {
     auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(kBackText));
@@ -185,10 +188,12 @@ void RotateTo3d::start(engine::Node* target) {
 
 void RotateTo3d::update(float t) { setTargetRot(fromX_ + byX_ * t, fromY_ + byY_ * t); }
 
-// The view holds one eye: placed for a turn about the horizontal axis it has no turn about the vertical one. The
-// 2-D scene cannot tilt a node, and every card turn places the eye for the vertical axis right after.
-void RotateTo3d::setTargetRotX(float) {
-    if (target_) target_->setTurn(0);
+// The view holds one eye: placed for a turn about the horizontal axis it has no turn about the vertical one, and the
+// other way round. Every card turn places it for the vertical axis last.
+void RotateTo3d::setTargetRotX(float degrees) {
+    if (!target_) return;
+    target_->setTurn(0);
+    target_->setTilt(degrees);
 }
 
 void RotateTo3d::setTargetRotY(float degrees) {
@@ -196,6 +201,7 @@ void RotateTo3d::setTargetRotY(float degrees) {
     if (auto* card = dynamic_cast<cardItem*>(target_)) {
         card->SetRotateY(degrees);
     } else {
+        target_->setTilt(0);
         target_->setTurn(degrees);
     }
 }

@@ -54,8 +54,11 @@ public:
     RotateTo3d(float duration, float angleX, float angleY);
 
     void start(engine::Node* target) override;
+    // The target seen turned about its horizontal axis, or about its vertical one; each view replaces the other.
+    // Both do nothing while the action has no target.
     void setTargetRotX(float degrees);
     void setTargetRotY(float degrees);
+    // About X, then about Y: the vertical turn is the one that shows.
     void setTargetRot(float x, float y);
 
 protected:

@@ -303,10 +303,6 @@ void HuoDongUiLayer::updateData() {
     shown_[kActSevenDays] = HuoDongMgr::getInstance()->Has7Days() == 1;
     if (!iconView_) return;
     engine::Node* container = iconView_->container();
-    // A rebuild (the list's reply after a window was visited) leaves the rows that the player scrolled to where they
-    // were, instead of jumping back to the first ones; a list still at its top stays there, showing rows new on top.
-    const bool scrolled = !rows_.empty() && container->position().y > iconView_->minContainerOffset().y;
-    const float kept = container->position().y;
     container->removeAllChildren();
     rows_.clear();
     float total = 0;
@@ -325,7 +321,8 @@ void HuoDongUiLayer::updateData() {
         rows_.push_back(row.get());
     }
     container->setContentSize({HDItemNode::kWidth, total});
-    container->setPosition(iconView_->clampOffset({0, scrolled ? kept : iconView_->minContainerOffset().y}));
+    // Every rebuild shows the list from its top, where the highest type stands.
+    container->setPosition(container->position().x, iconView_->minContainerOffset().y);
 }
 
 void HuoDongUiLayer::selectTab(bool activities) {

@@ -41,29 +41,28 @@ constexpr const char* kBurstFile = "zhanKuangParticle.particle";
 constexpr const char* kBlastEffect = "zhanKuangUi_effct";
 
 constexpr int kTextDiamonds = 30022;
-constexpr int kTextVip = 3620, kTextCosts = 3621, kTextDiamondsAfter = 3622;
-constexpr int kTextNextVip = 3623, kTextNextCosts = 3624, kTextNextAfter = 3625;
+constexpr int kTextVip = 100188, kTextCosts = 100189, kTextDiamondsAfter = 100190;
+constexpr int kTextNextVip = 100191, kTextNextCosts = 100192, kTextNextAfter = 100193;
 constexpr int kTextBoxTitle = 100461, kTextBoxAsk = 60106;
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
-std::string uiText(int id) { return StringMgr::getInstance().getString2(id); }
 int vipLevel() { return roleMger::getInstance()->getAtrr(kAttrVip); }
 
 }  // namespace
 
 std::string fireStonePriceText(int vip) {
-    std::string out = UiTools::getHLStr(uiText(kTextVip), kSmall, kTextColour) +
+    std::string out = UiTools::getHLStr(text(kTextVip), kSmall, kTextColour) +
                       UiTools::getHLStr(vip, kSmall, kTextColour) +
-                      UiTools::getHLStr(uiText(kTextCosts), kSmall, kTextColour) +
+                      UiTools::getHLStr(text(kTextCosts), kSmall, kTextColour) +
                       UiTools::getHLStr(wheels::blastCost(vip), kLarge, kPriceColour) +
-                      UiTools::getHLStr(uiText(kTextDiamondsAfter), kSmall, kTextColour);
+                      UiTools::getHLStr(text(kTextDiamondsAfter), kSmall, kTextColour);
     // There is no level above the top one to advertise.
     if (vip >= wheels::kTopVip) return out;
-    return out + "<br/>" + UiTools::getHLStr(uiText(kTextNextVip), kSmall, kTextColour) +
+    return out + "<br/>" + UiTools::getHLStr(text(kTextNextVip), kSmall, kTextColour) +
            UiTools::getHLStr(vip + 1, kSmall, kTextColour) +
-           UiTools::getHLStr(uiText(kTextNextCosts), kSmall, kTextColour) +
+           UiTools::getHLStr(text(kTextNextCosts), kSmall, kTextColour) +
            UiTools::getHLStr(wheels::blastCost(vip + 1), kLarge, kPriceColour) +
-           UiTools::getHLStr(uiText(kTextNextAfter), kSmall, kTextColour);
+           UiTools::getHLStr(text(kTextNextAfter), kSmall, kTextColour);
 }
 
 engine::Ref<engine::Node> fireStoneUi::openUi() {

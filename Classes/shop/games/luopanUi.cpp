@@ -49,9 +49,9 @@ constexpr const char* kFishingPurchase = "23";
 constexpr const char* kFortuneBanner = "HuoDong_MingYunLuoPan.png";
 constexpr const char* kFishingBanner = "HuoDong_fishActivty.png";
 
-constexpr int kTextReceived = 100070, kTextPrestige = 60108, kTextSpunOut = 60107, kTextBoxTitle = 100461;
+constexpr int kTextReceived = 100070, kTextDiamonds = 100069, kTextPrestige = 60108, kTextSpunOut = 60107,
+              kTextBoxTitle = 100461;
 constexpr int kTextFirstFree = 100555, kTextCosts = 100556, kTextSpinAsk = 100557;
-constexpr int kTextDiamondsWon = 3613;  // a UI text: the string table's line of that name is the dungeon's honour
 constexpr int kTextStakeFirst = 3602, kTextMinimumFirst = 3606;
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
@@ -74,7 +74,7 @@ std::string prizeTip(int kind, int count) {
             return UiTools::getHLStr(text(kTextReceived), kTipSize, kTipColour) +
                    UiTools::getHLStr(times, kTipSize, kTipColour);
         case wheels::kPrizeDiamonds:
-            return UiTools::getHLStr(uiText(kTextDiamondsWon), kTipSize, kTipColour) +
+            return UiTools::getHLStr(text(kTextDiamonds), kTipSize, kTipColour) +
                    UiTools::getHLStr(times, kTipSize, kTipColour);
         case wheels::kPrizePrestige:
             return UiTools::getHLStr(text(kTextPrestige), kTipSize, kTipColour) +

@@ -126,7 +126,8 @@ MallUiLayer* shown() { return UiMger::getInstance().getUiNode<MallUiLayer>(kTagM
 engine::Ref<MallItem> MallItem::createUi() {
     std::set<std::string> unrecorded;
     engine::Ref<engine::Node> root = UiMger::getInstance().readUiFromCCBI(
-        "MallItem", {{"MallItem", zunoLoader<MallItem>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+        "HonorStoresItem",
+        {{"HonorStoresItem", zunoLoader<MallItem>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
         unrecorded);
     return engine::Ref<MallItem>(dynamic_cast<MallItem*>(root.get()));
 }

@@ -57,8 +57,6 @@ struct RowLabel {
 };
 constexpr RowLabel kRowLabels[] = {
     {39, {255, 212, 70}}, {125, {255, 0, 0}}, {223, {223, 0, 255}}, {307, {225, 163, 0}}, {385, {0, 254, 0}}};
-// The row's name takes the warm cream of the theme: pure red is unreadable on night blue.
-constexpr engine::Color3 kRowNameColour{255, 120, 110};
 constexpr int kRowFontSize = 14;
 
 constexpr int kTextLevel = 1111, kTextCount = 1112;
@@ -175,11 +173,12 @@ engine::Ref<guildMerItem> guildMerItem::create() {
     else
         engine::log::warn("the member row frame {} is missing", kRowFrame);
     row->setAnchorPoint({0, 0});
+    guild_ui::addNameGround(row.get(), {kRowLabels[kRowName].x, kRowLabelY});
     for (int tag = kRowLevel; tag <= kRowOnline; ++tag) {
         auto label = HtmlLabel::create();
         const RowLabel& place = kRowLabels[tag];
         label->setFontSize(kRowFontSize);
-        label->setColor(tag == kRowName ? kRowNameColour : place.colour);
+        label->setColor(place.colour);
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(place.x, kRowLabelY);
         row->addChild(label, 0, tag);
@@ -494,9 +493,10 @@ void guildMgerUiLayer::setRequest(int power) {
 
 void guildMgerUiLayer::setBulletin(const std::string& text) { UiTools::setLableStr(getChildByTag(kMgrLabel), text); }
 
+// The standalone window's dialogs come without a cancel button: OK is the only way out.
 void guildMgerUiLayer::onRequestBtn() {
     if (inputUiLayer* dialog =
-            guild_ui::askText({guild_ui::text(kTextMgrPowerTitle), guild_ui::text(kTextMgrPowerHint), "", -1}))
+            guild_ui::askText({guild_ui::text(kTextMgrPowerTitle), guild_ui::text(kTextMgrPowerHint), "", -1, false}))
         dialog->textSignal.connect(this, &guildMgerUiLayer::onRequest);
 }
 
@@ -508,7 +508,8 @@ void guildMgerUiLayer::onRequest(const std::string& text) {
 }
 
 void guildMgerUiLayer::onBulletinBtn() {
-    if (inputUiLayer* dialog = guild_ui::askText({guild_ui::text(kTextMgrAnnouncementTitle), "", "", kLeftAlign}))
+    if (inputUiLayer* dialog =
+            guild_ui::askText({guild_ui::text(kTextMgrAnnouncementTitle), "", "", kLeftAlign, false}))
         dialog->textSignal.connect(this, &guildMgerUiLayer::onBulletin);
 }
 

@@ -133,9 +133,10 @@ void guildRankItem::setData(const _guildRankInfo& r) {
 
 engine::Ref<DonRankItem> DonRankItem::create() {
     auto row = engine::make<DonRankItem>();
-    // The name takes a lighter red than the row's pure red, which night blue swallows.
+    constexpr float kNameX = 125;
+    guild_ui::addNameGround(row.get(), {kNameX, kMemberRowY});
     row->addLabels(
-        {{39, {255, 212, 70}}, {125, {255, 120, 110}}, {223, {223, 0, 255}}, {307, {225, 163, 0}}, {385, {0, 254, 0}}},
+        {{39, {255, 212, 70}}, {kNameX, {255, 0, 0}}, {223, {223, 0, 255}}, {307, {225, 163, 0}}, {385, {0, 254, 0}}},
         kMemberRowY);
     return row;
 }

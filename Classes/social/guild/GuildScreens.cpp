@@ -6,6 +6,8 @@
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
@@ -15,7 +17,20 @@ namespace guild_ui {
 namespace {
 constexpr int kLayerLift = 2;
 constexpr int kButtonLift = 3;
+constexpr const char* kNameGround = "guildui_name_paper";
 }  // namespace
+
+void addNameGround(engine::Node* row, engine::Vec2 centre) {
+    engine::SpriteFrame* frame = engine::FrameCache::instance().get(kNameGround);
+    if (!frame) {
+        engine::log::warn("the name ground {} is missing", kNameGround);
+        return;
+    }
+    auto ground = engine::Sprite::create();
+    ground->setFrame(frame);
+    ground->setPosition(centre);
+    row->addChild(ground);
+}
 
 void openAbove(int tag, int openerPriority) {
     UiMger& screens = UiMger::getInstance();
@@ -40,7 +55,7 @@ inputUiLayer* askText(const Entry& entry) {
     if (!entry.placeholder.empty()) inputUi::setPlaceHolder(entry.placeholder);
     if (!entry.prompt.empty()) inputUi::setText(entry.prompt);
     if (entry.align >= 0) inputUi::setAlign(entry.align);
-    inputUi::showQuXiaoBtn();
+    if (entry.cancel) inputUi::showQuXiaoBtn();
     return dialog;
 }
 

@@ -13,15 +13,20 @@ namespace guild_ui {
 // less 2, its buttons, menus and lists one further.
 void openAbove(int tag, int openerPriority);
 
-// The text-entry dialog with a title, a placeholder and a cancel button; null when it cannot open. Connect its
-// textSignal to the screen's handler: the connection ends with the screen.
+// The text-entry dialog with a title, a placeholder and, unless told otherwise, a cancel button; null when it cannot
+// open. Connect its textSignal to the screen's handler: the connection ends with the screen.
 struct Entry {
     std::string title;
     std::string placeholder;
     std::string prompt;
     int align = -1;  // -1 leaves the dialog's alignment
+    bool cancel = true;
 };
 inputUiLayer* askText(const Entry& entry);
+
+// The light plate behind a member's name, centred on the label; added before the labels, it lies under them. The
+// member rows show names in pure red, which night blue swallows.
+void addNameGround(engine::Node* row, engine::Vec2 centre);
 
 // Texts by id.
 std::string text(int id);

@@ -34,7 +34,7 @@ constexpr int kFontSize = 14, kMyRankSize = 16;
 constexpr int kUiTextCaption = 1196, kUiTextMyRank = 1197;
 constexpr int kTextNotRanked = 100376, kTextName = 100383, kTextRank = 60001, kTextLiked = 30021;
 constexpr int kCoinsPerLevel = 3000;
-constexpr engine::Vec2 kBadgePosition{71, 109};  // by the head, in the row's box
+constexpr engine::Vec2 kBadgePosition{71, -11};  // on the head frame's corner: the row hangs below its origin
 constexpr float kBadgeScale = 0.9f;
 
 constexpr std::array<int, kRankTypeCount> kValueCaption{100377, 100378, 100379, 100378, 100381, 100382};

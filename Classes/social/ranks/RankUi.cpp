@@ -81,12 +81,9 @@ void RankItemUi::setData(const rankInfo& info) {
     StringMgr& texts = StringMgr::getInstance();
     const RankLook& look = kLooks[static_cast<size_t>(type_)];
     setLable(kValue, texts.getString(look.valuePrefix) + std::to_string(info.value), kValueColour);
-    auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead));
-    if (info.userId.empty()) head = nullptr;  // no first place yet: the row keeps its plain head
-    if (engine::SpriteFrame* frame =
-            !head ? nullptr : getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), 1);
-        frame && head)
-        head->setFrame(frame);
+    // An empty first place has no look of its own: it shows the common head.
+    if (engine::SpriteFrame* frame = getRoleIcon(info.roleType, info.sex, roleCareer2ToType(info.career), 1))
+        if (auto* head = dynamic_cast<engine::Sprite*>(getChildByTag(kHead))) head->setFrame(frame);
     setLable(kName, texts.getString(look.namePrefix) + info.name, kNameColour);
     auto* title = dynamic_cast<engine::Sprite*>(getChildByTag(kTitle));
     if (!title) return;

@@ -24,9 +24,9 @@ constexpr int kLayerPriority = -2, kButtonPriority = -1;
 constexpr float kPanelAway = 480;
 constexpr float kMainBesideX = 170, kMainAloneX = 240;
 constexpr int kRulesSize = 14;
-// The rules and captions; the ids next to 1244 belong to the equipment screens.
-constexpr std::array<int, 3> kRuleTexts{3517, 3518, 3519};
-constexpr std::array<std::pair<int, int>, 5> kMainLabels{{{7, 3520}, {8, 3521}, {9, 3522}, {10, 3523}, {11, 1245}}};
+// The rules and the captions, by label tag.
+constexpr std::array<int, 3> kRuleTexts{1230, 1231, 1232};
+constexpr std::array<std::pair<int, int>, 5> kMainLabels{{{7, 1234}, {8, 1235}, {9, 1236}, {10, 1237}, {11, 1245}}};
 constexpr int kUiTextResultCaption = 1244;
 constexpr int kTextCreateTitle = 100451, kTextCreateAsk = 60056;
 constexpr int kTextMember = 60059, kTextCaptain = 60062, kTextSignedUp = 60063;

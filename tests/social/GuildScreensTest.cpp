@@ -1,0 +1,96 @@
+// The guild's rows and its standalone management window on the screen: the member and donation names in their pure
+// red on a light plate, and the standalone window's dialogs, which offer no cancel.
+#include "SocialWorld.h"
+#include "social/guild/GuildMemberUi.h"
+#include "social/guild/GuildRankUi.h"
+#include "ui/HtmlLabel.h"
+#include "ui/InputUi.h"
+#include "ui/SpriteButton.h"
+#include "ui/UiMger.h"
+#include "ui/UiTags.h"
+
+#include "engine/scene/Sprite.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace social_test;
+using server::items::RolePreset;
+
+class GuildScreens : public SocialWorld {
+protected:
+    void SetUp() override {
+        SocialWorld::SetUp();
+        UiMger::getInstance().init();
+        ASSERT_TRUE(engine::FrameCache::instance().addSheet("Art/UI/guild.plist"));
+        prepare(RolePreset::Veteran);
+        ASSERT_TRUE(readSummary());
+    }
+    void TearDown() override {
+        UiMger::getInstance().closeArrUi();
+        UiMger::getInstance().destroy();
+        SocialWorld::TearDown();
+    }
+    static engine::Rect worldBox(const engine::Node& node) {
+        return node.nodeToWorldTransform().bounds({{0, 0}, node.contentSize()});
+    }
+    // The name label of a member row is pure red and stands on the paper, which lies under it.
+    static void expectNameOnPaper(engine::Node& row, const char* what) {
+        SCOPED_TRACE(what);
+        auto* name = dynamic_cast<HtmlLabel*>(row.getChildByTag(1));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getColor(), (engine::Color3{255, 0, 0}));
+        engine::SpriteFrame* paper = engine::FrameCache::instance().get("guildui_name_paper");
+        ASSERT_NE(paper, nullptr);
+        const engine::Sprite* ground = nullptr;
+        for (const auto& child : row.children()) {
+            if (child.get() == name) break;  // drawn before the name, so under it
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get()); sprite && sprite->frame() == paper)
+                ground = sprite;
+        }
+        ASSERT_NE(ground, nullptr);
+        const engine::Rect box = worldBox(*name), plate = worldBox(*ground);
+        const engine::Vec2 centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+        EXPECT_TRUE(plate.contains(centre));
+        EXPECT_GE(plate.size.width, box.size.width);  // the longest name of the townsfolk
+    }
+};
+
+TEST_F(GuildScreens, MemberAndDonationNamesArePureRedOnPaper) {
+    _guildMemInfo member;
+    member.level = 52;
+    member.name = "Nessa Brightwater";
+    member.positionText = "Member";
+    auto row = guildMerItem::create();
+    row->setData(member);
+    expectNameOnPaper(*row, "member");
+    auto donation = DonRankItem::create();
+    donation->setData(member);
+    expectNameOnPaper(*donation, "donation");
+}
+
+TEST_F(GuildScreens, TheStandaloneWindowsDialogsOfferNoCancel) {
+    UiMger& screens = UiMger::getInstance();
+    screens.openui(kTagGuildMgerUi);
+    GameFixture::frames(1);
+    engine::Node* window = screens.getUInode(kTagGuildMgerUi);
+    ASSERT_NE(window, nullptr);
+    for (int tag : {1, 2}) {  // the join power and the announcement
+        SCOPED_TRACE(tag);
+        auto* button = dynamic_cast<SpriteButton*>(window->getChildByTag(tag));
+        ASSERT_NE(button, nullptr);
+        button->clicked.emit(button);
+        auto* dialog = screens.getUiNode<inputUiLayer>(kTagInputUi);
+        ASSERT_NE(dialog, nullptr);
+        engine::Node* menu = dialog->getChildByTag(4);
+        ASSERT_NE(menu, nullptr);
+        engine::Node* cancel = menu->getChildByTag(0);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_FALSE(cancel->isVisible());
+        screens.closeui(kTagInputUi);
+        GameFixture::frames(1);
+    }
+}
+
+}  // namespace
