@@ -135,22 +135,30 @@ TEST_F(Bag, OnlyPiecesNewToTheBagAreOfferedToTheReminders) {
     EXPECT_EQ(seen.tips.size(), 2u);  // without tips nothing is offered
 }
 
-TEST_F(Bag, AnArticleListThatComesFirstLeavesTheTipsToTheEquipmentList) {
+// Only an equipment list runs the reminders, so only an equipment list's request and reply touch its tips: an
+// article list asked for after it (with tips as the world opens, without them from the bag's article page) or
+// answered before it must not take them away.
+TEST_F(Bag, AnArticleListAskedForOrAnsweredMeanwhileLeavesTheTipsToTheEquipmentList) {
     prepare(RolePreset::Fresh);
     watch({1101});
-    // As the world opens: both lists asked for with tips, and the article list answered first.
-    bag()->sendPackEquip(kBagEquip, true);
-    bag()->sendPackEquip(kBagArticle, true);
-    server::Reply articles;
-    articles.putInt(kBagArticle);
-    articles.putInt(100);
-    articles.putInt(0);
-    auto stream = replyStream(articles, 1101);
-    bag()->onPackEquip(stream.get());
-    ASSERT_TRUE(frames([&] { return requests[1101] == 2; }));
-    ASSERT_TRUE(handled(1101, 2));
-    ASSERT_EQ(seen.tips.size(), 1u);
-    EXPECT_EQ(seen.tips[0].size(), 3u);
+    int answered = 0;
+    for (const bool articleTips : {true, false}) {
+        bag()->close();
+        bag()->init();
+        seen.tips.clear();
+        bag()->sendPackEquip(kBagEquip, true);
+        bag()->sendPackEquip(kBagArticle, articleTips);
+        server::Reply articles;
+        articles.putInt(kBagArticle);
+        articles.putInt(100);
+        articles.putInt(0);
+        auto stream = replyStream(articles, 1101);
+        bag()->onPackEquip(stream.get());
+        answered += 2;
+        ASSERT_TRUE(handled(1101, answered));
+        ASSERT_EQ(seen.tips.size(), 1u) << articleTips;
+        EXPECT_EQ(seen.tips[0].size(), 3u) << articleTips;
+    }
 }
 
 TEST_F(Bag, AnArticleListWaitsForTheOneOutstandingButEquipmentListsNeverWait) {
