@@ -13,8 +13,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-
 namespace {
 
 constexpr int kHeadSize = 16;
@@ -47,9 +45,6 @@ std::string run(const std::string& value, int size, const std::string& colour) {
     return std::string("<button bgcolor=\"") + kScoreGround + "\">" +
            UiTools::getHLStr("&nbsp;" + value + "&nbsp;", size, colour) + "</button>";
 }
-
-// The catalogue's main value, read as the C library reads the start of a number; "" is 0.
-double catalogueNumber(const std::string& desc1) { return desc1.empty() ? 0.0 : std::strtod(desc1.c_str(), nullptr); }
 
 std::string uiFolder(const char* key) { return CFGReader::instance().get_profile_string("Art", key, ""); }
 
@@ -102,7 +97,7 @@ std::string getBasicProperty(const comBuildInfo& record, int, const std::string&
 
     out += run(type.attr, kBodySize, kWhite);
     if (strengthen > 0) {
-        const int base = items::clampScore(static_cast<float>(catalogueNumber(type.desc1)));
+        const int base = items::strengthenBase(type.desc1);
         const auto grown = static_cast<float>(items::strengthenGrowth(base, strengthen, record.quality));
         out += run(FormatStr(" +%.1f", static_cast<double>(grown)), kBodySize, kGrownColour);
     }

@@ -371,6 +371,19 @@ TEST_F(Bag, TheScoreWeighsTheMainValueBySlot) {
     EXPECT_EQ(items::equipScore({1, 2, 3, 4}, 55), 75);
 }
 
+// The score and the strengthened value read the catalogue's main value one way: as strtod reads the start of a text.
+TEST_F(Bag, TheMainValueIsReadOneWayForTheScoreAndTheStrengthenedValue) {
+    const struct {
+        const char* desc1;
+        int value;
+    } cases[] = {{"1e2", 100},   {"\n\t 40 points", 40}, {"0x20", 32},  {"0x", 0},  {"+-5", 0}, {"-3.7", -3},
+                 {"2.5e1x", 25}, {"1e999", 2147483647},  {"1e-999", 0}, {"nan", 0}, {"", 0},    {"abc", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(items::itemScore(c.desc1, 3), c.value) << c.desc1;  // slot 3 weighs 1
+        EXPECT_EQ(items::strengthenBase(c.desc1), c.value) << c.desc1;
+    }
+}
+
 TEST_F(Bag, APieceCarriesItsOwnRecord) {
     equipItem piece;
     EXPECT_EQ(piece.getGem(4), 0);
