@@ -235,6 +235,24 @@ TEST_F(Smelting, ADamagedReplyMakesNoTipsBeyondItsRecords) {
     EXPECT_TRUE(screen.chosenIds().empty());
 }
 
+// A reply that cannot be read ends without a toast: the slots and the value stay, and a new smelt may go out.
+TEST_F(Smelting, AReplyThatCannotBeReadEndsWithoutAWord) {
+    MeltingUiLayer& screen = open();
+    const std::vector<std::string> chosen = screen.chosenIds();
+    ASSERT_FALSE(chosen.empty());
+    const int value = role()->getAtrr(kAttrBuildValue);
+    clearToasts();
+    auto broken = std::make_unique<CMemoryStream>();
+    broken->WriteBuffer("\x01\x02\x03", 3);
+    for (CMemoryStream* reply : {static_cast<CMemoryStream*>(nullptr), broken.get()}) {
+        screen.onMelting(reply);
+        EXPECT_EQ(toast(), "");
+        EXPECT_EQ(screen.chosenIds(), chosen);
+        EXPECT_EQ(role()->getAtrr(kAttrBuildValue), value);
+        EXPECT_FALSE(screen.requestOutstanding());
+    }
+}
+
 TEST_F(Smelting, TheFilterButtonEmptiesTheSlotsWhenNothingQualifies) {
     MeltingUiLayer& screen = open();
     // Lock every plain piece: nothing is left for the automatic choice.
