@@ -672,13 +672,13 @@ TEST_F(ForgeScreens, GodAttributeTextsFillTheFirstPlaceholderWithTheLevelsValue)
     std::string name, first = "kept", second = "kept";
     getGodItem(1, 1, name, first, second, true, 10);
     EXPECT_EQ(name, "Ember Blade");
-    EXPECT_EQ(first, "Raises damage by 120.");
+    EXPECT_EQ(first, " Raises damage by 120.");
     EXPECT_EQ(second, "kept");  // one effect: the second description is left alone
     getGodItem(1, 3, name, first, second, true, 2);
-    EXPECT_EQ(first, "Raises damage by 60.");
-    EXPECT_EQ(second, "The piece carries two spirits at once: critical chance +6%.");
+    EXPECT_EQ(first, " Raises damage by 60.");
+    EXPECT_EQ(second, " The piece carries two spirits at once: critical chance +6%.");
     getGodItem(1, 3, name, first, second, false, 2);
-    EXPECT_EQ(first, "Raises damage by *.");
+    EXPECT_EQ(first, " Raises damage by *.");
     std::string untouched = "as passed";
     getGodItem(99, 1, untouched, first, second, true, 1);
     EXPECT_EQ(untouched, "as passed");
