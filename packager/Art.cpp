@@ -249,7 +249,7 @@ std::vector<Image> paintTile(const Values& v) {
         cairo_set_line_width(cr.get(), frame);
         cairo_stroke(cr.get());
     }
-    paintGlyph(cr.get(), v, w / 2, h / 2, std::min(w, h) * v.number("glyphScale"));
+    paintGlyph(cr.get(), v, w / 2, h * v.number("glyphY"), std::min(w, h) * v.number("glyphScale"));
     std::vector<Image> out;
     out.push_back(single(std::move(picture)));
     return out;
@@ -631,7 +631,8 @@ const std::vector<Kind>& kinds() {
                     {"frame", Type::OptionalColour, "none"},
                     {"frameWidth", Type::Number, "2.5"},
                     {"radius", Type::Number, "10"},
-                    {"shine", Type::Flag, ""}}),
+                    {"shine", Type::Flag, ""},
+                    {"glyphY", Type::Number, "0.5"}}),
          paintTile},
         {"disc",
          {{"size", Type::Size, ""},

@@ -61,6 +61,6 @@ void CombatSetData::sendServerConfig(int s1, int s2, int s3, int s4, int s5) {
 int CombatSetData::onSet(CMemoryStream* stream) {
     savePending_ = false;
     NetClient::getInstance()->unregister_net_cmd(kCmdStore, this, &CombatSetData::onSet);
-    if (ui::acceptReply(stream)) ClientCfg::getInstance().flush();
+    if (ui::acceptReplyQuietly(stream)) ClientCfg::getInstance().flush();
     return 0;
 }

@@ -69,7 +69,7 @@ void CombatSetUilayer::showSwitch(int index) {
 }
 
 int CombatSetUilayer::onGet(CMemoryStream* stream) {
-    CNetReader* reply = acceptReply(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);  // a reply that cannot be read ends without a word
     if (!reply) return 0;
     CombatSetData* data = CombatSetData::getInstance();
     for (int i = 0; i < kServerSwitches; ++i) data->setData(i, reply->getInt() != 0);

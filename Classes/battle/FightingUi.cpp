@@ -69,10 +69,7 @@ constexpr int kSmallNameSize = 14;
 constexpr float kDesignTop = 850;
 constexpr float kRowDrop = 70;  // our other fighters and the arena's sit this far below the top
 constexpr float kRowStart = 3, kRowGap = 10;
-// A hero's head picture is drawn at 60 points, two thirds of what the layout's scales were made for.
-constexpr float kHeadPictureFactor = 1.5f;
-constexpr float kHeroAlive = 0.7f * kHeadPictureFactor, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f,
-                kEnemyScale = 1.05f;
+constexpr float kHeroAlive = 0.7f, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f, kEnemyScale = 1.05f;
 
 constexpr int kBossTicket = 1100003;
 constexpr int kBossDaresUsedUp = 3;

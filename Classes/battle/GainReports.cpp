@@ -257,7 +257,7 @@ int FightingMger::onSaodang(CMemoryStream* stream) {
     for (const prizeItem& row : rows) {
         const itemTypeData item = BackpackMager::getInstance()->getItemTypeDate(static_cast<unsigned>(row.itemId));
         message += run(text(kTextSweepItem), "0022ff") +
-                   run("[Lv" + std::to_string(item.level) + " " + item.name + "]", QUALITY_COLOR(row.grade)) + kEnd;
+                   run("[Lv" + std::to_string(item.level) + item.name + "]", QUALITY_COLOR(row.grade)) + kEnd;
     }
     if (extraKind != 0) {
         static constexpr std::array<const char*, 3> kLead = {"ffff00", "88ddff", "ee8800"};

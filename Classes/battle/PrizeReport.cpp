@@ -155,16 +155,16 @@ void showPrizeReport(const _BattleData& record) {
     }
     if (record.rewardKindA != 0) fights->addDoc(extraReward(record));
     if (record.cardKind != -1) {
-        if (const int card = cardOfReward(record.cardKind, record.cardValue); card != 0) {
+        // A reward that names no card picks none, yet an open card screen still shows this map's medals.
+        if (const int card = cardOfReward(record.cardKind, record.cardValue); card != 0)
             CardMgr::getInstance()->pickOneCard(card);
-            if (UiMger::getInstance().isopenui(kTagCardUi)) {
-                if (record.mapId > 0 && !arena) {
-                    bool a = false, b = false, c = false, d = false;
-                    fights->getXunzhang(record.mapId - 1, a, b, c, d);
-                    CardUi::setXunZhang(a, b, c, d);
-                } else {
-                    CardUi::hideXunZhang();
-                }
+        if (UiMger::getInstance().isopenui(kTagCardUi)) {
+            if (record.mapId > 0 && !arena) {
+                bool a = false, b = false, c = false, d = false;
+                fights->getXunzhang(record.mapId - 1, a, b, c, d);
+                CardUi::setXunZhang(a, b, c, d);
+            } else {
+                CardUi::hideXunZhang();
             }
         }
     }

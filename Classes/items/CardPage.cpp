@@ -1,8 +1,6 @@
 #include "items/CardPage.h"
 
-#include "mercenaries/cards/CardMger2.h"
 #include "mercenaries/cards/cardItem.h"
-#include "ui/HtmlLabel.h"
 #include "ui/UiTools.h"
 
 #include "engine/app/Director.h"
@@ -14,16 +12,12 @@
 namespace {
 
 enum StripChild { kStripView = 0 };
-enum TileChild { kTileEmblem = 0, kTileCount = 1 };
+enum TileChild { kTileEmblem = 0 };
 
 constexpr const char* kCoverFrame = "Card_cover";
 constexpr const char* kEmblemFormat = "Backpackui_fi_%s";
 constexpr const char* kCardFolder = "Card";
-constexpr float kEmblemX = 0.5f, kEmblemY = 0.2f, kCountY = 0.9f;
-constexpr int kCountSize = 14;
-constexpr std::size_t kPreviewSlots = 4;
-constexpr float kPreviewScale = 0.5f, kPreviewStep = 46, kPreviewTop = 0.7f;
-constexpr uint8_t kDimmed = 110;
+constexpr float kEmblemX = 0.5f, kEmblemY = 0.2f;
 
 constexpr int kStripPriority = -1;
 constexpr float kAway = 1.5f;  // times the window size: out of sight
@@ -88,33 +82,6 @@ void pCardItem::setBelong(const std::string& key) {
         auto picture = engine::Sprite::createWithFrameName(emblem);
         picture->setTag(kTileEmblem);
         picture->setPosition(kEmblemX * size.width, kEmblemY * size.height);
-        addChild(picture);
-    }
-    // How much of the group is held: the built-in group is always whole.
-    const std::vector<_cardNode> cards =
-        key == "p" ? CardMger2::getInstance()->getCards() : CardMgr::getInstance()->getCards(key);
-    const auto held = std::count_if(cards.begin(), cards.end(), [](const _cardNode& c) { return c.held; });
-    auto count =
-        HtmlLabel::create(FormatStr("%d/%d", static_cast<int>(held), static_cast<int>(cards.size())), "", kCountSize);
-    count->setTag(kTileCount);
-    count->setColor(held == static_cast<long>(cards.size()) ? engine::Color3{232, 193, 112}
-                                                            : engine::Color3{244, 236, 216});
-    count->setPosition(kEmblemX * size.width, kCountY * size.height);
-    addChild(count);
-    // Above the emblem, the pictures of the group's cards, dimmed while not held.
-    for (std::size_t i = 0; i < cards.size() && i < kPreviewSlots; ++i) {
-        engine::SpriteFrame* frame = UiTools::GetFrameByName(cards[i].image, kCardFolder);
-        if (!frame) continue;
-        auto picture = engine::Sprite::createWithFrame(frame);
-        picture->setScale(kPreviewScale);
-        const auto line = i / 2;  // whole rows above the picture
-        const float column = static_cast<float>(i % 2) - 0.5f, row = static_cast<float>(line);
-        picture->setPosition(kEmblemX * size.width + column * kPreviewStep,
-                             kPreviewTop * size.height - row * kPreviewStep);
-        if (!cards[i].held) {
-            picture->setOpacity(kDimmed);
-            picture->setColor({120, 120, 140});
-        }
         addChild(picture);
     }
 }

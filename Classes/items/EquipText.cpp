@@ -13,8 +13,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-
 namespace {
 
 constexpr int kHeadSize = 16;
@@ -23,7 +21,6 @@ constexpr const char* kArtifactColour = "b69e78";
 constexpr const char* kWhite = "ffffff";
 constexpr const char* kRed = "ff0000";
 constexpr const char* kScoreColour = "0000ff";
-constexpr const char* kScoreGround = "#e6e9f5";
 constexpr const char* kGrownColour = "00ff00";
 constexpr const char* kGemColour = "9531a1";
 constexpr const char* kBreak = "<br/>";
@@ -40,16 +37,9 @@ constexpr int kTextScore = 100474;
 constexpr std::array<std::pair<int, int>, 4> kExtraStatLines = {{{1, 100496}, {2, 100497}, {3, 100498}, {0, 100499}}};
 
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
-// Pure blue (the score, and everything of a blue piece) cannot be read on the panels' night blue: it keeps its
-// colour on a light badge of its own.
 std::string run(const std::string& value, int size, const std::string& colour) {
-    if (colour != kScoreColour) return UiTools::getHLStr(value, size, colour);
-    return std::string("<button bgcolor=\"") + kScoreGround + "\">" +
-           UiTools::getHLStr("&nbsp;" + value + "&nbsp;", size, colour) + "</button>";
+    return UiTools::getHLStr(value, size, colour);
 }
-
-// The catalogue's main value, read as the C library reads the start of a number; "" is 0.
-double catalogueNumber(const std::string& desc1) { return desc1.empty() ? 0.0 : std::strtod(desc1.c_str(), nullptr); }
 
 std::string uiFolder(const char* key) { return CFGReader::instance().get_profile_string("Art", key, ""); }
 
@@ -102,7 +92,7 @@ std::string getBasicProperty(const comBuildInfo& record, int, const std::string&
 
     out += run(type.attr, kBodySize, kWhite);
     if (strengthen > 0) {
-        const int base = items::clampScore(static_cast<float>(catalogueNumber(type.desc1)));
+        const int base = items::strengthenBase(type.desc1);
         const auto grown = static_cast<float>(items::strengthenGrowth(base, strengthen, record.quality));
         out += run(FormatStr(" +%.1f", static_cast<double>(grown)), kBodySize, kGrownColour);
     }

@@ -3,7 +3,9 @@
 // code: the stand-in server includes it too.
 #include <array>
 #include <charconv>
+#include <limits>
 #include <string_view>
+#include <system_error>
 
 namespace items {
 
@@ -15,15 +17,46 @@ inline int clampScore(double value) {
     return static_cast<int>(value);
 }
 
-// The catalogue's main value ("desc1", read as a decimal number from its start) weighed by the slot: the slots whose
-// values run large or small are brought to one scale. An empty or unreadable text is 0.
-inline int itemScore(std::string_view desc1, int position) {
+// A catalogue text read as a number from its start, as the C library's strtod reads it in the "C" locale: blanks,
+// a sign, then a decimal number with its fraction and exponent, a hexadecimal one after "0x", or an infinity or
+// not-a-number. Whatever follows is not read; a text that starts with no number is 0.
+inline double catalogueNumber(std::string_view text) {
+    const char* first = text.data();
+    const char* const last = text.data() + text.size();
+    while (first != last && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) negative = *first++ == '-';
+    if (first == last || *first == '+' || *first == '-') return 0;  // one sign only
     double value = 0;
-    const char* first = desc1.data();
-    const char* last = desc1.data() + desc1.size();
-    while (first != last && (*first == ' ' || *first == '\t')) ++first;
-    if (first != last && *first == '+') ++first;
-    std::from_chars(first, last, value, std::chars_format::fixed);
+    std::chars_format format = std::chars_format::general;
+    if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+        const char next = first[2];
+        const bool digit = (next >= '0' && next <= '9') || (next >= 'a' && next <= 'f') || (next >= 'A' && next <= 'F');
+        const bool fraction = next == '.' && last - first > 3 &&
+                              ((first[3] >= '0' && first[3] <= '9') || (first[3] >= 'a' && first[3] <= 'f') ||
+                               (first[3] >= 'A' && first[3] <= 'F'));
+        if (digit || fraction) {
+            first += 2;
+            format = std::chars_format::hex;
+        }
+    }
+    const std::from_chars_result read = std::from_chars(first, last, value, format);
+    if (read.ec == std::errc::result_out_of_range) {
+        // Beyond a double, as strtod has it: too large is infinite, too small (a negative exponent) is 0.
+        const char* mark = read.ptr;
+        while (mark != first && *(mark - 1) >= '0' && *(mark - 1) <= '9') --mark;
+        const bool tiny = mark != first && *(mark - 1) == '-';
+        value = tiny ? 0 : std::numeric_limits<double>::infinity();
+    } else if (read.ec != std::errc()) {
+        return 0;
+    }
+    return negative ? -value : value;
+}
+
+// The catalogue's main value ("desc1", read as a number from its start) weighed by the slot: the slots whose values
+// run large or small are brought to one scale. An empty or unreadable text is 0.
+inline int itemScore(std::string_view desc1, int position) {
+    const double value = catalogueNumber(desc1);
     double weight = 1;
     switch (position) {
         case 1:
@@ -43,6 +76,9 @@ inline int itemScore(std::string_view desc1, int position) {
     }
     return clampScore(value * weight);
 }
+
+// The main value that strengthening grows: the same reading as the score's, in single precision, truncated.
+inline int strengthenBase(std::string_view desc1) { return clampScore(static_cast<float>(catalogueNumber(desc1))); }
 
 // Two points for each point of the extra stats, plus the item's own score.
 inline int equipScore(const std::array<int, 4>& extraStats, int ownScore) {

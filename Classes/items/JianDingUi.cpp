@@ -113,7 +113,7 @@ void JianDingUiLayer::setData(const std::string& UserItemID) {
         for (const ArtifactInfo& entry : piece->data.artifacts) {
             std::string name, first, second;
             getGodItem(row.position, getGodToType(entry.kind), name, first, second, true, level);
-            propertyText_ += UiTools::getHLStr(first, kEntryFontSize, kRed) + "<br/>";  // one line an entry
+            propertyText_ += UiTools::getHLStr(first, kEntryFontSize, kRed);  // the entries run on, one after another
         }
     }
     if (propLabel_) propLabel_->setMarkup(propertyText_);

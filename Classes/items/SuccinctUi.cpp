@@ -321,7 +321,8 @@ void SuccinctUiLayer::setItemId(const std::string& id) {
         for (const ArtifactInfo& entry : piece->data.artifacts) {
             std::string name;
             getGodItem(type.position, getGodToType(entry.kind), name, description1, description2, true, level);
-            markup += UiTools::getHLStr(description1, kArtifactTextSize, kRed) + "<br/>";  // one line an entry
+            markup +=
+                UiTools::getHLStr(description1, kArtifactTextSize, kRed);  // the entries run on, one after another
         }
     }
     if (property_) property_->setMarkup(markup);

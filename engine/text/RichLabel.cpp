@@ -20,6 +20,16 @@ RichLabel::SceneFactory& sceneFactory() {
     return factory;
 }
 
+struct Halo {
+    float width = 0;
+    Color4 color{255, 255, 255, 255};
+};
+Halo& defaultHalo() {
+    static Halo halo;
+    return halo;
+}
+float nonNegative(float v) { return std::isfinite(v) ? std::max(0.f, v) : 0.f; }
+
 std::string embedKey(const text::ObjectSpec& source) { return source.src + '\n' + source.anim; }
 
 uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
@@ -29,6 +39,14 @@ Color4 tinted(Color4 c, Color3 tint, uint8_t opacity) {
 }
 
 float snap(float v, float scale) { return std::round(v * scale) / scale; }
+
+// Dark enough to vanish on a dark ground: a luminance (with a gamma of 2, near enough to that of sRGB) below that at
+// which a text stands out from a night blue ground by a contrast of 3 to 1.
+bool isDark(Color4 c) {
+    constexpr float kDarkBelow = 0.17f;
+    auto linear = [](uint8_t v) { return (v / 255.f) * (v / 255.f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b) < kDarkBelow;
+}
 
 // The atlas pages as textures, uploaded where they changed since the last draw.
 class GlyphPages {
@@ -121,7 +139,7 @@ Ref<RichLabel> RichLabel::create(std::string_view markup, Size preferredSize, st
     return label;
 }
 
-RichLabel::RichLabel() = default;
+RichLabel::RichLabel() : haloWidth_(defaultHalo().width), haloColor_(defaultHalo().color) {}
 RichLabel::~RichLabel() = default;
 
 std::string RichLabel::visibleText() const {
@@ -196,6 +214,14 @@ void RichLabel::setOutline(float width, Color4 color) {
     outlineColor_ = color;
     quadsDirty_ = true;
 }
+
+void RichLabel::setDarkHalo(float width, Color4 color) {
+    haloWidth_ = nonNegative(width);
+    haloColor_ = color;
+    quadsDirty_ = true;
+}
+
+void RichLabel::setDefaultDarkHalo(float width, Color4 color) { defaultHalo() = {nonNegative(width), color}; }
 
 void RichLabel::relayout() {
     text::Fonts& fonts = text::Fonts::instance();
@@ -293,6 +319,11 @@ void RichLabel::addGlyphQuads(float scale, bool outlines) {
     for (auto& g : layout_.glyphs) {
         const text::FontSpec& face = fonts.definition(g.font);
         float width = outlineWidth_ > 0 ? outlineWidth_ : face.outlineWidth;
+        Color4 outline = outlineWidth_ > 0 ? outlineColor_ : face.outlineColor;
+        if (width <= 0 && haloWidth_ > 0 && isDark(g.color)) {
+            width = haloWidth_;
+            outline = haloColor_;
+        }
         if (outlines && width <= 0) continue;
         const text::GlyphImage* image = fonts.glyph(g.font, g.c, scale, outlines ? width : 0);
         if (!image) continue;
@@ -303,10 +334,7 @@ void RichLabel::addGlyphQuads(float scale, bool outlines) {
         Rect local{{pen.x + image->left / scale, pen.y + (image->top - r.height) / scale},
                    {r.width / scale, r.height / scale}};
         Color4 color = g.color;
-        if (outlines) {
-            Color4 outline = outlineWidth_ > 0 ? outlineColor_ : face.outlineColor;
-            color = {outline.r, outline.g, outline.b, multiply(outline.a, g.color.a)};
-        }
+        if (outlines) color = {outline.r, outline.g, outline.b, multiply(outline.a, g.color.a)};
         quads_.push_back(
             {r.page, nullptr, {{float(r.x), float(r.y)}, {float(r.width), float(r.height)}}, local, color});
     }

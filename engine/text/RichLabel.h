@@ -53,6 +53,11 @@ public:
     int alignment() const { return static_cast<int>(align_); }
     // An outline under every glyph, for text over pictures; width 0 leaves it to the fonts.
     void setOutline(float width, Color4 color);
+    // A ring under the glyphs of dark colours (blue, purple, black) that no outline covers, so that a text whose
+    // colour is fixed stays readable on a dark ground; width 0 draws none. Labels start with the default ring,
+    // which is none until an application sets one.
+    void setDarkHalo(float width, Color4 color);
+    static void setDefaultDarkHalo(float width, Color4 color);
 
     // Button elements answer taps once a handler is set. The label claims only touches that begin on a button and
     // does not swallow them by default, so that a scroll view under it still sees drags.
@@ -103,6 +108,8 @@ private:
     text::Align align_ = text::Align::Left;
     float outlineWidth_ = 0;
     Color4 outlineColor_{0, 0, 0, 255};
+    float haloWidth_ = 0;
+    Color4 haloColor_{255, 255, 255, 255};
 
     text::Document document_;
     text::TextLayout layout_;

@@ -267,6 +267,27 @@ TEST_F(MapScreen, CombatSettingsStoreNothingOfTheServersBeforeReadingThem) {
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagCombatSetUi));
 }
 
+// A reply that cannot be read, of either command, ends without a word and changes nothing.
+TEST_F(MapScreen, CombatSettingsThatCannotBeReadEndWithoutAToast) {
+    UiMger::getInstance().openui(kTagCombatSetUi);
+    auto* layer = UiMger::getInstance().getUiNode<CombatSetUilayer>(kTagCombatSetUi);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(frames([&] { return layer->serverRead(); }));
+    clearToasts();
+    const std::string broken = "\x01\x02\x03";
+    for (const bool read : {true, false}) {
+        for (CMemoryStream* s : {static_cast<CMemoryStream*>(nullptr), stream(broken).release()}) {
+            const std::unique_ptr<CMemoryStream> owned(s);
+            if (read)
+                layer->onGet(s);
+            else
+                CombatSetData::getInstance()->onSet(s);
+            EXPECT_EQ(toast(), "") << read;
+        }
+    }
+    EXPECT_TRUE(layer->serverRead());
+}
+
 // The save's reply is heard after the screen has closed, and a refusal is shown.
 TEST_F(MapScreen, ARefusedSaveIsShownAfterTheScreenClosed) {
     stand->commands().add(1009, [](server::Context&) {

@@ -4,6 +4,9 @@
 
 #include "battle/MapMger.h"
 #include "battle/PrizeReport.h"
+#include "mercenaries/CardMgr.h"
+#include "ui/UiMger.h"
+#include "ui/UiTags.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,37 @@ TEST_F(PrizeReport, AnExtraRewardOfNoKindOnlyEndsTheEntry) {
     const std::string doc = fights()->getDoc();
     EXPECT_NE(doc.find("Better luck next time."), std::string::npos);
     EXPECT_EQ(doc.find("The monsters left"), std::string::npos);
+}
+
+// A card reward that names no card picks none, and an open card screen still shows the medals of the map.
+TEST_F(PrizeReport, ACardRewardOfNoCardStillShowsTheMedals) {
+    struct Picked : Trackable {
+        int count = 0;
+        void on(const _cardNode&) { ++count; }
+    } picked;
+    CardMgr::getInstance()->news.prizePicked.connect(&picked, &Picked::on);
+    UiMger::getInstance().init();
+    struct Screens {
+        ~Screens() {
+            UiMger::getInstance().closeArrUi();
+            UiMger::getInstance().destroy();
+        }
+    } screens;
+    UiMger::getInstance().openui(kTagCardUi);
+    engine::Node* card = UiMger::getInstance().getUInode(kTagCardUi);
+    ASSERT_NE(card, nullptr);
+    fights()->setMedalWord(3, 1 | 2);  // the first and the third medal
+    _BattleData won;
+    won.won = true;
+    won.type = kModeMap;
+    won.mapId = 3;
+    won.cardKind = 3;
+    won.cardValue = 1100003;
+    battle::showPrizeReport(won);
+    EXPECT_EQ(picked.count, 0);
+    EXPECT_TRUE(card->getChildByTag(6)->isVisible());
+    EXPECT_FALSE(card->getChildByTag(7)->isVisible());
+    EXPECT_TRUE(card->getChildByTag(8)->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fast combat and map sweeps: their reports, the card a sweep promises, and the server's answers.
 #include "BattleFixture.h"
 #include "mercenaries/CardMgr.h"
+#include "support/Nodes.h"
 #include "ui/MsgBoxUi.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,12 @@ protected:
         for (const auto& child : scene()->children())
             if (auto* box = dynamic_cast<MsgBoxUi*>(child.get())) found.push_back(box);
         return found;
+    }
+    // Everything that a node and its descendants show, one text after another.
+    static std::string shownIn(const engine::Node& node) {
+        std::string shown = testing_support::textOf(&node);
+        for (const auto& child : node.children()) shown += shownIn(*child);
+        return shown;
     }
     static int result(const std::string& body) {
         auto s = stream(body);
@@ -118,6 +125,7 @@ TEST_F(Sweeps, TheSweepReportListsItsGainsAndItsCardGoesWithTheBox) {
     fights()->onSaodang(replyStream(first, 4008).get());
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(fights()->sweepCardKind, 3);
+    EXPECT_NE(shownIn(*boxes().back()).find("[Lv1Socket Drill]"), std::string::npos) << shownIn(*boxes().back());
     testing_support::GameFixture::frames(10);
     shot("build/gallery/sweep-report.png");
 

@@ -217,3 +217,50 @@ TEST_F(TextLabel, DrawsGlyphsAtThePixelScaleAndAnUnchangedLabelAllocatesNothing)
     backend.reset();
     Texture::forgetUploads();
 }
+
+// A dark halo rings the glyphs of dark colours only, and only where no outline of the label or its font does; labels
+// made after a default was set start with it.
+TEST_F(TextLabel, ADarkHaloRingsDarkGlyphsThatNoOutlineCovers) {
+    auto backend = SdlBackend::offscreen(int(2 * kDesignWidth), int(2 * kDesignHeight));
+    ASSERT_TRUE(backend);
+    director().setFrameSize(int(2 * kDesignWidth), int(2 * kDesignHeight));
+    director().setBackend(backend.get());
+    const Color4 cream{244, 236, 216, 255};
+    enum Halo { kNone, kOwn, kDefault };
+    struct Case {
+        const char* colour;
+        Halo halo;
+        bool outline;
+        bool ringed;
+    };
+    for (const Case& c : {Case{"#0000ff", kOwn, false, true}, Case{"#6f1c6f", kOwn, false, true},
+                          Case{"#000000", kDefault, false, true}, Case{"#0000ff", kNone, false, false},
+                          Case{"#00ff00", kOwn, false, false}, Case{"#ff7f00", kDefault, false, false},
+                          Case{"#0000ff", kOwn, true, false}}) {
+        RichLabel::setDefaultDarkHalo(c.halo == kDefault ? 1.25f : 0, cream);
+        auto label = RichLabel::create(std::string("<font face='fontEN16' color='") + c.colour + "'>Hello</font>");
+        RichLabel::setDefaultDarkHalo(0, cream);
+        if (c.halo == kOwn) label->setDarkHalo(1.25f, cream);
+        if (c.outline) label->setOutline(1.5f, {0, 0, 0, 255});
+        label->setPosition(100, 700);
+        scene->addChild(label);
+        director().tick(kFrame);
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(backend->readPixels(rgba));
+        const int frameWidth = backend->pixelWidth();
+        const Size size = label->contentSize();
+        int creamy = 0;
+        for (int y = int(2 * (kDesignHeight - 700 - size.height)) - 4; y < int(2 * (kDesignHeight - 700)) + 4; ++y) {
+            for (int x = 196; x < int(2 * (100 + size.width)) + 4; ++x) {
+                const uint8_t* p = &rgba[(size_t(y) * frameWidth + x) * 4];
+                creamy += p[0] > 150 && p[1] > 150 && p[2] > 120;
+            }
+        }
+        EXPECT_EQ(creamy > 50, c.ringed) << c.colour << " halo " << c.halo << " outline " << c.outline << ": "
+                                         << creamy;
+        scene->removeChild(label.get());
+    }
+    director().setBackend(nullptr);
+    backend.reset();
+    Texture::forgetUploads();
+}

@@ -135,22 +135,30 @@ TEST_F(Bag, OnlyPiecesNewToTheBagAreOfferedToTheReminders) {
     EXPECT_EQ(seen.tips.size(), 2u);  // without tips nothing is offered
 }
 
-TEST_F(Bag, AnArticleListThatComesFirstLeavesTheTipsToTheEquipmentList) {
+// Only an equipment list runs the reminders, so only an equipment list's request and reply touch its tips: an
+// article list asked for after it (with tips as the world opens, without them from the bag's article page) or
+// answered before it must not take them away.
+TEST_F(Bag, AnArticleListAskedForOrAnsweredMeanwhileLeavesTheTipsToTheEquipmentList) {
     prepare(RolePreset::Fresh);
     watch({1101});
-    // As the world opens: both lists asked for with tips, and the article list answered first.
-    bag()->sendPackEquip(kBagEquip, true);
-    bag()->sendPackEquip(kBagArticle, true);
-    server::Reply articles;
-    articles.putInt(kBagArticle);
-    articles.putInt(100);
-    articles.putInt(0);
-    auto stream = replyStream(articles, 1101);
-    bag()->onPackEquip(stream.get());
-    ASSERT_TRUE(frames([&] { return requests[1101] == 2; }));
-    ASSERT_TRUE(handled(1101, 2));
-    ASSERT_EQ(seen.tips.size(), 1u);
-    EXPECT_EQ(seen.tips[0].size(), 3u);
+    int answered = 0;
+    for (const bool articleTips : {true, false}) {
+        bag()->close();
+        bag()->init();
+        seen.tips.clear();
+        bag()->sendPackEquip(kBagEquip, true);
+        bag()->sendPackEquip(kBagArticle, articleTips);
+        server::Reply articles;
+        articles.putInt(kBagArticle);
+        articles.putInt(100);
+        articles.putInt(0);
+        auto stream = replyStream(articles, 1101);
+        bag()->onPackEquip(stream.get());
+        answered += 2;
+        ASSERT_TRUE(handled(1101, answered));
+        ASSERT_EQ(seen.tips.size(), 1u) << articleTips;
+        EXPECT_EQ(seen.tips[0].size(), 3u) << articleTips;
+    }
 }
 
 TEST_F(Bag, AnArticleListWaitsForTheOneOutstandingButEquipmentListsNeverWait) {
@@ -361,6 +369,19 @@ TEST_F(Bag, TheScoreWeighsTheMainValueBySlot) {
     };
     for (const auto& c : cases) EXPECT_EQ(items::itemScore(c.desc1, c.position), c.score) << c.desc1;
     EXPECT_EQ(items::equipScore({1, 2, 3, 4}, 55), 75);
+}
+
+// The score and the strengthened value read the catalogue's main value one way: as strtod reads the start of a text.
+TEST_F(Bag, TheMainValueIsReadOneWayForTheScoreAndTheStrengthenedValue) {
+    const struct {
+        const char* desc1;
+        int value;
+    } cases[] = {{"1e2", 100},   {"\n\t 40 points", 40}, {"0x20", 32},  {"0x", 0},  {"+-5", 0}, {"-3.7", -3},
+                 {"2.5e1x", 25}, {"1e999", 2147483647},  {"1e-999", 0}, {"nan", 0}, {"", 0},    {"abc", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(items::itemScore(c.desc1, 3), c.value) << c.desc1;  // slot 3 weighs 1
+        EXPECT_EQ(items::strengthenBase(c.desc1), c.value) << c.desc1;
+    }
 }
 
 TEST_F(Bag, APieceCarriesItsOwnRecord) {

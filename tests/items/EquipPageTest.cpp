@@ -309,6 +309,32 @@ TEST_F(EquipPage, AppraisalUsesAStoneATryAndStopsAtTheHighestGrade) {
     EXPECT_EQ(tips()[0], StringMgr::getInstance().getString2(2027));
 }
 
+// An artifact's entries follow its heading line one after another, each filled at the first entry's level.
+TEST_F(EquipPage, TheAppraisalSheetRunsAnArtifactsEntriesOn) {
+    equipData record;
+    record.info.UserItemID = "990002";
+    record.info.itemTypeId = 9101103;  // a blade: slot 1
+    record.info.quality = 5;
+    record.info.position = 1;
+    record.artifacts = {{0, 0, 4}, {1, 0, 9}, {2, 0, 9}};
+    record.artifactCount = 3;
+    auto piece = std::make_unique<equipItem>();
+    piece->setdata(record);
+    bag()->addItem(kBagEquip, std::move(piece));
+    UiMger::getInstance().openui(kTagJianDingUi);
+    JianDingUi::setData("990002");
+    const std::string text = must(UiMger::getInstance().getUiNode<JianDingUiLayer>(kTagJianDingUi)).propertyText();
+    const std::string heading = "Artifact level 4</font><br/>";
+    const std::size_t at = text.find(heading);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string entries = text.substr(at + heading.size());
+    EXPECT_EQ(entries.find("<br/>"), std::string::npos) << entries;
+    EXPECT_NE(entries.find("Raises damage by 48.</font><font"), std::string::npos) << entries;
+    EXPECT_EQ(entries.rfind("Raises damage by 48.</font>"),
+              entries.size() - std::string("Raises damage by 48.</font>").size());
+    drain();
+}
+
 TEST_F(EquipPage, AnAppraisalReplyStoresTheLevelAndShowsTheServersTextAsText) {
     equipItem* piece = bagPiece([](const equipItem&) { return true; });
     const std::string id = piece->UserItemID;

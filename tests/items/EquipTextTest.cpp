@@ -87,6 +87,18 @@ TEST_F(EquipText, PlainPieceAndTheCareerLine) {
     EXPECT_EQ(count(marks, "UI_star.png"), 0u);
 }
 
+// The score is a plain run of pure blue, whatever the piece's quality, and a blue piece's own lines are too.
+TEST_F(EquipText, TheScoreAndABluePiecesLinesArePlainRuns) {
+    comBuildInfo piece = blade();
+    piece.quality = 3;
+    piece.extraStats = {4, 0, 0, 0};
+    const std::string text = getBasicProperty(piece, 0, "", 1, false, kPosBag);
+    EXPECT_NE(text.find("<font face='fontEN14' color='#0000ff'>Score 235</font><br/>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<font face='fontEN16' color='#0000ff'>LV.10 Bronze Blade</font>"), std::string::npos);
+    EXPECT_EQ(text.find("<button"), std::string::npos);
+    EXPECT_EQ(text.find("&nbsp;"), std::string::npos);
+}
+
 TEST_F(EquipText, TheMercenarysNameIsText) {
     // A mercenary record whose detail name holds markup: it shows as text, it adds no element.
     server::Reply reply;

@@ -90,6 +90,33 @@ TEST_F(UpgradeScreens, AStrengthenReplySetsThePieceToItsLevel) {
     EXPECT_EQ(toast(), "Forge Essence: you do not have enough of these.");
 }
 
+// An artifact's entries follow its heading line one after another, each filled at the first entry's level.
+TEST_F(UpgradeScreens, AnArtifactsEntriesRunOnAfterTheirHeading) {
+    equipData record;
+    record.info.UserItemID = "990001";
+    record.info.itemTypeId = 9101103;  // a blade: slot 1
+    record.info.quality = 5;
+    record.info.position = 1;
+    record.artifacts = {{0, 0, 4}, {1, 0, 9}, {2, 0, 9}};
+    record.artifactCount = 3;
+    auto piece = std::make_unique<equipItem>();
+    piece->setdata(record);
+    BackpackMager::getInstance()->addItem(kBagEquip, std::move(piece));
+    UiMger::getInstance().openui(kTagSuccinctUi);
+    SuccinctUi::setItemId("990001");
+    const std::string markup = must(upgrade(kTagSuccinctUi).propertyLabel(), "property text").markup();
+    const std::string heading = "Artifact level 4</font><br/>";
+    const std::size_t at = markup.find(heading);
+    ASSERT_NE(at, std::string::npos) << markup;
+    const std::string entries = markup.substr(at + heading.size());
+    EXPECT_EQ(entries.find("<br/>"), std::string::npos) << entries;
+    std::size_t shown = 0;
+    for (std::size_t p = entries.find("Raises damage by 48."); p != std::string::npos;
+         p = entries.find("Raises damage by 48.", p + 1))
+        ++shown;
+    EXPECT_EQ(shown, 3u) << entries;
+}
+
 TEST_F(UpgradeScreens, RefiningNeedsLevelTenAndTheSeniorRefineDiamonds) {
     equipItem& weapon = must(roleMger::getInstance()->getLPPosEq(kPositionWeapon), "weapon");
     UiMger::getInstance().openui(kTagSuccinctUi);

@@ -289,6 +289,23 @@ TEST_F(CardScreens, ALaterPrizeOfTheTutorialGoesOnToTheBattleTab) {
     guide->hide();
 }
 
+// A group tile is the card cover with the group's emblem over its lower part, when there is one, and nothing else.
+TEST_F(CardScreens, AGroupTileIsTheCoverAndItsEmblem) {
+    ASSERT_TRUE(engine::FrameCache::instance().addSheet("Art/UI/cardsBag.plist"));
+    for (const auto& [key, emblems] : std::vector<std::pair<std::string, std::size_t>>{{"p3", 1}, {"p99", 0}}) {
+        auto tile = pCardItem::create();
+        tile->setBelong(key);
+        EXPECT_EQ(tile->getBelong(), key);
+        EXPECT_EQ(tile->frame(), UiTools::GetFrameByName("Card_cover", "Card")) << key;
+        ASSERT_EQ(tile->children().size(), emblems) << key;
+        if (emblems == 0) continue;
+        const engine::Node& emblem = *tile->children().front();
+        EXPECT_FLOAT_EQ(emblem.position().x, 0.5f * tile->contentSize().width);
+        EXPECT_FLOAT_EQ(emblem.position().y, 0.2f * tile->contentSize().height);
+    }
+    engine::FrameCache::instance().removeSheet("Art/UI/cardsBag.plist");
+}
+
 TEST_F(CardScreens, TheStripHoldsTheHeldCardsFirstAndAMadeCardMovesInBesideThem) {
     prepare(RolePreset::Fresh);
     auto strip = cardArrNode::create();

@@ -136,8 +136,7 @@ int BackpackMager::onSpecialBuild(CMemoryStream* stream) {
     std::string godName, first, second;
     getGodItem(row.position, entries == 1 ? kArtifactKindOne : kArtifactKindMany, godName, first, second, false, 1);
     const std::string colour = QUALITY_COLOR(quality);
-    // The lead-in is a word shared with the battle log, which adds its own colon: a space keeps it off the name.
-    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text(kTextForged) + " ", kTipSize, colour) +
+    DisplayTipsUi::getInstance()->push(UiTools::getHLStr(text(kTextForged), kTipSize, colour) +
                                        UiTools::getHLStr(row.name, kTipSize, colour) +
                                        UiTools::getHLStr(FormatStr("[%s]", godName), kNameSize, "ffffff"));
     news.roleChanged.emit();

@@ -154,8 +154,8 @@ void SpecialBuildItemUi::setData(const _GodItem& offer) {
     if (!label_) return;
     std::string markup =
         UiTools::getHLStr(FormatStr("LV.%d %s ", offer.level, offer.name), kTextSize, QUALITY_COLOR(kTopQuality)) +
-        UiTools::getHLStr(FormatStr("[%s] ", offer.godName), kTextSize, "b69e78") +
-        UiTools::getHLStr(offer.attr + " ", kTextSize, "ffffff") + UiTools::getHLStr(offer.desc1, kTextSize, "ff0000");
+        UiTools::getHLStr(FormatStr("[%s]", offer.godName), kTextSize, "b69e78") +
+        UiTools::getHLStr(offer.attr, kTextSize, "ffffff") + UiTools::getHLStr(offer.desc1, kTextSize, "ff0000");
     if (offer.advanced) markup += UiTools::getHLStr(offer.desc2, kTextSize, "ff0000");
     label_->setLineSpacing(offer.advanced ? kAdvancedSpacing : kNormalSpacing);
     label_->setMarkup(markup);

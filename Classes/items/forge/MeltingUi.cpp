@@ -271,7 +271,7 @@ int MeltingUiLayer::onMelting(CMemoryStream* stream) {
     newItems_ = false;
     outstanding_ = false;
     BackpackMager::getInstance()->onMelting(stream);
-    CNetReader* reply = acceptReply(stream);
+    CNetReader* reply = ui::acceptReplyQuietly(stream);  // a reply that cannot be read ends without a word
     if (!reply) return 0;
     const int gained = reply->getInt();
     const int count = reply->getInt();

@@ -1,10 +1,13 @@
 // Forging and the mall through the bag manager against the stand-in server: what an offer wants, the free and paid
 // refreshes, a build, the special build's prices, the pick of its offers, and the mall's one automatic refresh.
 #include "../WorldFixture.h"
+#include "foundation/StringMgr.h"
 #include "items/ItemWire.h"
 #include "items/build/BuildRules.h"
 #include "items/build/SpecialBuildUi.h"
 #include "server/core/Reply.h"
+
+#include "engine/scene/TextHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,15 @@ TEST_F(Forge, TheSpecialBuildTakesPrestigeAndBuildValueAndRefusesWithout) {
     const int weapon = 9101120;  // a blade of the veteran's band (95 and above) and career
     expectReply(1213, [&] { bag()->sendSpecialBuild(weapon, items::kSpecialBuildAdvanced); });
     EXPECT_EQ(toast(), "");
+    // The tip: the lead-in, the piece's name and the artifact's name in brackets, one straight after the other.
+    ASSERT_EQ(DisplayTipsUi::getInstance()->container()->children().size(), 1u);
+    auto* tip = dynamic_cast<engine::TextHolder*>(DisplayTipsUi::getInstance()->container()->children()[0].get());
+    ASSERT_NE(tip, nullptr);
+    std::string shown = tip->visibleText();
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    const std::string lead = StringMgr::getInstance().getString(60011) + bag()->getItemTypeDate(weapon).name + "[";
+    EXPECT_EQ(shown.substr(0, lead.size()), lead) << shown;
+    EXPECT_EQ(shown.back(), ']') << shown;
     EXPECT_EQ(role()->getAtrr(kAttrPrestige), 0);
     EXPECT_EQ(role()->getAtrr(kAttrBuildValue), 10000);
     expectReply(1213, [&] { bag()->sendSpecialBuild(weapon, items::kSpecialBuildNormal); });

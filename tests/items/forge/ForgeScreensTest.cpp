@@ -235,6 +235,24 @@ TEST_F(Smelting, ADamagedReplyMakesNoTipsBeyondItsRecords) {
     EXPECT_TRUE(screen.chosenIds().empty());
 }
 
+// A reply that cannot be read ends without a toast: the slots and the value stay, and a new smelt may go out.
+TEST_F(Smelting, AReplyThatCannotBeReadEndsWithoutAWord) {
+    MeltingUiLayer& screen = open();
+    const std::vector<std::string> chosen = screen.chosenIds();
+    ASSERT_FALSE(chosen.empty());
+    const int value = role()->getAtrr(kAttrBuildValue);
+    clearToasts();
+    auto broken = std::make_unique<CMemoryStream>();
+    broken->WriteBuffer("\x01\x02\x03", 3);
+    for (CMemoryStream* reply : {static_cast<CMemoryStream*>(nullptr), broken.get()}) {
+        screen.onMelting(reply);
+        EXPECT_EQ(toast(), "");
+        EXPECT_EQ(screen.chosenIds(), chosen);
+        EXPECT_EQ(role()->getAtrr(kAttrBuildValue), value);
+        EXPECT_FALSE(screen.requestOutstanding());
+    }
+}
+
 TEST_F(Smelting, TheFilterButtonEmptiesTheSlotsWhenNothingQualifies) {
     MeltingUiLayer& screen = open();
     // Lock every plain piece: nothing is left for the automatic choice.
@@ -654,13 +672,13 @@ TEST_F(ForgeScreens, GodAttributeTextsFillTheFirstPlaceholderWithTheLevelsValue)
     std::string name, first = "kept", second = "kept";
     getGodItem(1, 1, name, first, second, true, 10);
     EXPECT_EQ(name, "Ember Blade");
-    EXPECT_EQ(first, "Raises damage by 120.");
+    EXPECT_EQ(first, " Raises damage by 120.");
     EXPECT_EQ(second, "kept");  // one effect: the second description is left alone
     getGodItem(1, 3, name, first, second, true, 2);
-    EXPECT_EQ(first, "Raises damage by 60.");
-    EXPECT_EQ(second, "The piece carries two spirits at once: critical chance +6%.");
+    EXPECT_EQ(first, " Raises damage by 60.");
+    EXPECT_EQ(second, " The piece carries two spirits at once: critical chance +6%.");
     getGodItem(1, 3, name, first, second, false, 2);
-    EXPECT_EQ(first, "Raises damage by *.");
+    EXPECT_EQ(first, " Raises damage by *.");
     std::string untouched = "as passed";
     getGodItem(99, 1, untouched, first, second, true, 1);
     EXPECT_EQ(untouched, "as passed");
