@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -46,7 +47,25 @@ enum class Kind {
     Embed
 };
 
-enum class Type { Text, Number, Integer, Flag, Pair, Scale, Position, Rgb, Opacity, Insets, Alignment, Direction };
+enum class Type {
+    Text,
+    Number,
+    Integer,
+    Flag,
+    Pair,
+    Scale,
+    Position,
+    Rgb,
+    Opacity,
+    Insets,
+    Alignment,
+    Direction,
+    Edge
+};
+
+// The edge of the visible design that a node keeps its distance from; both keeps the two and changes its height;
+// between keeps its share of the way from the bottom edge to the top one.
+enum class Edge { None, Top, Bottom, Both, Between };
 
 struct Rule {
     std::string_view name;
@@ -57,6 +76,7 @@ constexpr Rule kCommonRules[] = {
     {"kind", Type::Text},    {"class", Type::Text}, {"tag", Type::Integer},     {"pos", Type::Position},
     {"anchor", Type::Pair},  {"size", Type::Pair},  {"scale", Type::Scale},     {"rotation", Type::Number},
     {"visible", Type::Flag}, {"color", Type::Rgb},  {"opacity", Type::Opacity}, {"z", Type::Integer},
+    {"edge", Type::Edge},
 };
 
 constexpr Rule kSpriteRules[] = {
@@ -231,6 +251,17 @@ bool parseValue(Type type, std::string_view text, Value& value) {
             }
             return false;
         }
+        case Type::Edge: {
+            constexpr std::pair<std::string_view, Edge> kEdges[] = {
+                {"top", Edge::Top}, {"bottom", Edge::Bottom}, {"both", Edge::Both}, {"between", Edge::Between}};
+            for (auto [name, edge] : kEdges) {
+                if (text == name) {
+                    value.integer = int(edge);
+                    return true;
+                }
+            }
+            return false;
+        }
         case Type::Position: {
             size_t comma = text.find(',');
             if (comma == std::string_view::npos) return false;
@@ -273,6 +304,8 @@ const char* describe(Type type) {
             return "horizontal, vertical or both";
         case Type::Position:
             return "a position x,y (each may end in %)";
+        case Type::Edge:
+            return "top, bottom, both or between";
         case Type::Text:
             break;
     }
@@ -452,6 +485,11 @@ struct Builder {
     std::vector<SceneAnimation>& animations;
     std::vector<const Document*> files;  // being built, outermost first
     std::vector<Ref<Node>> loaded;       // nodes to tell that the tree exists, inner ones first
+    // How far the visible design's top and bottom edges lie from those of the layout, in the space of the layer
+    // that holds the read (0 when the design shows the whole layout).
+    float topShift = 0, bottomShift = 0;
+    float layoutHeight = 0;
+    std::unordered_map<const Node*, float> shifts;  // how far an edge moved a node and what it holds, upwards
 
     const std::string& file() const { return files.back()->file; }
 
@@ -467,6 +505,7 @@ struct Builder {
     Ref<Node> create(const Element& element, std::string_view className);
     void configureKind(Node& node, const Element& element);
     void configureCommon(Node& node, const Element& element, Size parentSize, bool defaults);
+    void holdToEdge(Node& node, const Element& element);
     void deliverProperties(Node& node, const Element& element);
     void bindSelector(Node& node, const Element& element);
     void startAnimations(Node& node, const Element& element);
@@ -666,6 +705,46 @@ void Builder::configureCommon(Node& node, const Element& element, Size parentSiz
     if (const Value* v = element.get("opacity")) node.setOpacity(uint8_t(v->integer));
     if (const Value* v = element.get("tag")) node.setTag(v->integer);
     if (const Value* v = element.get("z"); v && node.parent()) node.parent()->reorderChild(&node, v->integer);
+    if (element.get("pos") || element.get("edge")) holdToEdge(node, element);
+}
+
+void Builder::holdToEdge(Node& node, const Element& element) {
+    // What the ancestors' edges moved this node by already, and the scale from its parent's space to the layer's.
+    float inherited = 0, scale = 1;
+    for (Node* up = node.parent(); up; up = up->parent()) {
+        if (auto found = shifts.find(up); found != shifts.end() && inherited == 0) inherited = found->second;
+        scale *= up->scaleY();
+    }
+    const Value* edge = element.get("edge");
+    const Edge kind = edge ? Edge(edge->integer) : Edge::None;
+    float shift = inherited;
+    if (kind != Edge::None && scale != 0 && (topShift != 0 || bottomShift != 0)) {
+        shift = kind == Edge::Top ? topShift : bottomShift;
+        if (kind == Edge::Between && layoutHeight > 0) {
+            // The node's height in the layer's space, as the file places it.
+            const float y =
+                node.parent() ? node.parent()->convertToWorldSpace(node.position()).y - inherited : node.position().y;
+            shift = bottomShift + (topShift - bottomShift) * std::clamp(y / layoutHeight, 0.f, 1.f);
+        }
+        float move = (shift - inherited) / scale;
+        if (kind == Edge::Both) {
+            // The node keeps its bottom's distance from the bottom edge and its top's from the top edge.
+            const float own = node.scaleY() != 0 ? node.scaleY() : 1;
+            auto* view = dynamic_cast<ScrollView*>(&node);
+            const Size size = view ? view->viewSize() : node.contentSize();
+            const float height = std::max(0.f, size.height + (topShift - bottomShift) / (scale * own));
+            if (view)
+                view->setViewSize({size.width, height});
+            else
+                node.setContentSize({size.width, height});
+            move += node.anchorPoint().y * (height - size.height) * own;
+        }
+        node.setPosition(node.position().x, node.position().y + move);
+    }
+    if (shift != 0)
+        shifts[&node] = shift;
+    else
+        shifts.erase(&node);
 }
 
 void Builder::deliverProperties(Node& node, const Element& element) {
@@ -777,8 +856,12 @@ Ref<Node> SceneReader::read(const std::string& file) {
     animations_.clear();
     auto document = loadDocument(file);
     if (!document) return nullptr;
+    const Director& director = Director::instance();
     Builder builder{loaders_, sheets_, animations_, {}, {}};
-    Ref<Node> root = builder.build(*document, nullptr, Director::instance().winSize());
+    builder.topShift = director.screenOffset().height - director.layerPlacement();
+    builder.bottomShift = -director.layerPlacement();
+    builder.layoutHeight = director.layoutSize().height;
+    Ref<Node> root = builder.build(*document, nullptr, director.layoutSize());
     for (const Ref<Node>& node : builder.loaded) {
         if (auto* delegate = dynamic_cast<SceneNodeDelegate*>(node.get())) delegate->onSceneLoaded();
     }
