@@ -75,6 +75,32 @@ float number(const Step& step, size_t i) {
 }
 
 std::string firstOf(const std::string& a, const std::string& b) { return a.empty() ? b : a; }
+std::string firstOf(const std::string& a, const std::string& b, const std::string& c) {
+    return firstOf(a, firstOf(b, c));
+}
+
+bool isNumber(const std::string& word) {
+    float ignored = 0;
+    return parseNumber(word, ignored);
+}
+
+// The first `count` words are numbers.
+std::string leadingNumbers(const Step& step, size_t count) {
+    for (size_t i = 0; i < count && i < step.args.size(); ++i) {
+        if (!isNumber(step.args[i])) return fmt::format("{} is not a number", step.args[i]);
+    }
+    return {};
+}
+
+// The edge that may follow a point of the layout, at word i.
+std::string_view edgeWord(const Step& step, size_t i) {
+    return i < step.args.size() ? std::string_view(step.args[i]) : std::string_view();
+}
+std::string edgeOf(const Step& step, size_t i) {
+    const std::string_view edge = edgeWord(step, i);
+    if (edge.empty() || edge == "top" || edge == "bottom") return {};
+    return fmt::format("no edge {}: top or bottom", edge);
+}
 
 // The first word, when there is one, must be one of choices.
 std::string oneOf(const Step& step, std::initializer_list<std::string_view> choices, std::string_view what) {
@@ -121,21 +147,30 @@ std::string Verbs::usage() const {
 }
 
 void addScreenVerbs(Verbs& verbs) {
-    verbs.add("tap",
-              {"tap \"Text\" | tap X Y", [](const Step& s) { return s.args.size() == 2 ? numbers(s) : words(s, 1, 2); },
-               [](Session& session, const Step& s) -> std::string {
-                   if (s.args.size() == 2) {
-                       session.tap({number(s, 0), number(s, 1)});
-                       return {};
-                   }
-                   auto found = session.findText(s.args[0]);
-                   if (!found) return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
-                   session.tap(found->rect.center());
-                   return {};
-               }});
-    verbs.add("drag", {"drag X1 Y1 X2 Y2", [](const Step& s) { return firstOf(words(s, 4, 4), numbers(s)); },
+    // Points are of the 480 x 850 layout; "top" or "bottom" after them says that they lie on a node held to that
+    // edge of the visible design (see fromLayout).
+    verbs.add("tap", {"tap \"Text\" | tap X Y [top|bottom]",
+                      [](const Step& s) {
+                          if (!s.args.empty() && !isNumber(s.args[0])) return words(s, 1, 1);
+                          return firstOf(words(s, 2, 3), leadingNumbers(s, 2), edgeOf(s, 2));
+                      },
+                      [](Session& session, const Step& s) -> std::string {
+                          if (s.args.size() >= 2) {
+                              session.tap(fromLayout({number(s, 0), number(s, 1)}, edgeWord(s, 2)));
+                              return {};
+                          }
+                          auto found = session.findText(s.args[0]);
+                          if (!found)
+                              return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
+                          session.tap(found->rect.center());
+                          return {};
+                      }});
+    verbs.add("drag", {"drag X1 Y1 X2 Y2 [top|bottom]",
+                       [](const Step& s) { return firstOf(words(s, 4, 5), leadingNumbers(s, 4), edgeOf(s, 4)); },
                        [](Session& session, const Step& s) {
-                           session.drag({number(s, 0), number(s, 1)}, {number(s, 2), number(s, 3)});
+                           const std::string_view edge = edgeWord(s, 4);
+                           session.drag(fromLayout({number(s, 0), number(s, 1)}, edge),
+                                        fromLayout({number(s, 2), number(s, 3)}, edge));
                            return std::string();
                        }});
     verbs.add("type", {"type \"Text\"", [](const Step& s) { return words(s, 1, 1); },
