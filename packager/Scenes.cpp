@@ -522,7 +522,7 @@ bool Checker::value(const Node& node, const std::string& key, Value type, std::s
             if (text == "horizontal" || text == "vertical" || text == "both") return true;
             break;
         case Value::Edge:
-            if (text == "top" || text == "bottom" || text == "both") return true;
+            if (text == "top" || text == "bottom" || text == "both" || text == "between") return true;
             break;
         case Value::Selector:
             if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) {

@@ -64,7 +64,7 @@ enum class Type {
 };
 
 // The edge of the visible design that a node keeps its distance from; both keeps the two and changes its height;
-// between keeps its share of the way from the bottom edge to the top one.
+// between keeps its share of the way from the bottom edge to the top one (a panel or a list, with its top's share).
 enum class Edge { None, Top, Bottom, Both, Between };
 
 struct Rule {
@@ -720,19 +720,27 @@ void Builder::holdToEdge(Node& node, const Element& element) {
     float shift = inherited;
     if (kind != Edge::None && scale != 0 && (topShift != 0 || bottomShift != 0)) {
         shift = kind == Edge::Top ? topShift : bottomShift;
+        auto* view = dynamic_cast<ScrollView*>(&node);
+        const bool sized = view || dynamic_cast<NineSlice*>(&node) || kind == Edge::Both;
+        const Size size = view ? view->viewSize() : node.contentSize();
+        const float own = node.scaleY() != 0 ? node.scaleY() : 1;
+        // How much taller the node grows (less than 0: shorter), in the layer's space.
+        float growth = 0;
         if (kind == Edge::Between && layoutHeight > 0) {
-            // The node's height in the layer's space, as the file places it.
+            // The share of the way up at which the file places the node (a panel or list: its foot, and its top
+            // keeps its own share, so that it gives up height in proportion).
             const float y =
                 node.parent() ? node.parent()->convertToWorldSpace(node.position()).y - inherited : node.position().y;
-            shift = bottomShift + (topShift - bottomShift) * std::clamp(y / layoutHeight, 0.f, 1.f);
+            const float foot = y - node.anchorPoint().y * size.height * own * scale;
+            const float share = (topShift - bottomShift) / layoutHeight;
+            shift = bottomShift + share * std::clamp(sized ? foot : y, 0.f, layoutHeight);
+            if (sized) growth = share * size.height * own * scale;
+        } else if (kind == Edge::Both) {
+            growth = topShift - bottomShift;
         }
         float move = (shift - inherited) / scale;
-        if (kind == Edge::Both) {
-            // The node keeps its bottom's distance from the bottom edge and its top's from the top edge.
-            const float own = node.scaleY() != 0 ? node.scaleY() : 1;
-            auto* view = dynamic_cast<ScrollView*>(&node);
-            const Size size = view ? view->viewSize() : node.contentSize();
-            const float height = std::max(0.f, size.height + (topShift - bottomShift) / (scale * own));
+        if (growth != 0) {
+            const float height = std::max(0.f, size.height + growth / (scale * own));
             if (view)
                 view->setViewSize({size.width, height});
             else
@@ -857,10 +865,12 @@ Ref<Node> SceneReader::read(const std::string& file) {
     auto document = loadDocument(file);
     if (!document) return nullptr;
     const Director& director = Director::instance();
-    Builder builder{loaders_, sheets_, animations_, {}, {}};
-    builder.topShift = director.screenOffset().height - director.layerPlacement();
-    builder.bottomShift = -director.layerPlacement();
-    builder.layoutHeight = director.layoutSize().height;
+    const float placement = director.layerPlacement();
+    Builder builder{loaders_,    sheets_,
+                    animations_, {},
+                    {},          director.screenOffset().height - placement,
+                    -placement,  director.layoutSize().height,
+                    {}};
     Ref<Node> root = builder.build(*document, nullptr, director.layoutSize());
     for (const Ref<Node>& node : builder.loaded) {
         if (auto* delegate = dynamic_cast<SceneNodeDelegate*>(node.get())) delegate->onSceneLoaded();

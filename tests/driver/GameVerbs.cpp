@@ -3,6 +3,7 @@
 #include "driver/Session.h"
 
 #include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
@@ -391,8 +392,23 @@ std::string nameOf(const engine::Node& button) {
     return fmt::format("the button of tag {}", button.tag());
 }
 
+// Whether a screen lays a dimming ground over the whole of a box, as a dialog does over what lies below it.
+bool dims(const engine::Node& node, const engine::Rect& box) {
+    if (!onShow(node)) return false;
+    if (dynamic_cast<const engine::ColorLayer*>(&node)) {
+        const engine::Rect own = node.nodeToWorldTransform().bounds({{0, 0}, node.contentSize()});
+        if (own.minX() <= box.minX() && own.maxX() >= box.maxX() && own.minY() <= box.minY() &&
+            own.maxY() >= box.maxY())
+            return true;
+    }
+    for (const auto& child : node.children())
+        if (dims(*child, box)) return true;
+    return false;
+}
+
 constexpr float kFar = 1e6f;
-constexpr float kSlack = 1;  // of a point: a box may touch an edge
+constexpr float kLayoutHeight = 850;  // of the scene files' layout
+constexpr float kSlack = 1;           // of a point: a box may touch an edge
 
 bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     const engine::Rect shared = a.intersection(b);
@@ -428,18 +444,19 @@ std::string expectFit(Session& session, const Step& step) {
     }
     if (!error.empty()) return error;
 
-    // What the bars drawn over the screen hide.
+    // A bar that the screen does not dim as a dialog does: none of its texts and buttons may lie under it or over it.
     const std::vector<engine::Node*> order = drawingOrder(*layer->parent());
     const auto drawnAt = [&](const engine::Node* node) { return std::find(order.begin(), order.end(), node); };
     for (const Bar& bar : barsOnShow()) {
-        if (bar.layer == layer || drawnAt(bar.layer) < drawnAt(layer)) continue;
+        if (bar.layer == layer || (drawnAt(bar.layer) < drawnAt(layer) && dims(*layer, bar.box))) continue;
+        const char* where = drawnAt(bar.layer) < drawnAt(layer) ? "over" : "under";
         for (const VisibleText& text : Session::visibleTextsOf(*layer)) {
             if (!text.moving && !besideWindow(text.rect) && overlaps(text.rect, bar.box))
-                error += fmt::format("{}\"{}\" under {}", error.empty() ? "" : ", ", oneLine(text.text), bar.name);
+                error += fmt::format("{}\"{}\" {} {}", error.empty() ? "" : ", ", oneLine(text.text), where, bar.name);
         }
         for (const auto& [button, box] : buttons) {
             if (!besideWindow(box) && overlaps(box, bar.box))
-                error += fmt::format("{}{} under {}", error.empty() ? "" : ", ", nameOf(*button), bar.name);
+                error += fmt::format("{}{} {} {}", error.empty() ? "" : ", ", nameOf(*button), where, bar.name);
         }
     }
     if (!error.empty()) return error;
@@ -452,7 +469,9 @@ engine::Vec2 fromLayout(engine::Vec2 point, std::string_view edge) {
     const float offset = screens.screenOffset().height;
     if (edge == "top") return {point.x, point.y + offset};
     if (edge == "bottom") return point;
-    // Elsewhere the point moves with the layer of the topmost screen that the manager placed.
+    if (edge == "between") return {point.x, point.y * (kLayoutHeight + offset) / kLayoutHeight};
+    if (edge != "layer") return {point.x, point.y + offset / 2};  // a window centred in what shows
+    // With the layer of the topmost screen that the manager placed.
     float placement = offset / 2;
     if (engine::Node* scene = screens.getCurScene()) {
         const std::vector<engine::Node*> order = drawingOrder(*scene);

@@ -98,8 +98,8 @@ std::string_view edgeWord(const Step& step, size_t i) {
 }
 std::string edgeOf(const Step& step, size_t i) {
     const std::string_view edge = edgeWord(step, i);
-    if (edge.empty() || edge == "top" || edge == "bottom") return {};
-    return fmt::format("no edge {}: top or bottom", edge);
+    if (edge.empty() || edge == "top" || edge == "bottom" || edge == "between" || edge == "layer") return {};
+    return fmt::format("no place {}: top, bottom, between or layer", edge);
 }
 
 // The first word, when there is one, must be one of choices.
@@ -147,9 +147,9 @@ std::string Verbs::usage() const {
 }
 
 void addScreenVerbs(Verbs& verbs) {
-    // Points are of the 480 x 850 layout; "top" or "bottom" after them says that they lie on a node held to that
-    // edge of the visible design (see fromLayout).
-    verbs.add("tap", {"tap \"Text\" | tap X Y [top|bottom]",
+    // Points are of the 480 x 850 layout; a word after them says how the node under them keeps to the visible
+    // design (see fromLayout).
+    verbs.add("tap", {"tap \"Text\" | tap X Y [top|bottom|between|layer]",
                       [](const Step& s) {
                           if (!s.args.empty() && !isNumber(s.args[0])) return words(s, 1, 1);
                           return firstOf(words(s, 2, 3), leadingNumbers(s, 2), edgeOf(s, 2));
@@ -165,7 +165,7 @@ void addScreenVerbs(Verbs& verbs) {
                           session.tap(found->rect.center());
                           return {};
                       }});
-    verbs.add("drag", {"drag X1 Y1 X2 Y2 [top|bottom]",
+    verbs.add("drag", {"drag X1 Y1 X2 Y2 [top|bottom|between|layer]",
                        [](const Step& s) { return firstOf(words(s, 4, 5), leadingNumbers(s, 4), edgeOf(s, 4)); },
                        [](Session& session, const Step& s) {
                            const std::string_view edge = edgeWord(s, 4);

@@ -355,6 +355,7 @@ TEST_F(SceneReaderTest, EdgeAnchoredNodesFollowTheVisibleDesignFromWhereTheLayer
     <node kind="node" tag="10" pos="0,680" edge="between">
       <node kind="node" tag="11" pos="0,-170" edge="between"/>
     </node>
+    <node kind="nineslice" tag="12" size="100,425" anchor="0,0" pos="0,170" edge="between"/>
   </node>
 </scene>)");
     auto yOf = [](Node* root, std::vector<int> path) {
@@ -395,6 +396,9 @@ TEST_F(SceneReaderTest, EdgeAnchoredNodesFollowTheVisibleDesignFromWhereTheLayer
     EXPECT_FLOAT_EQ(yOf(root.get(), {9}), 425) << "a node without an edge is cut with the layout";
     EXPECT_NEAR(yOf(root.get(), {10}), 636.8f, 1e-3) << "four fifths of the way up";
     EXPECT_NEAR(yOf(root.get(), {10, 11}), -170 + 30.8f, 1e-3) << "three fifths, in its parent's space";
+    auto* column = root->getChildByTag(12);
+    EXPECT_NEAR(column->boundingBox().minY(), 170 + 80 - 30.8f, 1e-3) << "a panel's foot keeps its share";
+    EXPECT_NEAR(column->boundingBox().maxY(), 595 + 80 - 107.8f, 1e-3) << "and so does its top";
 
     // Without a placement the layer stands at half the offset.
     Ref<Node> centred = reader.read("Art/UI/edges.ccbi");
