@@ -63,9 +63,11 @@ enum class Type {
     Edge
 };
 
-// The edge of the visible design that a node keeps its distance from; both keeps the two and changes its height;
-// between keeps its share of the way from the bottom edge to the top one (a panel or a list, with its top's share).
-enum class Edge { None, Top, Bottom, Both, Between };
+// The edge of its frame that a node keeps its distance from: the visible design's, or a node's that gives up
+// height. Both keeps the two and changes the node's height; between keeps its share of the way from the bottom edge
+// to the top one (a panel or a list for its foot and its top); shrink keeps its share too and scales the node down
+// as the frame gives up height. A node held so moves its children with it.
+enum class Edge { None, Top, Bottom, Both, Between, Shrink };
 
 struct Rule {
     std::string_view name;
@@ -76,7 +78,7 @@ constexpr Rule kCommonRules[] = {
     {"kind", Type::Text},    {"class", Type::Text}, {"tag", Type::Integer},     {"pos", Type::Position},
     {"anchor", Type::Pair},  {"size", Type::Pair},  {"scale", Type::Scale},     {"rotation", Type::Number},
     {"visible", Type::Flag}, {"color", Type::Rgb},  {"opacity", Type::Opacity}, {"z", Type::Integer},
-    {"edge", Type::Edge},
+    {"edge", Type::Edge},    {"band", Type::Pair},
 };
 
 constexpr Rule kSpriteRules[] = {
@@ -253,7 +255,8 @@ bool parseValue(Type type, std::string_view text, Value& value) {
         }
         case Type::Edge: {
             constexpr std::pair<std::string_view, Edge> kEdges[] = {
-                {"top", Edge::Top}, {"bottom", Edge::Bottom}, {"both", Edge::Both}, {"between", Edge::Between}};
+                {"none", Edge::None}, {"top", Edge::Top},         {"bottom", Edge::Bottom},
+                {"both", Edge::Both}, {"between", Edge::Between}, {"shrink", Edge::Shrink}};
             for (auto [name, edge] : kEdges) {
                 if (text == name) {
                     value.integer = int(edge);
@@ -305,7 +308,7 @@ const char* describe(Type type) {
         case Type::Position:
             return "a position x,y (each may end in %)";
         case Type::Edge:
-            return "top, bottom, both or between";
+            return "none, top, bottom, both, between or shrink";
         case Type::Text:
             break;
     }
@@ -489,7 +492,19 @@ struct Builder {
     // that holds the read (0 when the design shows the whole layout).
     float topShift = 0, bottomShift = 0;
     float layoutHeight = 0;
-    std::unordered_map<const Node*, float> shifts;  // how far an edge moved a node and what it holds, upwards
+    // What a node with an edge holds its children to: how far the two edges of their frame moved up (the visible
+    // design's, a node that gives up height, or both alike for a node moved whole), where the frame's foot lay and
+    // how tall it was, in the layer's space, and how far the node's own origin moved.
+    struct Frame {
+        float bottom = 0, top = 0;
+        float foot = 0, height = 0;
+        float moved = 0;
+    };
+    std::unordered_map<const Node*, Frame> frames;
+    // The band of the layout (foot, height) between whose edges the root's children keep their shares of the way
+    // up; the whole layout unless the root names one.
+    float bandFoot = 0, bandHeight = 0;
+    Frame frameAbove(const Node& node) const;
 
     const std::string& file() const { return files.back()->file; }
 
@@ -705,54 +720,77 @@ void Builder::configureCommon(Node& node, const Element& element, Size parentSiz
     if (const Value* v = element.get("opacity")) node.setOpacity(uint8_t(v->integer));
     if (const Value* v = element.get("tag")) node.setTag(v->integer);
     if (const Value* v = element.get("z"); v && node.parent()) node.parent()->reorderChild(&node, v->integer);
-    if (element.get("pos") || element.get("edge")) holdToEdge(node, element);
+    holdToEdge(node, element);
+}
+
+Builder::Frame Builder::frameAbove(const Node& node) const {
+    for (const Node* up = node.parent(); up; up = up->parent()) {
+        if (auto found = frames.find(up); found != frames.end()) return found->second;
+    }
+    if (bandHeight > 0) return {bottomShift, topShift, bandFoot, bandHeight, 0};
+    return {bottomShift, topShift, 0, layoutHeight, 0};  // the visible design over the layout
 }
 
 void Builder::holdToEdge(Node& node, const Element& element) {
-    // What the ancestors' edges moved this node by already, and the scale from its parent's space to the layer's.
-    float inherited = 0, scale = 1;
-    for (Node* up = node.parent(); up; up = up->parent()) {
-        if (auto found = shifts.find(up); found != shifts.end() && inherited == 0) inherited = found->second;
-        scale *= up->scaleY();
-    }
     const Value* edge = element.get("edge");
-    const Edge kind = edge ? Edge(edge->integer) : Edge::None;
-    float shift = inherited;
-    if (kind != Edge::None && scale != 0 && (topShift != 0 || bottomShift != 0)) {
-        shift = kind == Edge::Top ? topShift : bottomShift;
-        auto* view = dynamic_cast<ScrollView*>(&node);
-        const bool sized = view || dynamic_cast<NineSlice*>(&node) || kind == Edge::Both;
-        const Size size = view ? view->viewSize() : node.contentSize();
-        const float own = node.scaleY() != 0 ? node.scaleY() : 1;
-        // How much taller the node grows (less than 0: shorter), in the layer's space.
-        float growth = 0;
-        if (kind == Edge::Between && layoutHeight > 0) {
-            // The share of the way up at which the file places the node (a panel or list: its foot, and its top
-            // keeps its own share, so that it gives up height in proportion).
-            const float y =
-                node.parent() ? node.parent()->convertToWorldSpace(node.position()).y - inherited : node.position().y;
-            const float foot = y - node.anchorPoint().y * size.height * own * scale;
-            const float share = (topShift - bottomShift) / layoutHeight;
-            shift = bottomShift + share * std::clamp(sized ? foot : y, 0.f, layoutHeight);
-            if (sized) growth = share * size.height * own * scale;
-        } else if (kind == Edge::Both) {
-            growth = topShift - bottomShift;
-        }
-        float move = (shift - inherited) / scale;
-        if (growth != 0) {
-            const float height = std::max(0.f, size.height + growth / (scale * own));
-            if (view)
-                view->setViewSize({size.width, height});
-            else
-                node.setContentSize({size.width, height});
-            move += node.anchorPoint().y * (height - size.height) * own;
-        }
-        node.setPosition(node.position().x, node.position().y + move);
+    if (!edge || Edge(edge->integer) == Edge::None || (topShift == 0 && bottomShift == 0)) return;
+    const Frame frame = frameAbove(node);
+    // The scale from the parent's space to the layer's, and the node's box in the layer's space as the file has it.
+    float scale = 1;
+    for (const Node* up = node.parent(); up; up = up->parent()) scale *= up->scaleY();
+    const float own = node.scaleY();
+    if (scale == 0 || own == 0) return;
+    auto* view = dynamic_cast<ScrollView*>(&node);
+    const Size size = view ? view->viewSize() : node.contentSize();
+    const float at =
+        (node.parent() ? node.parent()->convertToWorldSpace(node.position()).y : node.position().y) - frame.moved;
+    const float foot = at - node.anchorPoint().y * size.height * own * scale;
+    const float height = size.height * own * scale;
+    // How far a height of the frame moves when the node keeps its share of the way between the frame's edges.
+    const auto between = [&](float y) {
+        const float share = frame.height > 0 ? std::clamp((y - frame.foot) / frame.height, 0.f, 1.f) : 0;
+        return frame.bottom + (frame.top - frame.bottom) * share;
+    };
+    const bool sizable = (view || dynamic_cast<NineSlice*>(&node) || Edge(edge->integer) == Edge::Both) &&
+                         Edge(edge->integer) != Edge::Shrink;
+    float footShift = 0, topShiftOfNode = 0;
+    switch (Edge(edge->integer)) {
+        case Edge::Top:
+            footShift = topShiftOfNode = frame.top;
+            break;
+        case Edge::Bottom:
+            footShift = topShiftOfNode = frame.bottom;
+            break;
+        case Edge::Both:
+            footShift = frame.bottom;
+            topShiftOfNode = frame.top;
+            break;
+        case Edge::Between:
+            footShift = sizable ? between(foot) : between(at);
+            topShiftOfNode = sizable ? between(foot + height) : footShift;
+            break;
+        case Edge::Shrink:
+            footShift = topShiftOfNode = between(at);
+            if (frame.height > 0) {
+                const float ratio = std::clamp((frame.height + frame.top - frame.bottom) / frame.height, 0.f, 1.f);
+                node.setScale(node.scaleX() * ratio, node.scaleY() * ratio);
+            }
+            break;
+        case Edge::None:
+            return;
     }
-    if (shift != 0)
-        shifts[&node] = shift;
-    else
-        shifts.erase(&node);
+    if (!sizable) topShiftOfNode = footShift;
+    float move = (footShift - frame.moved) / scale;
+    if (topShiftOfNode != footShift) {
+        const float grown = std::max(0.f, size.height + (topShiftOfNode - footShift) / (scale * own));
+        if (view)
+            view->setViewSize({size.width, grown});
+        else
+            node.setContentSize({size.width, grown});
+        move += node.anchorPoint().y * (grown - size.height) * own;
+    }
+    node.setPosition(node.position().x, node.position().y + move);
+    frames[&node] = {footShift, topShiftOfNode, foot, height, footShift};
 }
 
 void Builder::deliverProperties(Node& node, const Element& element) {
@@ -807,6 +845,10 @@ void Builder::startAnimations(Node& node, const Element& element) {
 
 Ref<Node> Builder::instantiate(const Element& element, Node* parent, Size parentSize, std::string_view className) {
     if (element.kind == Kind::Embed) return embed(element, parent, parentSize);
+    if (const Value* band = element.get("band"); band && !parent) {
+        bandFoot = band->pair.x;
+        bandHeight = band->pair.y;
+    }
     Ref<Node> node = create(element, className.empty() ? std::string_view(element.className) : className);
     if (parent) parent->addChild(node);
     configureKind(*node, element);

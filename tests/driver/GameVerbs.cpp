@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -449,13 +450,18 @@ std::string expectFit(Session& session, const Step& step) {
     const auto drawnAt = [&](const engine::Node* node) { return std::find(order.begin(), order.end(), node); };
     for (const Bar& bar : barsOnShow()) {
         if (bar.layer == layer || (drawnAt(bar.layer) < drawnAt(layer) && dims(*layer, bar.box))) continue;
-        const char* where = drawnAt(bar.layer) < drawnAt(layer) ? "over" : "under";
+        // Under a bar, any of it counts; over one, what stands on it (a window's edge may touch a bar).
+        const bool over = drawnAt(bar.layer) < drawnAt(layer);
+        const char* where = over ? "over" : "under";
+        const auto hits = [&](const engine::Rect& box) {
+            return !besideWindow(box) && (over ? bar.box.contains(box.center()) : overlaps(box, bar.box));
+        };
         for (const VisibleText& text : Session::visibleTextsOf(*layer)) {
-            if (!text.moving && !besideWindow(text.rect) && overlaps(text.rect, bar.box))
+            if (!text.moving && hits(text.rect))
                 error += fmt::format("{}\"{}\" {} {}", error.empty() ? "" : ", ", oneLine(text.text), where, bar.name);
         }
         for (const auto& [button, box] : buttons) {
-            if (!besideWindow(box) && overlaps(box, bar.box))
+            if (hits(box))
                 error += fmt::format("{}{} {} {}", error.empty() ? "" : ", ", nameOf(*button), where, bar.name);
         }
     }
@@ -535,6 +541,25 @@ std::string expectFrame(const Step& step) {
     if (!wanted) return fmt::format("no frame {} is loaded", name);
     if (sprite->frame() == wanted) return {};
     return fmt::format("the sprite shows another frame than {}", name);
+}
+
+std::optional<engine::Vec2> framePictureAt(int screen, const std::string& frame) {
+    engine::Node* layer = UiMger::getInstance().getUInode(screen);
+    engine::SpriteFrame* wanted = engine::FrameCache::instance().get(frame);
+    if (!layer || !wanted) return std::nullopt;
+    const engine::Rect window{{0, 0}, engine::Director::instance().winSize()};
+    std::deque<engine::Node*> pending{layer};
+    while (!pending.empty()) {
+        engine::Node* node = pending.front();
+        pending.pop_front();
+        if (!onShow(*node)) continue;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->frame() == wanted) {
+            const engine::Vec2 centre = node->nodeToWorldTransform().bounds({{0, 0}, node->contentSize()}).center();
+            if (window.contains(centre) && !node->isClippedAt(centre)) return centre;
+        }
+        for (const auto& child : node->children()) pending.push_back(child.get());
+    }
+    return std::nullopt;
 }
 
 std::string expectRequest(GameLink& link, const Step& step) {

@@ -6,6 +6,7 @@
 #include "engine/base/Geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ engine::Vec2 fromLayout(engine::Vec2 point, std::string_view edge);
 std::string expectShown(const Step& step, bool shown);
 // The sprite at the end of a path of child tags shows the named frame.
 std::string expectFrame(const Step& step);
+// The centre of the first sprite under a screen's layer that shows the frame, on show and not clipped away, in
+// design points; none when there is no such sprite.
+std::optional<engine::Vec2> framePictureAt(int screen, const std::string& frame);
 std::string expectRequest(GameLink& link, const Step& step);
 std::string expectNoRequest(GameLink& link, const Step& step);
 std::string gotoLogin(Session& session);

@@ -349,6 +349,8 @@ TEST_F(SceneReaderTest, EdgeAnchoredNodesFollowTheVisibleDesignFromWhereTheLayer
     </node>
     <node kind="nineslice" tag="6" size="400,600" anchor="0.5,0.5" pos="240,425" edge="both">
       <node kind="node" tag="7" pos="0,100%"/>
+      <node kind="node" tag="13" pos="0,580" edge="top"/>
+      <node kind="node" tag="14" pos="0,300" edge="between"/>
     </node>
     <node kind="scrollview" tag="8" viewSize="400,500" anchor="0,0" pos="40,100" edge="both"/>
     <node kind="node" tag="9" pos="0,425"/>
@@ -381,21 +383,23 @@ TEST_F(SceneReaderTest, EdgeAnchoredNodesFollowTheVisibleDesignFromWhereTheLayer
     EXPECT_FLOAT_EQ(root->contentSize().height, 850);
     EXPECT_FLOAT_EQ(yOf(root.get(), {1}), 726) << "50 below the visible top";
     EXPECT_FLOAT_EQ(yOf(root.get(), {1, 2}), -20) << "a child goes with its parent";
-    EXPECT_FLOAT_EQ(yOf(root.get(), {1, 3}), -546) << "held to the bottom inside a node held to the top";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {1, 3}), -700) << "a node moved whole holds its children's edges with it";
     EXPECT_FLOAT_EQ(yOf(root.get(), {4}), 110);
-    EXPECT_FLOAT_EQ(yOf(root.get(), {4, 5}), 303) << "in the space of a parent scaled twice";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {4, 5}), 380);
     auto* slice = root->getChildByTag(6);
     EXPECT_FLOAT_EQ(slice->contentSize().height, 446);
     EXPECT_FLOAT_EQ(slice->boundingBox().minY(), 205) << "the bottom keeps its distance from the bottom edge";
     EXPECT_FLOAT_EQ(slice->boundingBox().maxY(), 651) << "the top keeps its distance from the top edge";
     EXPECT_FLOAT_EQ(yOf(root.get(), {6, 7}), 446) << "a child placed by the parent's size takes the new one";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {6, 13}), 426) << "the top of a node that gives up height is a top edge";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {6, 14}), 223) << "halfway between its foot and its top";
     auto* view = dynamic_cast<ScrollView*>(root->getChildByTag(8));
     ASSERT_NE(view, nullptr);
     EXPECT_FLOAT_EQ(view->viewSize().height, 346);
     EXPECT_FLOAT_EQ(view->position().y, 180);
     EXPECT_FLOAT_EQ(yOf(root.get(), {9}), 425) << "a node without an edge is cut with the layout";
     EXPECT_NEAR(yOf(root.get(), {10}), 636.8f, 1e-3) << "four fifths of the way up";
-    EXPECT_NEAR(yOf(root.get(), {10, 11}), -170 + 30.8f, 1e-3) << "three fifths, in its parent's space";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {10, 11}), -170);
     auto* column = root->getChildByTag(12);
     EXPECT_NEAR(column->boundingBox().minY(), 170 + 80 - 30.8f, 1e-3) << "a panel's foot keeps its share";
     EXPECT_NEAR(column->boundingBox().maxY(), 595 + 80 - 107.8f, 1e-3) << "and so does its top";

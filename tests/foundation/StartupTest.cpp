@@ -348,10 +348,10 @@ TEST_F(GameStart, TheDesignTakesTheFramesShapeAndTheScreensHearTheOffset) {
     EXPECT_FLOAT_EQ(director().screenOffset().height, -130) << "the scene reader's offset";
     EXPECT_EQ(director().viewport().width, 640) << "no bars";
     EXPECT_EQ(director().viewport().height, 960);
+}
 
-    director().setAppDelegate(nullptr);
-    app_.reset();
-    director().setFrameSize(1000, 1300);  // 1.3: the whole design, with bars at the sides
+TEST_F(GameStart, ATabletShowsTheWholeDesignWithBarsAtItsSides) {
+    director().setFrameSize(1000, 1300);  // 1.3
     launch();
     EXPECT_FLOAT_EQ(director().winSize().height, 850);
     EXPECT_FLOAT_EQ(UiMger::getInstance().screenOffset().height, 0);

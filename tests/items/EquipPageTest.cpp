@@ -125,8 +125,8 @@ TEST_F(EquipPage, TheInfoPanelHangsFromTheTopOfWhatShows) {
         director().setDesignResolution(resolution.design.width, resolution.design.height);
         UiMger::getInstance().setScreenOffset(resolution.screenOffset);
         UiMger::getInstance().openui(kTagRoleEquipUi);
-        engine::Node* page = must(UiMger::getInstance().getUInode(kTagRoleEquipUi), "page");
-        EXPECT_NEAR(must(page->getChildByTag(35), "info panel")->position().y, shape.y, 1e-3);
+        engine::Node& page = must(UiMger::getInstance().getUInode(kTagRoleEquipUi), "page");
+        EXPECT_NEAR(must(page.getChildByTag(35), "info panel").position().y, shape.y, 1e-3);
         UiMger::getInstance().closeui(kTagRoleEquipUi);
     }
     director().setFrameSize(480, 850);
