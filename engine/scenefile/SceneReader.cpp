@@ -734,6 +734,8 @@ Builder::Frame Builder::frameAbove(const Node& node) const {
 void Builder::holdToEdge(Node& node, const Element& element) {
     const Value* edge = element.get("edge");
     if (!edge || Edge(edge->integer) == Edge::None || (topShift == 0 && bottomShift == 0)) return;
+    // A root that the file does not place stands where its reader puts it.
+    if (!node.parent() && !element.get("pos")) return;
     const Frame frame = frameAbove(node);
     // The scale from the parent's space to the layer's, and the node's box in the layer's space as the file has it.
     float scale = 1;

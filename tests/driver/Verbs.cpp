@@ -156,7 +156,7 @@ void addScreenVerbs(Verbs& verbs) {
     // design (see fromLayout).
     verbs.add("tap", {"tap \"Text\" | tap X Y [top|bottom|between|layer]",
                       [](const Step& s) {
-                          if (!s.args.empty() && !isNumber(s.args[0])) return words(s, 1, 1);
+                          if (s.args.size() < 2) return words(s, 1, 1);
                           return firstOf(words(s, 2, 3), leadingNumbers(s, 2), edgeOf(s, 2));
                       },
                       [](Session& session, const Step& s) -> std::string {
