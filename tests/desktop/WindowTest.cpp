@@ -81,7 +81,8 @@ constexpr Point kEnterGameButton = layout(200, 698, Place::Centred);
 constexpr Point kMageHeroine = layout(240, 570, Place::Centred);
 constexpr Point kNameField = layout(356, 602, Place::Centred);
 constexpr Point kCreateHero = layout(240, 765, Place::Bottom);
-constexpr Point kCreateHeroButton = layout(150, 765, Place::Bottom);
+constexpr Point kCreateHeroButton = layout(130, 765, Place::Bottom);     // beside the server list's enter button
+constexpr Point kServerPanelEdge = layout(72.75f, 410, Place::Centred);  // gold while the server panel is open
 constexpr Point kTourNoThanks = layout(217, 535, Place::Centred);
 constexpr Point kActivitiesClose = layout(448, 110, Place::Lowered);
 constexpr Point kActivitiesCloseRing = layout(436, 110, Place::Lowered);
@@ -398,7 +399,9 @@ protected:
         }
         save(grab(), "window-1-zone");
         click(kZoneOk);
-        const auto enterGameShown = [](const Picture& p) { return isGold(p.at(kEnterGameButton)); };
+        const auto enterGameShown = [](const Picture& p) {
+            return isGold(p.at(kEnterGameButton)) && !isGold(p.at(kServerPanelEdge));
+        };
         if (!chooseServer) return until("the remembered server", enterGameShown);
         return until("the chosen server", enterGameShown, [&](const Picture&) { click(kServerRow); });
     }
