@@ -37,6 +37,7 @@ enum class Value {
     Scene,
     Selector,
     Direction,
+    Edge,
     Text,
     Caption
 };
@@ -45,6 +46,7 @@ const std::map<std::string, Value, std::less<>> kCommon = {
     {"kind", Value::Text},    {"class", Value::Text},   {"tag", Value::Int},      {"pos", Value::Pos},
     {"anchor", Value::Pair},  {"size", Value::Pair},    {"scale", Value::Scale},  {"rotation", Value::Number},
     {"visible", Value::Bool}, {"color", Value::Colour}, {"opacity", Value::Byte}, {"z", Value::Int},
+    {"edge", Value::Edge},    {"band", Value::Pair},
 };
 
 const std::map<std::string, std::map<std::string, Value, std::less<>>, std::less<>> kKinds = {
@@ -518,6 +520,11 @@ bool Checker::value(const Node& node, const std::string& key, Value type, std::s
             break;
         case Value::Direction:
             if (text == "horizontal" || text == "vertical" || text == "both") return true;
+            break;
+        case Value::Edge:
+            if (text == "none" || text == "top" || text == "bottom" || text == "both" || text == "between" ||
+                text == "shrink")
+                return true;
             break;
         case Value::Selector:
             if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) {

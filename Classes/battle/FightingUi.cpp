@@ -69,6 +69,7 @@ constexpr int kSmallNameSize = 14;
 constexpr float kDesignTop = 850;
 constexpr float kRowDrop = 70;  // our other fighters and the arena's sit this far below the top
 constexpr float kRowStart = 3, kRowGap = 10;
+constexpr float kShortRatioMin = 1.45f, kShortRatioMax = 1.5f, kShortLift = 80;
 constexpr float kHeroAlive = 0.7f, kHeroDead = 1.1f, kOtherAlive = 0.7f, kOtherDead = 1.0f, kEnemyScale = 1.05f;
 
 constexpr int kBossTicket = 1100003;
@@ -285,6 +286,10 @@ void FightingUiLayer::onLoaded() {
     const int map = MapMger::getInstance()->getCurMapId();
     setMapName(map);
     setMapIcon(map);
+    if (engine::Node* backdrop = child(kBackdrop)) {
+        const engine::Vec2 at = backdrop->position();
+        backdrop->setPosition(at.x, at.y + UiMger::getInstance().screenOffset().height / 2);
+    }
     // The countdown last, so that it draws over its ring.
     for (int tag : {kOrnament, kBackdrop, kBadge, kCountdown}) {
         if (engine::Node* node = child(tag)) node->setZOrder(kFrontZ);
@@ -557,6 +562,15 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
     ourIcons_.clear();
     enemyIcons_.clear();
 
+    UiMger& screens = UiMger::getInstance();
+    float base = screens.screenOffset().height / 2;
+    const engine::Size frame = screens.getFrameSize();
+    const float ratio = frame.width > 0 ? frame.height / frame.width : 0;
+    if (ratio >= kShortRatioMin && ratio <= kShortRatioMax && base < 0) {
+        base = 2 * base + kShortLift;
+    } else if (base > 0) {
+        base = 0;
+    }
     const float width = engine::Director::instance().winSize().width;
 
     auto place = [this](roleIconUi::roleIconType kind, const Character& fighter, engine::Vec2 at, float alive,
@@ -574,14 +588,14 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
         return raw;
     };
 
-    float heroDrop = 0, rowX = kRowStart;
+    float heroDrop = base, rowX = kRowStart;
     for (const Character& fighter : ours) {
         if (fighter.kind == kFighterHero) {
             roleIconUi* icon =
                 place(roleIconUi::kHero, fighter, {0, kDesignTop + heroDrop}, kHeroAlive, kHeroDead, false, ourIcons_);
             if (type == kModeDungeon) heroDrop -= icon->getsize().height;
         } else {
-            roleIconUi* icon = place(roleIconUi::kOther, fighter, {rowX, kDesignTop - kRowDrop}, kOtherAlive,
+            roleIconUi* icon = place(roleIconUi::kOther, fighter, {rowX, kDesignTop + base - kRowDrop}, kOtherAlive,
                                      kOtherDead, true, ourIcons_);
             rowX += icon->getsize().width + kRowGap;
         }
@@ -590,10 +604,11 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
         float x = width - kRowStart;
         for (const Character& fighter : enemies) {
             if (fighter.kind == kFighterHero) {
-                place(roleIconUi::kEnemy, fighter, {width, kDesignTop}, kHeroAlive, kHeroDead, false, enemyIcons_);
+                place(roleIconUi::kEnemy, fighter, {width, kDesignTop + base}, kHeroAlive, kHeroDead, false,
+                      enemyIcons_);
             } else {
-                roleIconUi* icon = place(roleIconUi::kEnemyOther, fighter, {x, kDesignTop - kRowDrop}, kOtherAlive,
-                                         kOtherDead, true, enemyIcons_);
+                roleIconUi* icon = place(roleIconUi::kEnemyOther, fighter, {x, kDesignTop + base - kRowDrop},
+                                         kOtherAlive, kOtherDead, true, enemyIcons_);
                 x -= icon->getsize().width + kRowGap;
             }
         }
@@ -601,8 +616,8 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
     }
     float drop = 0;
     for (const Character& fighter : enemies) {
-        roleIconUi* icon = place(roleIconUi::kEnemy, fighter, {width, kDesignTop - drop}, kEnemyScale, kEnemyScale,
-                                 false, enemyIcons_);
+        roleIconUi* icon = place(roleIconUi::kEnemy, fighter, {width, kDesignTop + base - drop}, kEnemyScale,
+                                 kEnemyScale, false, enemyIcons_);
         drop += icon->getsize().height;
     }
 }

@@ -113,8 +113,10 @@ void useLanguage(int language) {
 void showLogo() {
     engine::Director& director = engine::Director::instance();
     std::set<std::string> sheets;
+    director.setLayerPlacement(0);  // the logo's layer stands at the scene's origin
     engine::Ref<engine::Node> built = UiMger::getInstance().readUiFromCCBI(
         LogoScene::kSceneFile, {{"LogoScene", zunoLoader<LogoScene>::loader()}}, sheets);
+    director.setLayerPlacement(std::nullopt);
     auto scene = engine::Scene::create();
     if (auto* logo = dynamic_cast<LogoScene*>(built.get())) {
         logo->holdSheets(std::move(sheets));
@@ -249,6 +251,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     const DesignResolution resolution = designResolutionFor(director.frameSize());
     director.setDesignResolution(resolution.design.width, resolution.design.height);
+    UiMger::getInstance().setScreenOffset(resolution.screenOffset);
     director.setAnimationInterval(kFrameSeconds);
 
     registerFonts(folder);

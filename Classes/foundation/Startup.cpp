@@ -9,6 +9,9 @@ namespace {
 
 constexpr float kDesignWidth = 480;
 constexpr float kDesignHeight = 850;
+// Between these height-to-width ratios the design takes the frame's shape; the upper one is the float nearest
+// 850/480, the design's own shape.
+constexpr float kShapedFrom = 1.45f, kShapedBelow = 1.7708334f;
 
 }  // namespace
 
@@ -38,9 +41,11 @@ bool copyFile(const std::string& name, bool force, const std::string& entry) {
     return engine::Files::writeFileAtomically(files.writablePath() + entry, content);
 }
 
-DesignResolution designResolutionFor(engine::Size) {
-    // Every shape shows the whole design: the scene files fill all 850 points, the status bar at the top and the
-    // bottom menu at the bottom, so a frame shorter than 850/480 gets bars at its sides instead of a design cut to
-    // its height, which left both bars outside the window.
-    return {{kDesignWidth, kDesignHeight}};
+DesignResolution designResolutionFor(engine::Size frame) {
+    const float ratio = frame.width > 0 ? frame.height / frame.width : 0;
+    if (ratio < kShapedFrom || ratio >= kShapedBelow) return {{kDesignWidth, kDesignHeight}, {0, 0}};
+    // The design fills the frame; the scene files, laid out on 480 x 850, lose a band that the screen manager
+    // shares between their top and their foot, and their edge-anchored nodes follow the visible edges.
+    const float height = kDesignWidth * ratio;
+    return {{kDesignWidth, height}, {0, height - kDesignHeight}};
 }

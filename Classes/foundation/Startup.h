@@ -11,8 +11,10 @@
 bool copyFile(const std::string& name, bool force, const std::string& entry = {});
 
 struct DesignResolution {
-    engine::Size design;  // points
+    engine::Size design;        // points, always 480 wide
+    engine::Size screenOffset;  // 0 wide; the design height less 850 (0, or negative)
 };
 
-// 480 x 850 for every frame, scaled in whole with bars.
+// 480 x 850 below a height-to-width ratio of 1.45 and from 850/480 up, shown whole with bars; in between 480 wide
+// and as tall as the frame's shape, so that the design fills the frame.
 DesignResolution designResolutionFor(engine::Size frame);

@@ -19,7 +19,7 @@
 
 namespace {
 
-enum Child { kList = 0, kCurrentRow = 2, kCurrentMarker = 3 };
+enum Child { kList = 0, kCurrentRow = 2, kCurrentMarker = 3, kWindow = 9 };
 enum RowChild { kRowBack = 0, kRowIcon = 1, kRowText = 3, kRowSlotName = 4, kRowWear = 5 };
 
 constexpr float kListWidth = 480;
@@ -249,7 +249,8 @@ void EquipSelectionUiLayer::updataData() {
 // A touch on a visible row's wear button inside the list's view goes on to that button; any other inside the
 // dialog is taken here, so that a button scrolled out of view never answers.
 bool EquipSelectionUiLayer::touchBegan(engine::Touch& touch) {
-    if (!UiTools::isTouchOnNodeContent(this, touch, false)) return false;
+    engine::Node* window = getChildByTag(kWindow);  // the layer spans the layout, the dialog less
+    if (!UiTools::isTouchOnNodeContent(window ? window : this, touch, false)) return false;
     if (listView_ && UiTools::isTouchOnNodeContent(listView_, touch, false)) {
         for (const auto& node : listView_->container()->children()) {
             auto* row = dynamic_cast<EquipSeleItem*>(node.get());

@@ -78,6 +78,9 @@ constexpr const char* kTitleFrame = "fumoui_p{}";
 constexpr const char* kGreyed = "s";
 constexpr const char* kTitleEffectName = "fumo";
 constexpr float kEffectFrameSeconds = 0.1f;
+// On frames of ratio 1.45 to 1.5 the info panel, whose origin lies 20 points above the layout's top, hangs from the
+// top of the visible design.
+constexpr float kBandFrom = 1.45f, kBandTo = 1.5f, kBandPanelY = 950;
 constexpr int kRenameDiamonds = 200;
 constexpr const char* kRenameReport = "4";
 
@@ -292,6 +295,11 @@ void RoleEquipUiLayer::onLoaded() {
     UiTools::setAllChildernPriority<engine::ScrollView>(this, kChildPriority);
     refTitle();
     showTitle(activeTitle());
+    const engine::Size frame = UiMger::getInstance().getFrameSize();
+    const float ratio = frame.width > 0 ? frame.height / frame.width : 0;
+    if (infoPanel_ && ratio >= kBandFrom && ratio <= kBandTo) {
+        infoPanel_->setPosition(infoPanel_->position().x, UiMger::getInstance().screenOffset().height + kBandPanelY);
+    }
     onTap(kWearBestButton, &RoleEquipUiLayer::onHZBtn);
     setGHBtnVisible(BackpackMager::getInstance()->isShowHzBtn());
     listen(kCmdRename, &RoleEquipUiLayer::onRename);

@@ -50,6 +50,8 @@ constexpr int kRaise = 2;  // a screen opened from the panel takes touches this 
 constexpr float kTapSlop = 10;
 constexpr int kLanguageEnglish = 2;
 constexpr float kEnglishPowerX = 410;
+constexpr float kInfoTop = 850, kShortScreenTop = 930;
+constexpr float kShortScreenMin = 1.45f, kShortScreenMax = 1.5f;
 constexpr int kTipLevel = 9;  // pieces above this level may be upgraded from the tip
 
 // What each mercenary brings: its figure, its empty skill frame, and the career of its equipment choice.
@@ -177,6 +179,17 @@ void MercenaryUiLayer::onLoaded() {
     listen(mercenaries::kCmdSkillRefresh, &MercenaryUiLayer::onSkillRefresh);
     UiTools::setAllChildernPriority<engine::Menu>(this, kButtonPriority);
     UiTools::setAllChildernPriority<CheckButton>(this, kButtonPriority);
+
+    // The info node hangs from the top of the visible design.
+    const float offset = UiMger::getInstance().screenOffset().height;
+    const engine::Size frame = UiMger::getInstance().getFrameSize();
+    const float ratio = frame.width > 0 ? frame.height / frame.width : 0;
+    if (info_) {
+        const float y = ratio >= kShortScreenMin && ratio <= kShortScreenMax && offset < 0
+                            ? kShortScreenTop + offset
+                            : kInfoTop + std::min(offset / 2, 0.f);
+        info_->setPosition(info_->position().x, y);
+    }
 }
 
 void MercenaryUiLayer::onEnter() {

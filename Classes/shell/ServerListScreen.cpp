@@ -56,6 +56,8 @@ constexpr const char* kMusic = "UISound/verse";
 constexpr const char* kBackdrop = "loginui_back.jpg";
 constexpr int kBackdropPriority = 0;
 constexpr const char* kNoSwitchChannel = "34";
+constexpr float kShortScreenMin = 1.45f, kShortScreenMax = 1.5f;
+constexpr float kMenuTopY = 826, kFooterY = 13;
 constexpr int kMenuPriority = -3, kButtonPriority = -1, kScrollPriority = -3, kPanelPriority = -2;
 constexpr float kTapSlop = 10;  // points a finger may move and still choose
 constexpr int kRowFontSize = 16, kTipFontSize = 14;
@@ -323,6 +325,13 @@ void ServerListUiLayer::onLoaded() {
     onSelector("onGengHuanBtn", &ServerListUiLayer::onGengHuanBtn);
     if (login::getInstance()->platformLogin().RetailID == kNoSwitchChannel) showGenHuanBtn(false);
 
+    const engine::Size frame = UiMger::getInstance().getFrameSize();
+    const float ratio = frame.width > 0 ? frame.height / frame.width : 0;
+    if (ratio >= kShortScreenMin && ratio <= kShortScreenMax) {
+        const float offset = UiMger::getInstance().screenOffset().height / 2;
+        if (engine::Node* menu = child(kAccountMenu)) menu->setPosition(menu->position().x, kMenuTopY + offset);
+        if (engine::Node* footer = child(kFooter)) footer->setPosition(footer->position().x, kFooterY - offset);
+    }
     UiTools::setAllChildernPriority<engine::Menu>(this, kMenuPriority);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
 

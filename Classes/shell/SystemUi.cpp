@@ -176,7 +176,7 @@ void systemUiLayer::openUI(int tag) {
             AudioPlayer::getSigletonPtr()->playerMusic(kBattleMusic, true);
         }
     }
-    if (statusBar) statusBar->setPosition(0, statusBar->position().y);
+    if (statusBar) statusBar->setPosition(screens.screenOffset().width * 0.5f, statusBar->position().y);
 }
 
 engine::Rect systemUiLayer::itemWinRect(int item) const {

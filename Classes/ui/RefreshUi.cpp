@@ -76,6 +76,8 @@ void RefreshUi::open(float seconds) {
     layer_->removeFromParent(true);
     scene->addChild(layer_, kSpinnerZ);
     layer_->setVisible(false);
+    engine::Size offset = UiMger::getInstance().screenOffset();
+    layer_->setPosition(offset.width * 0.5f, offset.height * 0.5f);
 }
 
 void RefreshUi::occlude() { closeRequested_ = true; }

@@ -100,7 +100,9 @@
 
 namespace {
 
-constexpr float kParkedX = 960;          // off the right edge of the 480-point design width
+constexpr float kParkedX = 960;  // off the right edge of the 480-point design width
+constexpr float kBandY = -80;    // where frames of ratio 1.45 to 1.5 stand a positioned screen
+constexpr float kBandFrom = 1.45f, kBandTo = 1.5f;
 constexpr int kTypeKeptForTutorial = 1;  // a screen's type that a tutorial step leaves open
 
 }  // namespace
@@ -248,12 +250,33 @@ engine::Node* UiMger::getUInode(int tag) const {
 
 engine::Size UiMger::getFrameSize() const { return engine::Director::instance().frameSize(); }
 
+void UiMger::setScreenOffset(engine::Size offset) {
+    offset_ = offset;
+    engine::Director::instance().setScreenOffset(offset);
+}
+
+bool UiMger::lowered(int tag) const {
+    const engine::Size frame = getFrameSize();
+    const float ratio = frame.width > 0 ? frame.height / frame.width : 0;
+    return ratio >= kBandFrom && ratio <= kBandTo && tag != kTagCreateUi && tag != kTagServerListUi;
+}
+
+engine::Vec2 UiMger::placementOf(int tag) const {
+    return {offset_.width * 0.5f, lowered(tag) ? kBandY : offset_.height * 0.5f};
+}
+
 void UiMger::openui(int tag, bool) {
     engine::Node* scene = getCurScene();
     UiInterface* ui = getUI(tag);
     if (!scene || !ui || ui->open_) return;
     engine::Node* layer = scene->getChildByTag(tag);
     if (!layer) {
+        // The reader holds the file's edge-anchored nodes to the visible design from where the layer will stand; a
+        // screen that places itself stands at the origin.
+        struct Placement {
+            explicit Placement(float y) { engine::Director::instance().setLayerPlacement(y); }
+            ~Placement() { engine::Director::instance().setLayerPlacement(std::nullopt); }
+        } const placement(ui->isSetPos() ? placementOf(tag).y : 0);
         engine::Ref<engine::Node> built = ui->openUi();
         if (tag == kTagRoleUi) login::getInstance()->refreshMoney();  // each new hub asks for the balance
         if (!built) {
@@ -266,13 +289,15 @@ void UiMger::openui(int tag, bool) {
         layer = scene->addChild(built, ui->getZOrder(), tag);
         if (ui->isSetPos()) {
             layer->setAnchorPoint({0, 0});
-            layer->setPosition(0, 0);
+            layer->setPosition(offset_.width * 0.5f, offset_.height * 0.5f);
         }
     } else {
         ui->open_ = true;
-        if (!ui->canClose() && ui->isSetPos()) layer->setPosition(0, 0);
+        if (!ui->canClose() && ui->isSetPos()) layer->setPosition(offset_.width * 0.5f, offset_.height * 0.5f);
     }
     open_.insert(tag);
+    // Frames of ratio 1.45 to 1.5 stand the screen lower down.
+    if (ui->isSetPos() && lowered(tag)) layer->setPosition(offset_.width * 0.5f, kBandY);
 }
 
 void UiMger::closeui(int tag) {

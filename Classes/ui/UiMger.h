@@ -56,10 +56,20 @@ public:
                                              std::set<std::string>& sheets);
     void destroy();
 
+    // Written once at launch: 0 wide, and as tall as the design height less 850 (0, or negative). The scene reader
+    // hears it too, so that nodes anchored to an edge follow the visible design.
+    void setScreenOffset(engine::Size offset);
+    engine::Size screenOffset() const { return offset_; }
+    // Where a positioned screen's layer stands once open: half the offset, or y -80 on a frame whose height is 1.45
+    // to 1.5 times its width (the role creation and the server list excepted).
+    engine::Vec2 placementOf(int tag) const;
     const std::set<int>& openTags() const { return open_; }
 
 private:
+    bool lowered(int tag) const;
+
     std::function<engine::Node*()> sceneSource_;
     std::map<int, std::unique_ptr<UiInterface>> registry_;
     std::set<int> open_;
+    engine::Size offset_;
 };

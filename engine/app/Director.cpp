@@ -210,6 +210,7 @@ void Director::reset() {
     paused_ = false;
     animating_ = true;
     backKey_ = nullptr;
+    placement_.reset();
     frames_ = 0;
 }
 

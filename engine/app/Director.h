@@ -9,6 +9,7 @@
 #include "engine/render/Backend.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -60,6 +61,17 @@ public:
     PixelRect viewport() const { return viewport_; }
     Vec2 framePixelsToPoints(float x, float y) const;
 
+    // Scene files are laid out on a layout of their own. A design of another height shows a band of it: the screen
+    // offset is the design size less the layout size (0 wide; 0, or negative on a shorter design), and the layer
+    // that holds a scene file stands at some height within the design. The scene reader keeps the nodes that a file
+    // anchors to an edge at their distance from that edge of the visible design.
+    void setScreenOffset(Size offset) { offset_ = offset; }
+    Size screenOffset() const { return offset_; }
+    Size layoutSize() const { return {design_.width - offset_.width, design_.height - offset_.height}; }
+    // The y at which the layers read from now on will stand: half the offset unless a placement is given.
+    void setLayerPlacement(std::optional<float> y) { placement_ = y; }
+    float layerPlacement() const { return placement_ ? *placement_ : offset_.height / 2; }
+
     // Scenes
     void runWithScene(Ref<Scene> scene);
     void replaceScene(Ref<Scene> scene, float fadeSeconds = kDefaultFade);
@@ -102,6 +114,8 @@ private:
     AppDelegate* app_ = nullptr;
     Size frame_{480, 850};
     Size design_{480, 850};
+    Size offset_;
+    std::optional<float> placement_;
     float scale_ = 1;
     PixelRect viewport_{0, 0, 480, 850};
 

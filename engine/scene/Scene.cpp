@@ -7,7 +7,7 @@ namespace engine {
 
 Scene::Scene() { setContentSize(Director::instance().winSize()); }
 
-Layer::Layer() { setContentSize(Director::instance().winSize()); }
+Layer::Layer() { setContentSize(Director::instance().layoutSize()); }
 
 ColorLayer::ColorLayer(Color4 color) {
     setColor({color.r, color.g, color.b});

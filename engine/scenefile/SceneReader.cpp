@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -46,7 +47,27 @@ enum class Kind {
     Embed
 };
 
-enum class Type { Text, Number, Integer, Flag, Pair, Scale, Position, Rgb, Opacity, Insets, Alignment, Direction };
+enum class Type {
+    Text,
+    Number,
+    Integer,
+    Flag,
+    Pair,
+    Scale,
+    Position,
+    Rgb,
+    Opacity,
+    Insets,
+    Alignment,
+    Direction,
+    Edge
+};
+
+// The edge of its frame that a node keeps its distance from: the visible design's, or a node's that gives up
+// height. Both keeps the two and changes the node's height; between keeps its share of the way from the bottom edge
+// to the top one (a panel or a list for its foot and its top); shrink keeps its share too and scales the node down
+// as the frame gives up height. A node held so moves its children with it.
+enum class Edge { None, Top, Bottom, Both, Between, Shrink };
 
 struct Rule {
     std::string_view name;
@@ -57,6 +78,7 @@ constexpr Rule kCommonRules[] = {
     {"kind", Type::Text},    {"class", Type::Text}, {"tag", Type::Integer},     {"pos", Type::Position},
     {"anchor", Type::Pair},  {"size", Type::Pair},  {"scale", Type::Scale},     {"rotation", Type::Number},
     {"visible", Type::Flag}, {"color", Type::Rgb},  {"opacity", Type::Opacity}, {"z", Type::Integer},
+    {"edge", Type::Edge},    {"band", Type::Pair},
 };
 
 constexpr Rule kSpriteRules[] = {
@@ -231,6 +253,18 @@ bool parseValue(Type type, std::string_view text, Value& value) {
             }
             return false;
         }
+        case Type::Edge: {
+            constexpr std::pair<std::string_view, Edge> kEdges[] = {
+                {"none", Edge::None}, {"top", Edge::Top},         {"bottom", Edge::Bottom},
+                {"both", Edge::Both}, {"between", Edge::Between}, {"shrink", Edge::Shrink}};
+            for (auto [name, edge] : kEdges) {
+                if (text == name) {
+                    value.integer = int(edge);
+                    return true;
+                }
+            }
+            return false;
+        }
         case Type::Position: {
             size_t comma = text.find(',');
             if (comma == std::string_view::npos) return false;
@@ -273,6 +307,8 @@ const char* describe(Type type) {
             return "horizontal, vertical or both";
         case Type::Position:
             return "a position x,y (each may end in %)";
+        case Type::Edge:
+            return "none, top, bottom, both, between or shrink";
         case Type::Text:
             break;
     }
@@ -452,6 +488,23 @@ struct Builder {
     std::vector<SceneAnimation>& animations;
     std::vector<const Document*> files;  // being built, outermost first
     std::vector<Ref<Node>> loaded;       // nodes to tell that the tree exists, inner ones first
+    // How far the visible design's top and bottom edges lie from those of the layout, in the space of the layer
+    // that holds the read (0 when the design shows the whole layout).
+    float topShift = 0, bottomShift = 0;
+    float layoutHeight = 0;
+    // What a node with an edge holds its children to: how far the two edges of their frame moved up (the visible
+    // design's, a node that gives up height, or both alike for a node moved whole), where the frame's foot lay and
+    // how tall it was, in the layer's space, and how far the node's own origin moved.
+    struct Frame {
+        float bottom = 0, top = 0;
+        float foot = 0, height = 0;
+        float moved = 0;
+    };
+    std::unordered_map<const Node*, Frame> frames;
+    // The band of the layout (foot, height) between whose edges the root's children keep their shares of the way
+    // up; the whole layout unless the root names one.
+    float bandFoot = 0, bandHeight = 0;
+    Frame frameAbove(const Node& node) const;
 
     const std::string& file() const { return files.back()->file; }
 
@@ -467,6 +520,7 @@ struct Builder {
     Ref<Node> create(const Element& element, std::string_view className);
     void configureKind(Node& node, const Element& element);
     void configureCommon(Node& node, const Element& element, Size parentSize, bool defaults);
+    void holdToEdge(Node& node, const Element& element);
     void deliverProperties(Node& node, const Element& element);
     void bindSelector(Node& node, const Element& element);
     void startAnimations(Node& node, const Element& element);
@@ -666,6 +720,79 @@ void Builder::configureCommon(Node& node, const Element& element, Size parentSiz
     if (const Value* v = element.get("opacity")) node.setOpacity(uint8_t(v->integer));
     if (const Value* v = element.get("tag")) node.setTag(v->integer);
     if (const Value* v = element.get("z"); v && node.parent()) node.parent()->reorderChild(&node, v->integer);
+    holdToEdge(node, element);
+}
+
+Builder::Frame Builder::frameAbove(const Node& node) const {
+    for (const Node* up = node.parent(); up; up = up->parent()) {
+        if (auto found = frames.find(up); found != frames.end()) return found->second;
+    }
+    if (bandHeight > 0) return {bottomShift, topShift, bandFoot, bandHeight, 0};
+    return {bottomShift, topShift, 0, layoutHeight, 0};  // the visible design over the layout
+}
+
+void Builder::holdToEdge(Node& node, const Element& element) {
+    const Value* edge = element.get("edge");
+    if (!edge || Edge(edge->integer) == Edge::None || (topShift == 0 && bottomShift == 0)) return;
+    // A root that the file does not place stands where its reader puts it.
+    if (!node.parent() && !element.get("pos")) return;
+    const Frame frame = frameAbove(node);
+    // The scale from the parent's space to the layer's, and the node's box in the layer's space as the file has it.
+    float scale = 1;
+    for (const Node* up = node.parent(); up; up = up->parent()) scale *= up->scaleY();
+    const float own = node.scaleY();
+    if (scale == 0 || own == 0) return;
+    auto* view = dynamic_cast<ScrollView*>(&node);
+    const Size size = view ? view->viewSize() : node.contentSize();
+    const float at =
+        (node.parent() ? node.parent()->convertToWorldSpace(node.position()).y : node.position().y) - frame.moved;
+    const float foot = at - node.anchorPoint().y * size.height * own * scale;
+    const float height = size.height * own * scale;
+    // How far a height of the frame moves when the node keeps its share of the way between the frame's edges.
+    const auto between = [&](float y) {
+        const float share = frame.height > 0 ? std::clamp((y - frame.foot) / frame.height, 0.f, 1.f) : 0;
+        return frame.bottom + (frame.top - frame.bottom) * share;
+    };
+    const bool sizable = (view || dynamic_cast<NineSlice*>(&node) || Edge(edge->integer) == Edge::Both) &&
+                         Edge(edge->integer) != Edge::Shrink;
+    float footShift = 0, topShiftOfNode = 0;
+    switch (Edge(edge->integer)) {
+        case Edge::Top:
+            footShift = topShiftOfNode = frame.top;
+            break;
+        case Edge::Bottom:
+            footShift = topShiftOfNode = frame.bottom;
+            break;
+        case Edge::Both:
+            footShift = frame.bottom;
+            topShiftOfNode = frame.top;
+            break;
+        case Edge::Between:
+            footShift = sizable ? between(foot) : between(at);
+            topShiftOfNode = sizable ? between(foot + height) : footShift;
+            break;
+        case Edge::Shrink:
+            footShift = topShiftOfNode = between(at);
+            if (frame.height > 0) {
+                const float ratio = std::clamp((frame.height + frame.top - frame.bottom) / frame.height, 0.f, 1.f);
+                node.setScale(node.scaleX() * ratio, node.scaleY() * ratio);
+            }
+            break;
+        case Edge::None:
+            return;
+    }
+    if (!sizable) topShiftOfNode = footShift;
+    float move = (footShift - frame.moved) / scale;
+    if (topShiftOfNode != footShift) {
+        const float grown = std::max(0.f, size.height + (topShiftOfNode - footShift) / (scale * own));
+        if (view)
+            view->setViewSize({size.width, grown});
+        else
+            node.setContentSize({size.width, grown});
+        move += node.anchorPoint().y * (grown - size.height) * own;
+    }
+    node.setPosition(node.position().x, node.position().y + move);
+    frames[&node] = {footShift, topShiftOfNode, foot, height, footShift};
 }
 
 void Builder::deliverProperties(Node& node, const Element& element) {
@@ -720,6 +847,10 @@ void Builder::startAnimations(Node& node, const Element& element) {
 
 Ref<Node> Builder::instantiate(const Element& element, Node* parent, Size parentSize, std::string_view className) {
     if (element.kind == Kind::Embed) return embed(element, parent, parentSize);
+    if (const Value* band = element.get("band"); band && !parent) {
+        bandFoot = band->pair.x;
+        bandHeight = band->pair.y;
+    }
     Ref<Node> node = create(element, className.empty() ? std::string_view(element.className) : className);
     if (parent) parent->addChild(node);
     configureKind(*node, element);
@@ -777,8 +908,14 @@ Ref<Node> SceneReader::read(const std::string& file) {
     animations_.clear();
     auto document = loadDocument(file);
     if (!document) return nullptr;
-    Builder builder{loaders_, sheets_, animations_, {}, {}};
-    Ref<Node> root = builder.build(*document, nullptr, Director::instance().winSize());
+    const Director& director = Director::instance();
+    const float placement = director.layerPlacement();
+    Builder builder{loaders_,    sheets_,
+                    animations_, {},
+                    {},          director.screenOffset().height - placement,
+                    -placement,  director.layoutSize().height,
+                    {}};
+    Ref<Node> root = builder.build(*document, nullptr, director.layoutSize());
     for (const Ref<Node>& node : builder.loaded) {
         if (auto* delegate = dynamic_cast<SceneNodeDelegate*>(node.get())) delegate->onSceneLoaded();
     }

@@ -8,6 +8,7 @@
 #include "battle/FuBenUi.h"
 #include "battle/RoleIconUi.h"
 #include "foundation/MyHandler.h"
+#include "foundation/Startup.h"
 #include "foundation/StringMgr.h"
 #include "server/social/Townsfolk.h"
 #include "social/FriendMger.h"
@@ -485,6 +486,42 @@ TEST_F(DungeonScreen, AFriendsNameIsNoMarkup) {
 }  // namespace
 
 namespace {
+
+// The fighters hang from the top of what shows: the hero at 850 plus the base, the row of the others 70 below.
+TEST_F(DungeonScreen, TheFightersHangFromTheTopOfWhatShows) {
+    // The frame, and the base that the screen offset gives it.
+    struct Shape {
+        int width, height;
+        float base;
+    } const shapes[] = {{640, 960, -50}, {600, 870, -74}, {800, 1280, -41}, {768, 1024, 0}};
+    std::vector<Character> ours(2), foes(1);
+    ours[0].id = 20001;
+    ours[0].kind = kFighterHero;
+    ours[1].id = 30001;
+    ours[1].position = 1;
+    ours[1].kind = kFighterOther;
+    foes[0].id = dungeon::kFirstMonsterId + 1;
+    foes[0].side = 1;
+    foes[0].kind = kFighterDungeon;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+        director().setFrameSize(shape.width, shape.height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        director().setDesignResolution(resolution.design.width, resolution.design.height);
+        UiMger::getInstance().setScreenOffset(resolution.screenOffset);
+        UiMger::getInstance().openui(kTagFightingUi);
+        auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+        ASSERT_NE(screen, nullptr);
+        screen->setData(ours, foes, kModeMap);
+        EXPECT_NEAR(screen->getCharacter(0, 0)->position().y, 850 + shape.base, 1e-3);
+        EXPECT_NEAR(screen->getCharacter(0, 1)->position().y, 850 + shape.base - 70, 1e-3);
+        EXPECT_NEAR(screen->getCharacter(1, 0)->position().y, 850 + shape.base, 1e-3);
+        UiMger::getInstance().closeArrUi();
+    }
+    director().setFrameSize(480, 850);
+    director().setDesignResolution(480, 850);
+    UiMger::getInstance().setScreenOffset({});
+}
 
 // The three heroes of a dungeon battle stack down the field's left side and all of them stay above the log.
 TEST_F(DungeonScreen, ADungeonPartyStandsAboveTheBattleLog) {

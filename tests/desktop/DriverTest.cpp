@@ -100,7 +100,8 @@ TEST(JourneyVerbs, WordsAreCheckedBeforeAnythingRuns) {
         {"tap 1", ""},  // the text "1"
         {"tap a b", "line 2: a is not a number"},
         {"tapp 1 2", "line 2: no verb tapp"},
-        {"drag 1 2 3", "line 2: drag takes 4 words after it, not 3"},
+        {"drag 1 2 3", "line 2: drag takes 4 to 5 words after it, not 3"},
+        {"tap 1 2 left", "line 2: no place left"},
         {"wait -1", "line 2: wait takes 0 to 3600 seconds"},
         {"wait soon", "line 2: soon is not a number"},
         {"key home", "line 2: no key home"},

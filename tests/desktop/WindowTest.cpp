@@ -2,8 +2,8 @@
 // events, and pictures of the window to see what shows. A new player reaches the hub through the zone, the server,
 // role creation and a typed name; quits by closing the window; starts again and finds the same hero.
 //
-// The desktop does not tell where its texts are, so the test touches fixed points of the 480 x 850 layout and
-// knows a screen by the colours at a few of them.
+// The desktop does not tell where its texts are, so the test touches fixed points of the 480 x 850 layout, as a
+// 640 x 960 window shows them, and knows a screen by the colours at a few of them.
 #include "desktop/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -41,33 +41,56 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 850;
+// The window opens at 640 x 960: a design of 480 x 720 points (the frame's shape) at 4/3 pixels a point, which shows
+// the 480 x 850 layout of the scene files less 130 points.
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+constexpr float kPixelsPerPoint = 4.f / 3;
+constexpr float kLayoutHeight = 850, kDesignHeight = 720;
+constexpr float kOffset = kDesignHeight - kLayoutHeight;
+constexpr float kLoweredY = -80;  // where such a frame stands a screen of the world
 constexpr const char* kHeroName = "Wenna";
 
 struct Point {
     int x, y;  // window pixels, top left origin
 };
 
-// Where the 480 x 850 layout puts what the player touches.
-constexpr Point kZoneRow{240, 288};
-constexpr Point kZoneOk{324, 491};
-constexpr Point kZoneOkButton{290, 500};  // beside its caption: the gold of the button
-constexpr Point kZoneCancelButton{120, 490};
-constexpr Point kZoneTitle{150, 338};
-constexpr Point kServerRow{240, 368};  // "Whispering Woods"
-constexpr Point kEnterGame{240, 698};
-constexpr Point kEnterGameButton{200, 698};
-constexpr Point kMageHeroine{240, 570};
-constexpr Point kNameField{356, 602};
-constexpr Point kCreateHero{240, 765};
-constexpr Point kCreateHeroButton{150, 765};
-constexpr Point kTourNoThanks{217, 535};
-constexpr Point kActivitiesClose{448, 110};
-constexpr Point kActivitiesCloseRing{436, 110};
-constexpr Point kAvatarFrame{42, 12};  // gold while nothing lies over the status bar
+// How a point of the layout moves into the design: with a dialog centred in it or a screen of the login standing at
+// half the offset, with a screen of the world standing lower, or with a node that keeps to the top or bottom edge.
+enum class Place { Centred, Lowered, Top, Bottom };
+
+// A point of the 480 x 850 layout, y down from the top, where the window shows it.
+constexpr Point layout(float x, float yDown, Place place) {
+    const float shift = place == Place::Centred   ? kOffset / 2
+                        : place == Place::Lowered ? kLoweredY
+                        : place == Place::Top     ? kOffset
+                                                  : 0;
+    const float yUp = kLayoutHeight - yDown + shift;
+    return {int(x * kPixelsPerPoint + 0.5f), int((kDesignHeight - yUp) * kPixelsPerPoint + 0.5f)};
+}
+
+// Where the layout puts what the player touches.
+constexpr Point kZoneRow = layout(240, 288, Place::Centred);
+constexpr Point kZoneOk = layout(324, 491, Place::Centred);
+constexpr Point kZoneOkButton = layout(290, 500, Place::Centred);  // beside its caption: the gold of the button
+constexpr Point kZoneCancelButton = layout(120, 490, Place::Centred);
+constexpr Point kZoneTitle = layout(150, 338, Place::Centred);
+constexpr Point kServerRow = layout(240, 368, Place::Centred);  // "Whispering Woods"
+constexpr Point kEnterGame = layout(240, 698, Place::Centred);
+constexpr Point kEnterGameButton = layout(200, 698, Place::Centred);
+constexpr Point kMageHeroine = layout(240, 570, Place::Centred);
+constexpr Point kNameField = layout(356, 602, Place::Centred);
+constexpr Point kCreateHero = layout(240, 765, Place::Bottom);
+constexpr Point kCreateHeroButton = layout(130, 765, Place::Bottom);     // beside the server list's enter button
+constexpr Point kServerPanelEdge = layout(72.75f, 410, Place::Centred);  // gold while the server panel is open
+constexpr Point kTourNoThanks = layout(217, 535, Place::Centred);
+constexpr Point kActivitiesClose = layout(448, 110, Place::Lowered);
+constexpr Point kActivitiesCloseRing = layout(436, 110, Place::Lowered);
+constexpr Point kAvatarFrame = layout(42, 12, Place::Top);  // gold while nothing lies over the status bar
 // The status bar's line with the hero's name.
-constexpr int kNameLeft = 88, kNameTop = 8, kNameWidth = 72, kNameHeight = 22;
+constexpr Point kNameCorner = layout(88, 8, Place::Top);
+constexpr int kNameLeft = kNameCorner.x, kNameTop = kNameCorner.y;
+constexpr int kNameWidth = int(72 * kPixelsPerPoint), kNameHeight = int(22 * kPixelsPerPoint);
 
 struct Rgb {
     int r, g, b;
@@ -240,7 +263,7 @@ protected:
 
     void launch() {
         const char* packageFolder = std::getenv("VODRA_PACKAGE");
-        std::vector<std::string> args{VODRA_PROGRAM, "--data", data().string(), "--frame", "480x850"};
+        std::vector<std::string> args{VODRA_PROGRAM, "--data", data().string(), "--frame", "640x960"};
         if (packageFolder) args.insert(args.end(), {"--package", packageFolder});
         ++runs;
         gameLog = folder / ("vodra-" + std::to_string(runs) + ".log");
@@ -376,7 +399,9 @@ protected:
         }
         save(grab(), "window-1-zone");
         click(kZoneOk);
-        const auto enterGameShown = [](const Picture& p) { return isGold(p.at(kEnterGameButton)); };
+        const auto enterGameShown = [](const Picture& p) {
+            return isGold(p.at(kEnterGameButton)) && !isGold(p.at(kServerPanelEdge));
+        };
         if (!chooseServer) return until("the remembered server", enterGameShown);
         return until("the chosen server", enterGameShown, [&](const Picture&) { click(kServerRow); });
     }

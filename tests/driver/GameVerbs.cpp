@@ -3,7 +3,10 @@
 #include "driver/Session.h"
 
 #include "engine/app/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/ControlButton.h"
+#include "engine/widgets/Menu.h"
 
 #include "desktop/PlatformWorker.h"
 #include "foundation/PlatformCallbacks.h"
@@ -22,6 +25,7 @@
 #include "shell/ServerListUi.h"
 #include "shell/SeverList.h"
 #include "ui/Screen.h"
+#include "ui/SpriteButton.h"
 #include "ui/UiMger.h"
 
 #include <fmt/format.h>
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -316,6 +321,109 @@ void noteOverlaps(const engine::Node& layer, int line) {
 
 }  // namespace
 
+namespace {
+
+// The layers of the scene in the order of drawing: by z, equal z in the order of adding.
+std::vector<engine::Node*> drawingOrder(engine::Node& scene) {
+    std::vector<engine::Node*> layers;
+    for (const auto& child : scene.children()) layers.push_back(child.get());
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const engine::Node* a, const engine::Node* b) { return a->zOrder() < b->zOrder(); });
+    return layers;
+}
+
+bool onShow(const engine::Node& node) { return node.isVisible() && node.opacity() > 0; }
+bool isEmpty(const engine::Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return {{x0, y0}, {std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0}};
+}
+
+// A layer moved out beside the window (parked, or a panel slid away).
+bool besideWindow(const engine::Rect& box) {
+    const float width = engine::Director::instance().winSize().width;
+    return box.minX() >= width || box.maxX() <= 0;
+}
+
+// The bars of the world that are on show, as boxes in the window, with the layer that draws each.
+struct Bar {
+    const char* name;
+    engine::Node* layer;
+    engine::Rect box;
+};
+
+std::vector<Bar> barsOnShow() {
+    std::vector<Bar> bars;
+    UiMger& screens = UiMger::getInstance();
+    for (auto [tag, name] : {std::pair{kTagMainUi, "the status bar"}, {kTagSystemUi, "the bottom menu"}}) {
+        engine::Node* layer = screens.getUInode(tag);
+        if (!layer || !screens.isopenui(tag) || !onShow(*layer)) continue;
+        std::optional<engine::Rect> box;
+        for (const auto& child : layer->children()) {
+            if (!onShow(*child)) continue;
+            const engine::Rect own = child->nodeToWorldTransform().bounds({{0, 0}, child->contentSize()});
+            box = box ? unite(*box, own) : own;
+        }
+        const float width = engine::Director::instance().winSize().width;
+        if (box && !besideWindow(*box))
+            bars.push_back({name, layer, box->intersection({{0, box->minY()}, {width, box->size.height}})});
+    }
+    return bars;
+}
+
+bool isButton(const engine::Node& node) {
+    return dynamic_cast<const SpriteButton*>(&node) || dynamic_cast<const engine::ControlButton*>(&node) ||
+           dynamic_cast<const engine::MenuItem*>(&node);
+}
+
+// The buttons on show under a node, with their boxes as the clips of their ancestors leave them.
+void visibleButtons(const engine::Node& node, const engine::Rect& clip,
+                    std::vector<std::pair<const engine::Node*, engine::Rect>>& found) {
+    if (!onShow(node)) return;
+    const engine::Transform world = node.nodeToWorldTransform();
+    engine::Rect inner = clip;
+    if (const engine::Rect* own = node.clipRect()) {
+        inner = inner.intersection(world.bounds(*own));
+        if (isEmpty(inner)) return;
+    }
+    if (isButton(node)) {
+        const engine::Rect box = world.bounds({{0, 0}, node.contentSize()}).intersection(inner);
+        if (!isEmpty(box)) found.emplace_back(&node, box);
+    }
+    for (const auto& child : node.children()) visibleButtons(*child, inner, found);
+}
+
+// What a button says, for a report: the first text inside it, or its tag.
+std::string nameOf(const engine::Node& button) {
+    for (const VisibleText& text : Session::visibleTextsOf(button)) return "\"" + oneLine(text.text) + "\"";
+    return fmt::format("the button of tag {}", button.tag());
+}
+
+// Whether a screen lays a dimming ground over the whole of a box, as a dialog does over what lies below it.
+bool dims(const engine::Node& node, const engine::Rect& box) {
+    if (!onShow(node)) return false;
+    if (dynamic_cast<const engine::ColorLayer*>(&node)) {
+        const engine::Rect own = node.nodeToWorldTransform().bounds({{0, 0}, node.contentSize()});
+        if (own.minX() <= box.minX() && own.maxX() >= box.maxX() && own.minY() <= box.minY() &&
+            own.maxY() >= box.maxY())
+            return true;
+    }
+    for (const auto& child : node.children())
+        if (dims(*child, box)) return true;
+    return false;
+}
+
+constexpr float kFar = 1e6f;
+constexpr float kLayoutHeight = 850;  // of the scene files' layout
+constexpr float kSlack = 1;           // of a point: a box may touch an edge
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    const engine::Rect shared = a.intersection(b);
+    return !isEmpty(shared) && shared.size.width > kSlack && shared.size.height > kSlack;
+}
+
+}  // namespace
+
 std::string expectFit(Session& session, const Step& step) {
     std::string error;
     for (const VisibleText& text : session.textsBeyondWindow()) {
@@ -330,8 +438,66 @@ std::string expectFit(Session& session, const Step& step) {
     if (!layer || !UiMger::getInstance().isopenui(tag)) return fmt::format("screen {} is not open", tag);
     if (!layer->isVisibleInTree() || !Session::showsAnything(*layer))
         return fmt::format("screen {} shows nothing inside the window", tag);
+
+    const engine::Rect window{{0, 0}, engine::Director::instance().winSize()};
+    std::vector<std::pair<const engine::Node*, engine::Rect>> buttons;
+    visibleButtons(*layer, {{-kFar, -kFar}, {2 * kFar, 2 * kFar}}, buttons);
+    for (const auto& [button, box] : buttons) {
+        const bool inside = box.minX() >= window.minX() - kSlack && box.maxX() <= window.maxX() + kSlack &&
+                            box.minY() >= window.minY() - kSlack && box.maxY() <= window.maxY() + kSlack;
+        if (!inside && !besideWindow(box))
+            error += fmt::format("{}{} at {},{}", error.empty() ? "buttons cut by the window: " : ", ", nameOf(*button),
+                                 box.origin.x, box.origin.y);
+    }
+    if (!error.empty()) return error;
+
+    // A bar that the screen does not dim as a dialog does: none of its texts and buttons may lie under it or over it.
+    const std::vector<engine::Node*> order = drawingOrder(*layer->parent());
+    const auto drawnAt = [&](const engine::Node* node) { return std::find(order.begin(), order.end(), node); };
+    for (const Bar& bar : barsOnShow()) {
+        if (bar.layer == layer || (drawnAt(bar.layer) < drawnAt(layer) && dims(*layer, bar.box))) continue;
+        // Under a bar, any of it counts; over one, what stands on it (a window's edge may touch a bar).
+        const bool over = drawnAt(bar.layer) < drawnAt(layer);
+        const char* where = over ? "over" : "under";
+        const auto hits = [&](const engine::Rect& box) {
+            return !besideWindow(box) && (over ? bar.box.contains(box.center()) : overlaps(box, bar.box));
+        };
+        for (const VisibleText& text : Session::visibleTextsOf(*layer)) {
+            if (!text.moving && hits(text.rect))
+                error += fmt::format("{}\"{}\" {} {}", error.empty() ? "" : ", ", oneLine(text.text), where, bar.name);
+        }
+        for (const auto& [button, box] : buttons) {
+            if (hits(box))
+                error += fmt::format("{}{} {} {}", error.empty() ? "" : ", ", nameOf(*button), where, bar.name);
+        }
+    }
+    if (!error.empty()) return error;
     noteOverlaps(*layer, step.line);
     return {};
+}
+
+engine::Vec2 fromLayout(engine::Vec2 point, std::string_view edge) {
+    UiMger& screens = UiMger::getInstance();
+    const float offset = screens.screenOffset().height;
+    if (edge == "top") return {point.x, point.y + offset};
+    if (edge == "bottom") return point;
+    if (edge == "between") return {point.x, point.y * (kLayoutHeight + offset) / kLayoutHeight};
+    if (edge != "layer") return {point.x, point.y + offset / 2};  // a window centred in what shows
+    // With the layer of the topmost screen that the manager placed.
+    float placement = offset / 2;
+    if (engine::Node* scene = screens.getCurScene()) {
+        const std::vector<engine::Node*> order = drawingOrder(*scene);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            UiInterface* ui = screens.getUI((*it)->tag());
+            const float width = engine::Director::instance().winSize().width;
+            if (!ui || !screens.isopenui((*it)->tag()) || !ui->isSetPos() || !onShow(**it) ||
+                (*it)->position().x >= width)
+                continue;
+            placement = (*it)->position().y;
+            break;
+        }
+    }
+    return {point.x, point.y + placement};
 }
 
 namespace {
@@ -381,6 +547,25 @@ std::string expectFrame(const Step& step) {
     if (!wanted) return fmt::format("no frame {} is loaded", name);
     if (sprite->frame() == wanted) return {};
     return fmt::format("the sprite shows another frame than {}", name);
+}
+
+std::optional<engine::Vec2> framePictureAt(int screen, const std::string& frame) {
+    engine::Node* layer = UiMger::getInstance().getUInode(screen);
+    engine::SpriteFrame* wanted = engine::FrameCache::instance().get(frame);
+    if (!layer || !wanted) return std::nullopt;
+    const engine::Rect window{{0, 0}, engine::Director::instance().winSize()};
+    std::deque<engine::Node*> pending{layer};
+    while (!pending.empty()) {
+        engine::Node* node = pending.front();
+        pending.pop_front();
+        if (!onShow(*node)) continue;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->frame() == wanted) {
+            const engine::Vec2 centre = node->nodeToWorldTransform().bounds({{0, 0}, node->contentSize()}).center();
+            if (window.contains(centre) && !node->isClippedAt(centre)) return centre;
+        }
+        for (const auto& child : node->children()) pending.push_back(child.get());
+    }
+    return std::nullopt;
 }
 
 std::string expectRequest(GameLink& link, const Step& step) {

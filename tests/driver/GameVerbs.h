@@ -3,10 +3,14 @@
 // succeeded, else why it failed.
 #include "driver/Script.h"
 
+#include "engine/base/Geometry.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace server {
 class StandInServer;
@@ -59,13 +63,23 @@ std::string prepareRole(GameLink& link, const std::string& preset, const std::st
 std::string setHero(Session& session, GameLink& link, const Step& step);
 std::string openScreen(Session& session, const Step& step);
 std::string closeScreen(Session& session, const Step& step);
-// No text on show is cut by the window and, with a screen's tag, that screen shows something. Texts of that screen
-// that cover each other are printed as notes for whoever looks at the pictures.
+// No text on show is cut by the window and, with a screen's tag, that screen shows something, none of its buttons
+// is cut by the window, and none of its texts and buttons lies under the status bar or the bottom menu, or over one
+// that the screen does not dim as a dialog does. Texts of that screen that cover each other are printed as notes for
+// whoever looks at the pictures.
 std::string expectFit(Session& session, const Step& step);
+// A point of the 480 x 850 layout of the scene files, as the design shows it: by default on a window centred in the
+// visible design; with `edge` "top" or "bottom" on a node held to that edge, "between" on one that keeps its share
+// of the way between them, "layer" on a node that moves with the layer of the topmost screen that the manager
+// placed. The same point on the design's own shape.
+engine::Vec2 fromLayout(engine::Vec2 point, std::string_view edge);
 // The node at the path of child tags under the screen's layer is on show (or, for `shown` false, is not).
 std::string expectShown(const Step& step, bool shown);
 // The sprite at the end of a path of child tags shows the named frame.
 std::string expectFrame(const Step& step);
+// The centre of the first sprite under a screen's layer that shows the frame, on show and not clipped away, in
+// design points; none when there is no such sprite.
+std::optional<engine::Vec2> framePictureAt(int screen, const std::string& frame);
 std::string expectRequest(GameLink& link, const Step& step);
 std::string expectNoRequest(GameLink& link, const Step& step);
 std::string gotoLogin(Session& session);

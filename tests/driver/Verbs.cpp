@@ -39,6 +39,11 @@ namespace {
 
 constexpr float kLongestWait = 3600;     // seconds of game time; more is a typo
 constexpr size_t kTextsInAFailure = 24;  // enough to see what is there without flooding the log
+constexpr int kRevealTries = 8;
+constexpr float kRevealStep = 100;      // points a drag scrolls
+constexpr float kWholeTextHeight = 12;  // a text shown less tall than this is cut by its list
+constexpr float kRevealMargin = 110;    // the bars
+constexpr int kRevealSettle = 15;       // frames for the list to come to rest
 
 std::string words(const Step& step, size_t least, size_t most) {
     size_t n = step.args.size();
@@ -78,6 +83,32 @@ float number(const Step& step, size_t i) {
 }
 
 std::string firstOf(const std::string& a, const std::string& b) { return a.empty() ? b : a; }
+std::string firstOf(const std::string& a, const std::string& b, const std::string& c) {
+    return firstOf(a, firstOf(b, c));
+}
+
+bool isNumber(const std::string& word) {
+    float ignored = 0;
+    return parseNumber(word, ignored);
+}
+
+// The first `count` words are numbers.
+std::string leadingNumbers(const Step& step, size_t count) {
+    for (size_t i = 0; i < count && i < step.args.size(); ++i) {
+        if (!isNumber(step.args[i])) return fmt::format("{} is not a number", step.args[i]);
+    }
+    return {};
+}
+
+// The edge that may follow a point of the layout, at word i.
+std::string_view edgeWord(const Step& step, size_t i) {
+    return i < step.args.size() ? std::string_view(step.args[i]) : std::string_view();
+}
+std::string edgeOf(const Step& step, size_t i) {
+    const std::string_view edge = edgeWord(step, i);
+    if (edge.empty() || edge == "top" || edge == "bottom" || edge == "between" || edge == "layer") return {};
+    return fmt::format("no place {}: top, bottom, between or layer", edge);
+}
 
 // The first word, when there is one, must be one of choices.
 std::string oneOf(const Step& step, std::initializer_list<std::string_view> choices, std::string_view what) {
@@ -167,23 +198,56 @@ std::string Verbs::usage() const {
 }
 
 void addScreenVerbs(Verbs& verbs) {
-    verbs.add("tap",
-              {"tap \"Text\" | tap X Y", [](const Step& s) { return s.args.size() == 2 ? numbers(s) : words(s, 1, 2); },
-               [](Session& session, const Step& s) -> std::string {
-                   if (s.args.size() == 2) {
-                       session.tap({number(s, 0), number(s, 1)});
-                       return {};
-                   }
-                   auto found = session.findText(s.args[0]);
-                   if (!found) return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
-                   session.tap(found->rect.center());
-                   return {};
-               }});
-    verbs.add("drag", {"drag X1 Y1 X2 Y2", [](const Step& s) { return firstOf(words(s, 4, 4), numbers(s)); },
+    // Points are of the 480 x 850 layout; a word after them says how the node under them keeps to the visible
+    // design (see fromLayout).
+    verbs.add("tap", {"tap \"Text\" | tap X Y [top|bottom|between|layer]",
+                      [](const Step& s) {
+                          if (s.args.size() < 2) return words(s, 1, 1);
+                          return firstOf(words(s, 2, 3), leadingNumbers(s, 2), edgeOf(s, 2));
+                      },
+                      [](Session& session, const Step& s) -> std::string {
+                          if (s.args.size() >= 2) {
+                              session.tap(fromLayout({number(s, 0), number(s, 1)}, edgeWord(s, 2)));
+                              return {};
+                          }
+                          auto found = session.findText(s.args[0]);
+                          if (!found)
+                              return fmt::format("\"{}\" is not on the screen; {}", s.args[0], onTheScreen(session));
+                          session.tap(found->rect.center());
+                          return {};
+                      }});
+    verbs.add("drag", {"drag X1 Y1 X2 Y2 [top|bottom|between|layer]",
+                       [](const Step& s) { return firstOf(words(s, 4, 5), leadingNumbers(s, 4), edgeOf(s, 4)); },
                        [](Session& session, const Step& s) {
-                           session.drag({number(s, 0), number(s, 1)}, {number(s, 2), number(s, 3)});
+                           const std::string_view edge = edgeWord(s, 4);
+                           session.drag(fromLayout({number(s, 0), number(s, 1)}, edge),
+                                        fromLayout({number(s, 2), number(s, 3)}, edge));
                            return std::string();
                        }});
+    // A list shows fewer rows on a shorter design: this scrolls the list in the middle of the screen, a row at a
+    // time, until the text shows whole (a text not on the list's page at all is looked for further down, then up).
+    verbs.add("reveal", {"reveal \"Text\"   (scrolls the list in the middle until the text shows)",
+                         [](const Step& s) { return words(s, 1, 1); },
+                         [](Session& session, const Step& s) -> std::string {
+                             const engine::Size window = engine::Director::instance().winSize();
+                             const engine::Vec2 middle{window.width / 2, window.height / 2};
+                             const engine::Vec2 half{0, kRevealStep / 2};
+                             for (int tries = 0; tries < 3 * kRevealTries; ++tries) {
+                                 auto found = session.findText(s.args[0]);
+                                 if (found && found->rect.size.height >= kWholeTextHeight &&
+                                     found->rect.minY() >= kRevealMargin &&
+                                     found->rect.maxY() <= window.height - kRevealMargin)
+                                     return {};
+                                 // Up brings later rows in; down, earlier ones.
+                                 const bool up = found ? found->rect.midY() < middle.y : tries < kRevealTries;
+                                 if (up)
+                                     session.drag(middle - half, middle + half);
+                                 else
+                                     session.drag(middle + half, middle - half);
+                                 session.frames(kRevealSettle);
+                             }
+                             return fmt::format("\"{}\" does not show; {}", s.args[0], onTheScreen(session));
+                         }});
     verbs.add("type", {"type \"Text\"", [](const Step& s) { return words(s, 1, 1); },
                        [](Session& session, const Step& s) -> std::string {
                            engine::TextInput& input = engine::Director::instance().textInput();
@@ -395,6 +459,20 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
               {"expect-shown SCREEN [CHILD ...]", path, [](Session&, const Step& s) { return expectShown(s, true); }});
     verbs.add("expect-hidden", {"expect-hidden SCREEN [CHILD ...]", path,
                                 [](Session&, const Step& s) { return expectShown(s, false); }});
+    verbs.add("tap-frame",
+              {"tap-frame SCREEN FRAME [DX DY]   (the first picture of that frame on show, moved by DX DY)",
+               [](const Step& s) -> std::string {
+                   if (std::string error = words(s, 2, 4); !error.empty()) return error;
+                   if (!isTag(s.args[0])) return fmt::format("{} is not a number", s.args[0]);
+                   return s.args.size() == 3 ? "DX needs DY" : numbers(s, 2);
+               },
+               [](Session& session, const Step& s) -> std::string {
+                   std::optional<engine::Vec2> at = framePictureAt(std::stoi(s.args[0]), s.args[1]);
+                   if (!at) return fmt::format("no picture of frame {} shows on screen {}", s.args[1], s.args[0]);
+                   if (s.args.size() == 4) *at = *at + engine::Vec2{number(s, 2), number(s, 3)};
+                   session.tap(*at);
+                   return {};
+               }});
     verbs.add("expect-frame", {"expect-frame SCREEN [CHILD ...] FRAME",
                                [](const Step& s) -> std::string {
                                    if (s.args.size() < 2) return "a screen and a frame expected";

@@ -69,6 +69,7 @@ protected:
         setLabelFactory(PlainLabel::factory());
         director().reset();
         director().setDesignResolution(kWidth, kHeight);
+        director().setScreenOffset({});
         director().setFrameSize(int(kWidth), int(kHeight));
         backend_ = SdlBackend::offscreen(int(kWidth), int(kHeight));
         ASSERT_NE(backend_, nullptr);

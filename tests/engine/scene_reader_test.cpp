@@ -337,6 +337,81 @@ TEST_F(SceneReaderTest, MissingPiecesWarnOnceAndTheRestIsBuilt) {
     EXPECT_EQ(testing_support::loggedWarnings().size(), 6u);
 }
 
+TEST_F(SceneReaderTest, EdgeAnchoredNodesFollowTheVisibleDesignFromWhereTheLayerStands) {
+    write("Art/UI/edges.ccbi", R"(<scene>
+  <node kind="layer">
+    <node kind="node" tag="1" pos="0,800" edge="top">
+      <node kind="node" tag="2" pos="10,-20"/>
+      <node kind="node" tag="3" pos="10,-700" edge="bottom"/>
+    </node>
+    <node kind="node" tag="4" pos="0,30" edge="bottom" scale="2">
+      <node kind="node" tag="5" pos="0,380" edge="top"/>
+    </node>
+    <node kind="nineslice" tag="6" size="400,600" anchor="0.5,0.5" pos="240,425" edge="both">
+      <node kind="node" tag="7" pos="0,100%"/>
+      <node kind="node" tag="13" pos="0,580" edge="top"/>
+      <node kind="node" tag="14" pos="0,300" edge="between"/>
+    </node>
+    <node kind="scrollview" tag="8" viewSize="400,500" anchor="0,0" pos="40,100" edge="both"/>
+    <node kind="node" tag="9" pos="0,425"/>
+    <node kind="node" tag="10" pos="0,680" edge="between">
+      <node kind="node" tag="11" pos="0,-170" edge="between"/>
+    </node>
+    <node kind="nineslice" tag="12" size="100,425" anchor="0,0" pos="0,170" edge="between"/>
+  </node>
+</scene>)");
+    auto yOf = [](Node* root, std::vector<int> path) {
+        Node* node = root;
+        for (int tag : path) node = node->getChildByTag(tag);
+        return node->position().y;
+    };
+    // The whole layout shows: every node stands where the file puts it.
+    SceneReader reader;
+    Ref<Node> full = reader.read("Art/UI/edges.ccbi");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FLOAT_EQ(yOf(full.get(), {1}), 800);
+    EXPECT_FLOAT_EQ(yOf(full.get(), {6}), 425);
+    EXPECT_FLOAT_EQ(full->contentSize().height, 850) << "a layer is as tall as the layout";
+
+    // 154 points shorter, the layer standing at -80: the visible design is y 80 to 776 of the layer.
+    director().setDesignResolution(480, 696);
+    director().setScreenOffset({0, -154});
+    director().setLayerPlacement(-80);
+    Ref<Node> root = reader.read("Art/UI/edges.ccbi");
+    director().setLayerPlacement(std::nullopt);
+    ASSERT_NE(root, nullptr);
+    EXPECT_FLOAT_EQ(root->contentSize().height, 850);
+    EXPECT_FLOAT_EQ(yOf(root.get(), {1}), 726) << "50 below the visible top";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {1, 2}), -20) << "a child goes with its parent";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {1, 3}), -700) << "a node moved whole holds its children's edges with it";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {4}), 110);
+    EXPECT_FLOAT_EQ(yOf(root.get(), {4, 5}), 380);
+    auto* slice = root->getChildByTag(6);
+    EXPECT_FLOAT_EQ(slice->contentSize().height, 446);
+    EXPECT_FLOAT_EQ(slice->boundingBox().minY(), 205) << "the bottom keeps its distance from the bottom edge";
+    EXPECT_FLOAT_EQ(slice->boundingBox().maxY(), 651) << "the top keeps its distance from the top edge";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {6, 7}), 446) << "a child placed by the parent's size takes the new one";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {6, 13}), 426) << "the top of a node that gives up height is a top edge";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {6, 14}), 223) << "halfway between its foot and its top";
+    auto* view = dynamic_cast<ScrollView*>(root->getChildByTag(8));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->viewSize().height, 346);
+    EXPECT_FLOAT_EQ(view->position().y, 180);
+    EXPECT_FLOAT_EQ(yOf(root.get(), {9}), 425) << "a node without an edge is cut with the layout";
+    EXPECT_NEAR(yOf(root.get(), {10}), 636.8f, 1e-3) << "four fifths of the way up";
+    EXPECT_FLOAT_EQ(yOf(root.get(), {10, 11}), -170);
+    auto* column = root->getChildByTag(12);
+    EXPECT_NEAR(column->boundingBox().minY(), 170 + 80 - 30.8f, 1e-3) << "a panel's foot keeps its share";
+    EXPECT_NEAR(column->boundingBox().maxY(), 595 + 80 - 107.8f, 1e-3) << "and so does its top";
+
+    // Without a placement the layer stands at half the offset.
+    Ref<Node> centred = reader.read("Art/UI/edges.ccbi");
+    EXPECT_FLOAT_EQ(yOf(centred.get(), {1}), 723);
+    EXPECT_FLOAT_EQ(yOf(centred.get(), {4}), 107);
+    director().setScreenOffset({});
+    director().setDesignResolution(kWidth, kHeight);
+}
+
 TEST_F(SceneReaderTest, ScrollViewChildrenFormItsContainer) {
     write("Art/UI/list.ccbi", R"(<scene>
   <node kind="scrollview" viewSize="200,100" direction="horizontal" anchor="0,0" pos="0,0">

@@ -39,25 +39,31 @@ using foundation_test::TempFolder;
 
 struct ShapeCase {
     engine::Size frame;
-    float designHeight;
+    float designHeight, offsetHeight;
 };
 
 class DesignResolution : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(DesignResolution, IsTheWholeDesignForEveryShape) {
+TEST_P(DesignResolution, FollowsTheShapeOfTheFrameFrom145UpTo850Over480) {
     const ShapeCase& c = GetParam();
     const auto resolution = designResolutionFor(c.frame);
     EXPECT_FLOAT_EQ(resolution.design.width, 480);
-    EXPECT_FLOAT_EQ(resolution.design.height, c.designHeight);
+    EXPECT_NEAR(resolution.design.height, c.designHeight, 1e-3);
+    EXPECT_FLOAT_EQ(resolution.screenOffset.width, 0);
+    EXPECT_NEAR(resolution.screenOffset.height, c.offsetHeight, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DesignResolution,
-                         ::testing::Values(ShapeCase{{768, 1024}, 850},     // 4/3, a tablet
-                                           ShapeCase{{640, 960}, 850},      // 1.5: bars at the sides
-                                           ShapeCase{{480, 696}, 850},      // 1.45 exactly
-                                           ShapeCase{{800, 1280}, 850},     // 1.6
-                                           ShapeCase{{480, 850}, 850},      // the design's own shape
-                                           ShapeCase{{1080, 1920}, 850}));  // 16/9
+                         ::testing::Values(ShapeCase{{768, 1024}, 850, 0},          // 4/3, a tablet
+                                           ShapeCase{{598, 867}, 850, 0},           // just below 1.45
+                                           ShapeCase{{600, 870}, 696, -154},        // 1.45 exactly
+                                           ShapeCase{{500, 740}, 710.4f, -139.6f},  // 1.48
+                                           ShapeCase{{640, 960}, 720, -130},        // 1.5
+                                           ShapeCase{{800, 1280}, 768, -82},        // 1.6
+                                           ShapeCase{{600, 1000}, 800, -50},        // 5/3
+                                           ShapeCase{{480, 850}, 850, 0},           // 1.7708334, the design's own
+                                           ShapeCase{{1080, 1920}, 850, 0},         // 16/9
+                                           ShapeCase{{1000, 2170}, 850, 0}));       // 2.17
 
 // ---- copies into the writable folder
 
@@ -172,6 +178,8 @@ protected:
     void TearDown() override {
         director().setAppDelegate(nullptr);
         app_.reset();
+        director().setDesignResolution(480, 850);
+        UiMger::getInstance().setScreenOffset({});
         director().reset();
         director().setBackend(nullptr);
         engine::Files::instance().setOverlay(nullptr);
@@ -332,11 +340,22 @@ TEST_F(GameStart, TheBackgroundPausesTheEngineAndTheMusicAndTheForegroundResumes
     EXPECT_FLOAT_EQ(musicVolume(), 1);  // outside the world, the volumes stay as they were
 }
 
-TEST_F(GameStart, AShortScreenShowsTheWholeDesignWithBarsAtItsSides) {
+TEST_F(GameStart, TheDesignTakesTheFramesShapeAndTheScreensHearTheOffset) {
     director().setFrameSize(640, 960);
     launch();
+    EXPECT_FLOAT_EQ(director().winSize().height, 720);
+    EXPECT_FLOAT_EQ(UiMger::getInstance().screenOffset().height, -130);
+    EXPECT_FLOAT_EQ(director().screenOffset().height, -130) << "the scene reader's offset";
+    EXPECT_EQ(director().viewport().width, 640) << "no bars";
+    EXPECT_EQ(director().viewport().height, 960);
+}
+
+TEST_F(GameStart, ATabletShowsTheWholeDesignWithBarsAtItsSides) {
+    director().setFrameSize(1000, 1300);  // 1.3
+    launch();
     EXPECT_FLOAT_EQ(director().winSize().height, 850);
-    EXPECT_LT(director().viewport().width, 640) << "the design is narrower than the frame";
+    EXPECT_FLOAT_EQ(UiMger::getInstance().screenOffset().height, 0);
+    EXPECT_LT(director().viewport().width, 1000);
 }
 
 }  // namespace

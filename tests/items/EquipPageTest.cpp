@@ -4,6 +4,7 @@
 #include "WorldFixture.h"
 #include "support/Nodes.h"
 
+#include "foundation/Startup.h"
 #include "foundation/StringMgr.h"
 #include "items/EquipSelectionUi.h"
 #include "items/EquipTipUi.h"
@@ -109,6 +110,29 @@ protected:
     }
     std::map<int, int> replies;
 };
+
+TEST_F(EquipPage, TheInfoPanelHangsFromTheTopOfWhatShows) {
+    // The frame, and where the info panel (its origin 20 points above the layout's top) ends in the page's layer:
+    // the offset + 950 on frames 1.45 to 1.5 times as tall as wide, its anchor's place elsewhere.
+    struct Shape {
+        int width, height;
+        float y;
+    } const shapes[] = {{640, 960, 820}, {600, 870, 796}, {800, 1280, 829}, {480, 850, 870}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+        director().setFrameSize(shape.width, shape.height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        director().setDesignResolution(resolution.design.width, resolution.design.height);
+        UiMger::getInstance().setScreenOffset(resolution.screenOffset);
+        UiMger::getInstance().openui(kTagRoleEquipUi);
+        engine::Node& page = must(UiMger::getInstance().getUInode(kTagRoleEquipUi), "page");
+        EXPECT_NEAR(must(page.getChildByTag(35), "info panel").position().y, shape.y, 1e-3);
+        UiMger::getInstance().closeui(kTagRoleEquipUi);
+    }
+    director().setFrameSize(480, 850);
+    director().setDesignResolution(480, 850);
+    UiMger::getInstance().setScreenOffset({});
+}
 
 TEST_F(EquipPage, TheTipStacksItsShownButtonsFromTheTop) {
     EquipTipUiLayer& tip = openTip(bagPiece([](const equipItem&) { return true; }));

@@ -1,6 +1,7 @@
 // The mercenary panel and the training screen before and after a mercenary's detail: nothing shown and nothing sent
 // for no mercenary, the deploy and withdraw buttons by the queue, the skill slots, and the special training's rows
 // with their bonus figures in whole numbers.
+#include "foundation/Startup.h"
 #include "mercenaries/MercenaryTrainingUi.h"
 #include "mercenaries/MercenaryUi.h"
 #include "mercenaries/MercenaryWire.h"
@@ -70,6 +71,28 @@ TEST_F(MercenaryScreens, BeforeAnyDetailThePanelShowsNoMercenaryAndSendsNothing)
     drain();
     EXPECT_TRUE(sent(1902).empty());
     EXPECT_TRUE(sent(1219).empty());
+}
+
+TEST_F(MercenaryScreens, TheInfoNodeHangsFromTheTopOfWhatShows) {
+    // The frame, and where the info node ends in the panel's layer.
+    struct Shape {
+        int width, height;
+        float y;
+    } const shapes[] = {{640, 960, 800}, {600, 870, 776}, {800, 1280, 809}, {768, 1024, 850}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+        director().setFrameSize(shape.width, shape.height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        director().setDesignResolution(resolution.design.width, resolution.design.height);
+        UiMger::getInstance().setScreenOffset(resolution.screenOffset);
+        auto* panel = open<MercenaryUiLayer>(kTagMercenaryUi);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NEAR(info(panel)->position().y, shape.y, 1e-3);
+        UiMger::getInstance().closeui(kTagMercenaryUi);
+    }
+    director().setFrameSize(480, 850);
+    director().setDesignResolution(480, 850);
+    UiMger::getInstance().setScreenOffset({});
 }
 
 TEST_F(MercenaryScreens, TheDetailFillsThePanelAndTheQueueChoosesItsButton) {

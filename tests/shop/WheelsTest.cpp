@@ -6,6 +6,7 @@
 #include "shop/games/fireStoneUi.h"
 #include "shop/games/luopanUi.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -142,7 +143,7 @@ protected:
         return steps;
     }
     static bool startEnabled(engine::Node* layer) {
-        auto* button = dynamic_cast<SpriteButton*>(layer->getChildByTag(3));
+        auto* button = dynamic_cast<SpriteButton*>(ui::findByTag(layer, 3));
         return button && button->isEnabled();
     }
     static bool stakeChosen(engine::Node* layer, int stake) {
@@ -152,7 +153,7 @@ protected:
     }
     static int litSector(engine::Node* layer) {
         int lit = -1, shown = 0;
-        for (const auto& light : layer->getChildByTag(1)->children())
+        for (const auto& light : ui::findByTag(layer, 1)->children())
             if (light->isVisible()) {
                 lit = light->tag();
                 ++shown;

@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/StringMgr.h"
 #include "ui/Kit.h"
+#include "ui/UiMger.h"
 
 #include "engine/res/Files.h"
 #include "engine/res/Package.h"
@@ -40,6 +41,7 @@ void GameFixture::SetUp() {
 
     director().reset();
     director().setDesignResolution(480, 850);
+    UiMger::getInstance().setScreenOffset({});
     director().setFrameSize(480, 850);
     backend_ = engine::SdlBackend::offscreen(480, 850);
     director().setBackend(backend_.get());

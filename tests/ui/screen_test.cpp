@@ -1,5 +1,6 @@
 // The screen pattern: a layer from its scene file, opened and closed by tag, answering its selectors and hearing its
 // replies only while it is on stage.
+#include "foundation/Startup.h"
 #include "support/GameFixture.h"
 #include "support/Warnings.h"
 
@@ -9,6 +10,7 @@
 #include "shell/ClientUpdata.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/Screen.h"
+#include "ui/SpriteButton.h"
 #include "ui/TipUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiResourceMgr.h"
@@ -137,7 +139,7 @@ TEST_F(Screens, ATutorialStepClearsTheWayOnlyInTheWorld) {
     EXPECT_EQ(box->parent(), nullptr);
 }
 
-TEST_F(Screens, PlacedAtTheOriginOrParked) {
+TEST_F(Screens, PlacedForTheFramesShapeAndParkedBesideIt) {
     class Parked : public ProbeUi {
         bool canClose() override { return false; }
     };
@@ -153,34 +155,100 @@ TEST_F(Screens, PlacedAtTheOriginOrParked) {
     screens.addUi(kTagCreateUi, std::make_unique<ProbeUi>());
     screens.addUi(kTagMainUi, std::make_unique<Parked>());
     screens.addUi(kTagInputUi, std::make_unique<PlacesItself>());
+    auto& counts = UiResourceMgr::getInstance();
+    auto yOf = [&](int tag) { return screens.getUInode(tag)->position().y; };
 
-    // Every frame shows the whole design, so a positioned screen lies at the origin on each of them.
-    for (auto [width, height] : {std::pair{480, 850}, {640, 960}, {768, 1024}}) {
-        director().setFrameSize(width, height);
+    // The frame in pixels, the design and offset that launch gives it, and where a positioned screen ends.
+    struct Shape {
+        int width, height;
+        float design, offset, y;
+    } const shapes[] = {
+        {768, 1024, 850, 0, 0},            // 4/3
+        {1000, 1300, 850, 0, 0},           // 1.3
+        {600, 870, 696, -154, -80},        // 1.45
+        {500, 740, 710.4f, -139.6f, -80},  // 1.48
+        {640, 960, 720, -130, -80},        // 1.5
+        {800, 1280, 768, -82, -41},        // 1.6
+        {480, 850, 850, 0, 0},             // 1.7708334
+        {1000, 2170, 850, 0, 0},           // 2.17
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+        director().setFrameSize(shape.width, shape.height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        EXPECT_NEAR(resolution.design.height, shape.design, 1e-3);
+        EXPECT_NEAR(resolution.screenOffset.height, shape.offset, 1e-3);
+        screens.setScreenOffset(resolution.screenOffset);
         for (int tag : {kTagHelpUi, kTagCreateUi, kTagInputUi}) screens.openui(tag);
-        EXPECT_EQ(screens.getUInode(kTagHelpUi)->position(), (engine::Vec2{0, 0})) << height;
-        EXPECT_EQ(screens.getUInode(kTagCreateUi)->position(), (engine::Vec2{0, 0})) << height;
+        EXPECT_NEAR(yOf(kTagHelpUi), shape.y, 1e-3);
+        EXPECT_NEAR(yOf(kTagCreateUi), shape.offset / 2, 1e-3) << "role creation is never lowered";
         EXPECT_EQ(screens.getUInode(kTagInputUi)->position(), (engine::Vec2{7, 9})) << "it places itself";
         for (int tag : {kTagHelpUi, kTagCreateUi, kTagInputUi}) screens.closeui(tag);
-    }
 
-    // A screen that may not be destroyed is parked, and the same layer comes back without a second build.
-    auto& counts = UiResourceMgr::getInstance();
-    const int held = counts.count("Art/UI/common.plist");
-    screens.openui(kTagMainUi);
-    engine::Node* parked = screens.getUInode(kTagMainUi);
-    ASSERT_NE(parked, nullptr);
-    screens.closeui(kTagMainUi);
-    EXPECT_EQ(parked->position(), (engine::Vec2{960, 0}));
-    EXPECT_FALSE(screens.isopenui(kTagMainUi));
-    screens.openui(kTagMainUi);
-    EXPECT_EQ(screens.getUInode(kTagMainUi), parked);
-    EXPECT_EQ(parked->position(), (engine::Vec2{0, 0}));
-    EXPECT_EQ(counts.count("Art/UI/common.plist"), held + 1);
-    EXPECT_EQ(screens.openTags().count(kTagMainUi), 1u);
-    screens.closeArrUi();  // the world closes: the parked layer goes too
-    EXPECT_EQ(screens.getUInode(kTagMainUi), nullptr);
-    EXPECT_EQ(counts.count("Art/UI/common.plist"), held);
+        // A screen that may not be destroyed is parked beside the design, and the same layer comes back, placed
+        // again, without a second build.
+        const int held = counts.count("Art/UI/common.plist");
+        screens.openui(kTagMainUi);
+        engine::Node* parked = screens.getUInode(kTagMainUi);
+        ASSERT_NE(parked, nullptr);
+        screens.closeui(kTagMainUi);
+        EXPECT_NEAR(parked->position().x, 960, 1e-3);
+        EXPECT_NEAR(parked->position().y, shape.y, 1e-3) << "parking moves it sideways only";
+        EXPECT_FALSE(screens.isopenui(kTagMainUi));
+        parked->setPosition(960, 500);
+        screens.openui(kTagMainUi);
+        EXPECT_EQ(screens.getUInode(kTagMainUi), parked);
+        EXPECT_NEAR(parked->position().x, 0, 1e-3);
+        EXPECT_NEAR(parked->position().y, shape.y, 1e-3);
+        EXPECT_EQ(counts.count("Art/UI/common.plist"), held + 1);
+        EXPECT_EQ(screens.openTags().count(kTagMainUi), 1u);
+        screens.closeArrUi();  // the world closes: the parked layer goes too
+        EXPECT_EQ(screens.getUInode(kTagMainUi), nullptr);
+        EXPECT_EQ(counts.count("Art/UI/common.plist"), held);
+    }
+    screens.setScreenOffset({});
+}
+
+TEST_F(Screens, AFileIsReadForWhereItsLayerWillStand) {
+    // The status bar's file holds its panel to the top edge; a layer that the manager places, and one that places
+    // itself at the origin, each end with the panel along the top of the visible design.
+    class StatusBar : public UiInterface {
+    public:
+        engine::Ref<engine::Node> openUi() override {
+            return UiMger::getInstance().readUiFromCCBI(
+                "mainui",
+                {{"MainUiLayer", zunoLoader<ProbeLayer>::loader()}, {"SpriteButton", SpriteButtonLoader::loader()}},
+                sheets());
+        }
+    };
+    class UnplacedStatusBar : public StatusBar {
+        bool isSetPos() override { return false; }
+    };
+    auto& screens = UiMger::getInstance();
+    screens.addUi(kTagMainUi, std::make_unique<StatusBar>());
+    screens.addUi(kTagRankLookUi, std::make_unique<UnplacedStatusBar>());
+    auto panelTop = [&](int tag) {
+        engine::Node* panel = screens.getUInode(tag)->getChildByTag(0);
+        return panel->nodeToWorldTransform().bounds({{0, 0}, panel->contentSize()}).maxY();
+    };
+    struct Shape {
+        int width, height;
+    } const shapes[] = {{480, 850}, {600, 870}, {640, 960}, {800, 1280}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+        director().setFrameSize(shape.width, shape.height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        director().setDesignResolution(resolution.design.width, resolution.design.height);
+        screens.setScreenOffset(resolution.screenOffset);
+        screens.openui(kTagMainUi);
+        screens.openui(kTagRankLookUi);
+        EXPECT_NEAR(panelTop(kTagMainUi), resolution.design.height, 1e-3);
+        EXPECT_NEAR(panelTop(kTagRankLookUi), resolution.design.height, 1e-3);
+        EXPECT_NEAR(director().layerPlacement(), resolution.screenOffset.height / 2, 1e-3) << "only while reading";
+        screens.closeArrUi();
+    }
+    director().setDesignResolution(480, 850);
+    screens.setScreenOffset({});
 }
 
 TEST_F(Screens, ASheetGoesWithItsLastHolderOnly) {

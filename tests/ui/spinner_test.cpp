@@ -7,6 +7,11 @@
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
 #include "ui/RefreshUi.h"
+#include "ui/UiMger.h"
+
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
 
 #include <thread>
 
@@ -64,6 +69,18 @@ TEST_F(Spinner, ShowsAfterASecondBlocksTapsAndClosesOnAReplyFromAnotherThread) {
     EXPECT_FALSE(spinner()->isOpen());
     tapBelow();
     EXPECT_EQ(belowTaps, 1);
+}
+
+TEST_F(Spinner, StandsAtHalfTheScreenOffset) {
+    UiMger::getInstance().setScreenOffset({0, -154});  // a frame 1.45 times as tall as wide
+    spinner()->open(15);
+    const auto& layers = director().runningScene()->children();
+    auto spinnerLayer = std::find_if(layers.begin(), layers.end(), [](const auto& n) { return n->zOrder() == 1005; });
+    ASSERT_NE(spinnerLayer, layers.end());
+    EXPECT_EQ((*spinnerLayer)->position(), (engine::Vec2{0, -77}));
+    spinner()->occlude();
+    step(1);
+    UiMger::getInstance().setScreenOffset({});
 }
 
 TEST_F(Spinner, WithoutAReplyItClosesItselfWhenTheWaitIsOver) {

@@ -31,6 +31,7 @@ constexpr float kTapSlop = 10;
 constexpr float kShownX = 16, kParkedX = 960;
 constexpr float kNoticeMargin = 20, kNoticeX = 10, kNoticeSpacing = 5;
 constexpr engine::Vec2 kTimePos{24, 546};
+constexpr float kTimeBelow = 10;  // the end time hangs this far below the foot of the event window's banner
 constexpr engine::Vec2 kDotPos{405, 100};
 constexpr engine::Vec2 kEnterPos{386, 50};
 constexpr engine::Vec2 kNamePos{24, 96};
@@ -134,7 +135,9 @@ void HuoDongUi::setTime(ActiviteType type, const std::string& endTime) {
     if (!label) {
         engine::Ref<HtmlLabel> made = HtmlLabel::create();
         made->setAnchorPoint({0, 0.5f});
-        made->setPosition(kTimePos);
+        // Under the banner, wherever a shorter design put it.
+        const engine::Node* banner = window->getChildByTag(kEventBanner);
+        made->setPosition(kTimePos.x, banner ? banner->position().y - kTimeBelow : kTimePos.y);
         made->setColor(kTimeColour);
         label = made.get();
         window->addChild(made, 1, kEventTime);

@@ -157,7 +157,7 @@ void luopanUiLayer::onControlBtn(engine::Node* sender) {
 }
 
 void luopanUiLayer::setBeiLu(int stake) {
-    auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(kStakeMenu));
+    auto* menu = dynamic_cast<engine::Menu*>(ui::findByTag(this, kStakeMenu));
     const bool valid = wheels::validStake(stake);
     for (int k = 1; k <= wheels::kStakes && menu; ++k) {
         auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(k));
@@ -177,18 +177,18 @@ void luopanUiLayer::setBeiLu(int stake) {
 }
 
 void luopanUiLayer::setLabel(int tag, int value) {
-    UiTools::setLableStr(getChildByTag(tag), FormatStr("%u", static_cast<unsigned>(value)));
+    UiTools::setLableStr(ui::findByTag(this, tag), FormatStr("%u", static_cast<unsigned>(value)));
 }
 
 void luopanUiLayer::setBtnEnabled(bool enabled) {
-    if (auto* button = dynamic_cast<SpriteButton*>(getChildByTag(kStartButton))) {
+    if (auto* button = dynamic_cast<SpriteButton*>(ui::findByTag(this, kStartButton))) {
         button->setEnabled(enabled);
         button->setColor(enabled ? kLit : kDimmed);
     }
 }
 
 void luopanUiLayer::setRefIndex(int sector) {
-    engine::Node* ring = getChildByTag(kRing);
+    engine::Node* ring = ui::findByTag(this, kRing);
     if (!ring) return;
     for (int i = 0; i < wheels::kSectors; ++i)
         if (engine::Node* light = ring->getChildByTag(i)) light->setVisible(i == sector);
