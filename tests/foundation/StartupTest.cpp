@@ -3,12 +3,15 @@
 #include "TempFolder.h"
 #include "battle/CombatSetData.h"
 #include "foundation/ClientCfg.h"
+#include "foundation/Database.h"
 #include "foundation/LogoScene.h"
 #include "foundation/PlatformCallbacks.h"
 #include "foundation/Startup.h"
 #include "foundation/StringMgr.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "support/Package.h"
 #include "support/PlatformStub.h"
 #include "support/Warnings.h"
 #include "ui/UiMger.h"
@@ -157,9 +160,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::Audio::instance().close();
-        const char* package = std::getenv("VODRA_PACKAGE");
-        ASSERT_NE(package, nullptr) << "the tests read the built package";
-        ASSERT_TRUE(engine::openPackage(package));
+        ASSERT_TRUE(engine::openPackage(testing_support::packageFolder())) << "the tests read the built package";
         ClientCfg::getInstance().reload();
         net::useKeys({"00112233445566778899AABBCCDDEEFF", "Test1234"});  // the keys of a game server
         engine::SceneReader::clearCache();
@@ -172,6 +173,10 @@ protected:
     void TearDown() override {
         director().setAppDelegate(nullptr);
         app_.reset();
+        // What the launch opened, and the state it reached: the next test launches from nothing again.
+        login::getInstance()->close();
+        clientUpdata::getInstance()->setCurScene(kSceneNone);
+        c_db_manager::getSingleton().destroy_a_connection("game");
         director().reset();
         director().setBackend(nullptr);
         engine::Files::instance().setOverlay(nullptr);

@@ -9,13 +9,20 @@
 #include "foundation/Database.h"
 #include "foundation/MyHandler.h"
 #include "net/NetClient.h"
+#include "net/NetReader.h"
 #include "net/Stream.h"
 #include "shell/ClientUpdata.h"
 #include "shell/SceneControllers.h"
+#include "ui/UiMger.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/res/Files.h"
 
+#include <gtest/gtest-spi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +87,11 @@ protected:
         if (NetClient::getInstance()->isOpen()) NetClient::getInstance()->unregister_all(&probe);
         MyHandler::getInstance()->clear();
         setSceneControllers(nullptr);
+        // What the driver's start installed and the tests moved: the screens of later tests go to their own scene.
+        UiMger::getInstance().setCurSceneSource(nullptr);
+        CNetReader::setReloginHook(nullptr);
+        driver().setCurScene(kSceneNone);
+        driver().setGotoLogin(false);
         GameFixture::TearDown();
     }
     static clientUpdata& driver() { return *clientUpdata::getInstance(); }
@@ -214,15 +226,43 @@ TEST_F(Driver, PurchaseReportsReachThePlatformOnTheNextFrameInOrder) {
     EXPECT_EQ(platform.take(), (std::vector<std::string>{"setPurchase|first", "setPurchase|second"}));
 }
 
-TEST_F(Driver, ShutdownClosesTheCurrentSceneBeforeTheSettingsAreWritten) {
-    driver().setCurScene(kSceneWorld);
-    exitGame();
-    EXPECT_EQ(take(), (std::vector<std::string>{"close world"}));
-    EXPECT_FALSE(NetClient::getInstance()->isOpen());
-    EXPECT_FALSE(c_db_manager::getSingleton().isOpen());
-    auto file = engine::Files::readFile(engine::Files::instance().writablePath() + "playerClient.cfg");
-    ASSERT_TRUE(file);
-    EXPECT_NE(std::string(file->begin(), file->end()).find("_last=Warden"), std::string::npos);
+// The shutdown is for good (the transport starts nothing afterwards, and it runs once a process), so it runs in a
+// process of its own, and the tests after it keep a game that still sends.
+using DriverDeathTest = Driver;
+
+// Runs the checks in the death test's own process and exits with their outcome. That process reports nothing
+// itself, so each failed check is written to its error output, which the failed death test shows.
+[[noreturn]] void exitWithChecks(const std::function<void()>& checks) {
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter collect(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        checks();
+    }
+    int failed = 0;
+    for (int i = 0; i < results.size(); ++i) {
+        const testing::TestPartResult& result = results.GetTestPartResult(i);
+        if (!result.failed()) continue;
+        ++failed;
+        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
+                     result.message());
+    }
+    std::exit(failed ? 1 : 0);
+}
+
+TEST_F(DriverDeathTest, ShutdownClosesTheCurrentSceneBeforeTheSettingsAreWritten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithChecks([&] {
+                    driver().setCurScene(kSceneWorld);
+                    exitGame();
+                    EXPECT_EQ(take(), (std::vector<std::string>{"close world"}));
+                    EXPECT_FALSE(NetClient::getInstance()->isOpen());
+                    EXPECT_FALSE(c_db_manager::getSingleton().isOpen());
+                    auto file = engine::Files::readFile(engine::Files::instance().writablePath() + "playerClient.cfg");
+                    ASSERT_TRUE(file);
+                    EXPECT_NE(std::string(file->begin(), file->end()).find("_last=Warden"), std::string::npos);
+                }),
+                testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
