@@ -87,10 +87,14 @@ protected:
     }
 
     void TearDown() override {
-        // The peak levels stay in the game until the next world's query; the next test starts with none.
+        // The peak levels and the day's counters stay in the game until the next world's query; the next test
+        // starts with none, as a new game does.
         server::Reply noPeakLevels;
         for (int i = 0; i < 1 + peak::kCategoryCount; ++i) noPeakLevels.putInt(0);
         DFLevel::getInstance()->onDFLevel(replyStream(noPeakLevels, peak::kCmdPeakLevel).get());
+        server::Reply noCounts;
+        for (int i = 0; i < items::kDailyCounterCount; ++i) noCounts.putInt(0);
+        CountMgr::getInstance()->onCountRequest(replyStream(noCounts, items::kCmdDailyCounts).get());
         roleMger::getInstance()->close();
         BackpackMager::getInstance()->close();
         skillMger::getInstance()->close();

@@ -1,6 +1,7 @@
 // The game driver: nothing before the login scene, the order of the per-frame services, the return to the login
 // scene, the relogin that waits for the world, background and foreground, purchase reports, and the shutdown.
 #include "support/GameFixture.h"
+#include "support/OwnProcess.h"
 #include "support/PlatformStub.h"
 
 #include "battle/CombatSetData.h"
@@ -18,11 +19,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/res/Files.h"
 
-#include <gtest/gtest-spi.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -230,29 +227,9 @@ TEST_F(Driver, PurchaseReportsReachThePlatformOnTheNextFrameInOrder) {
 // process of its own, and the tests after it keep a game that still sends.
 using DriverDeathTest = Driver;
 
-// Runs the checks in the death test's own process and exits with their outcome. That process reports nothing
-// itself, so each failed check is written to its error output, which the failed death test shows.
-[[noreturn]] void exitWithChecks(const std::function<void()>& checks) {
-    testing::TestPartResultArray results;
-    {
-        testing::ScopedFakeTestPartResultReporter collect(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        checks();
-    }
-    int failed = 0;
-    for (int i = 0; i < results.size(); ++i) {
-        const testing::TestPartResult& result = results.GetTestPartResult(i);
-        if (!result.failed()) continue;
-        ++failed;
-        std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
-                     result.message());
-    }
-    std::exit(failed ? 1 : 0);
-}
-
 TEST_F(DriverDeathTest, ShutdownClosesTheCurrentSceneBeforeTheSettingsAreWritten) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(exitWithChecks([&] {
+    EXPECT_EXIT(testing_support::exitWithChecks([&] {
                     driver().setCurScene(kSceneWorld);
                     exitGame();
                     EXPECT_EQ(take(), (std::vector<std::string>{"close world"}));

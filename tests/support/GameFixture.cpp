@@ -8,6 +8,7 @@
 #include "foundation/StringMgr.h"
 #include "net/NetWriter.h"
 #include "ui/Kit.h"
+#include "ui/TipUi.h"
 
 #include "engine/res/Files.h"
 #include "engine/res/Package.h"
@@ -59,6 +60,8 @@ void GameFixture::TearDown() {
     NewsBackOff::getInstance()->clear();
     // Requests of the next test are signed only when it installs keys of its own.
     CNetWriter::setSigningKey("");
+    // Nor does a toast that is still queued show in it.
+    for (int i = 0; i < 100 && TipUi::getInstance()->isShowing(); ++i) TipUi::getInstance()->updataData(10);
     director().reset();
     director().setBackend(nullptr);
     scene_ = nullptr;
