@@ -73,11 +73,15 @@ protected:
         WorldFixture::TearDown();
     }
 
-    // The battle manager keeps its last log lines and what its last request asked for the world's next visit, and
-    // has no way to forget them; a new game has written and asked nothing. Blank lines push the log out, and a
-    // request for no map, whose reply nobody hears, leaves what was asked as a new game has it.
+    // The battle manager keeps its last log lines, an absence report not yet shown and what its last request asked
+    // for the world's next visit, and has no way to forget them; a new game has written, read and asked nothing.
+    // Blank lines push the log out, the report is shown to nobody, and a request for no map, whose reply nobody
+    // hears, leaves what was asked as a new game has it.
     void forgetBattles() {
         for (int i = 0; i < FightingMger::kLogLines; ++i) fights()->addDoc(" ");
+        battle::hooks().tutorialActive = [] { return false; };
+        battle::hooks().showOfflineReport = [](const std::string&) {};
+        fights()->showoffline();
         fights()->sendBattleData(battle::kPlotMonsters, 0);
         drain();
         fights()->close();

@@ -9,6 +9,7 @@
 #include "net/NetWriter.h"
 #include "ui/Kit.h"
 #include "ui/TipUi.h"
+#include "ui/anim/AnimationPlayer.h"
 
 #include "engine/res/Files.h"
 #include "engine/res/Package.h"
@@ -60,8 +61,9 @@ void GameFixture::TearDown() {
     NewsBackOff::getInstance()->clear();
     // Requests of the next test are signed only when it installs keys of its own.
     CNetWriter::setSigningKey("");
-    // Nor does a toast that is still queued show in it.
+    // Nor does a toast that is still queued show in it, or an effect that still plays, with the sheet it loaded.
     for (int i = 0; i < 100 && TipUi::getInstance()->isShowing(); ++i) TipUi::getInstance()->updataData(10);
+    AnimationPlayer::getInstance().clear();
     director().reset();
     director().setBackend(nullptr);
     scene_ = nullptr;
