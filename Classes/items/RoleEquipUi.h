@@ -4,6 +4,7 @@
 // buttons. A slot opens the equipment tip for its piece, or the selection list when it is empty. The static
 // operations act on the page when it is shown and do nothing otherwise; the reminder flags live in the facade and
 // outlive the page.
+#include "foundation/Signal.h"
 #include "items/ItemRecords.h"
 #include "items/RoleData.h"
 #include "ui/Screen.h"
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class RoleEquipUi : public UiInterface {
+class RoleEquipUi : public UiInterface, public Trackable {
 public:
     RoleEquipUi();
     engine::Ref<engine::Node> openUi() override;
