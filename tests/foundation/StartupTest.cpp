@@ -229,31 +229,33 @@ private:
 TEST_F(GameStart, CopiesItsFilesOpensTheDatabaseAndShowsTheLogoForThreeSeconds) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
-        testing_support::exitWithChecks([&] {
-            writable.write("yuan.ttf", "an old font of another size");
-            launch();
-            for (const char* name : {"yuan.ttf", "yuanCN.ttf", "Nelvar955.db", "serverCfg2.xml"}) {
-                EXPECT_EQ(engine::Files::fileSize(writable / name), engine::Files::instance().read(name)->size())
-                    << name;
-            }
-            EXPECT_EQ(StringMgr::getInstance().getString2(3999), "An idle tale of steel and spells");
-            EXPECT_FLOAT_EQ(director().winSize().height, 850);
-            EXPECT_DOUBLE_EQ(director().animationInterval(), 1.0 / 30);
-            for (const char* alias : {"fontEN16", "fontEN14", "fontCN16", "fontCN14"})
-                EXPECT_TRUE(engine::text::Fonts::instance().hasFont(alias)) << alias;
-            EXPECT_TRUE(std::filesystem::is_directory(writable / "log"));
+        testing_support::exitWithChecks(
+            [&] {
+                writable.write("yuan.ttf", "an old font of another size");
+                launch();
+                for (const char* name : {"yuan.ttf", "yuanCN.ttf", "Nelvar955.db", "serverCfg2.xml"}) {
+                    EXPECT_EQ(engine::Files::fileSize(writable / name), engine::Files::instance().read(name)->size())
+                        << name;
+                }
+                EXPECT_EQ(StringMgr::getInstance().getString2(3999), "An idle tale of steel and spells");
+                EXPECT_FLOAT_EQ(director().winSize().height, 850);
+                EXPECT_DOUBLE_EQ(director().animationInterval(), 1.0 / 30);
+                for (const char* alias : {"fontEN16", "fontEN14", "fontCN16", "fontCN14"})
+                    EXPECT_TRUE(engine::text::Fonts::instance().hasFont(alias)) << alias;
+                EXPECT_TRUE(std::filesystem::is_directory(writable / "log"));
 
-            ASSERT_NE(logo(), nullptr);
-            frames(89);  // just under 3 s
-            EXPECT_NE(logo(), nullptr);
-            EXPECT_EQ(state(), kSceneNone);
-            frames(2);
-            EXPECT_EQ(state(), kSceneLogin);
-            EXPECT_TRUE(director().isInTransition());  // the login scene fades in over 1.2 s
-            frames(37);
-            EXPECT_FALSE(director().isInTransition());
-            EXPECT_EQ(logo(), nullptr);
-        }),
+                ASSERT_NE(logo(), nullptr);
+                frames(89);  // just under 3 s
+                EXPECT_NE(logo(), nullptr);
+                EXPECT_EQ(state(), kSceneNone);
+                frames(2);
+                EXPECT_EQ(state(), kSceneLogin);
+                EXPECT_TRUE(director().isInTransition());  // the login scene fades in over 1.2 s
+                frames(37);
+                EXPECT_FALSE(director().isInTransition());
+                EXPECT_EQ(logo(), nullptr);
+            },
+            writable.path()),
         testing::ExitedWithCode(0), "");
 }
 

@@ -229,16 +229,19 @@ using DriverDeathTest = Driver;
 
 TEST_F(DriverDeathTest, ShutdownClosesTheCurrentSceneBeforeTheSettingsAreWritten) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(testing_support::exitWithChecks([&] {
-                    driver().setCurScene(kSceneWorld);
-                    exitGame();
-                    EXPECT_EQ(take(), (std::vector<std::string>{"close world"}));
-                    EXPECT_FALSE(NetClient::getInstance()->isOpen());
-                    EXPECT_FALSE(c_db_manager::getSingleton().isOpen());
-                    auto file = engine::Files::readFile(engine::Files::instance().writablePath() + "playerClient.cfg");
-                    ASSERT_TRUE(file);
-                    EXPECT_NE(std::string(file->begin(), file->end()).find("_last=Warden"), std::string::npos);
-                }),
+    EXPECT_EXIT(testing_support::exitWithChecks(
+                    [&] {
+                        driver().setCurScene(kSceneWorld);
+                        exitGame();
+                        EXPECT_EQ(take(), (std::vector<std::string>{"close world"}));
+                        EXPECT_FALSE(NetClient::getInstance()->isOpen());
+                        EXPECT_FALSE(c_db_manager::getSingleton().isOpen());
+                        auto file =
+                            engine::Files::readFile(engine::Files::instance().writablePath() + "playerClient.cfg");
+                        ASSERT_TRUE(file);
+                        EXPECT_NE(std::string(file->begin(), file->end()).find("_last=Warden"), std::string::npos);
+                    },
+                    writable()),
                 testing::ExitedWithCode(0), "");
 }
 

@@ -8,7 +8,7 @@
 
 namespace testing_support {
 
-void exitWithChecks(const std::function<void()>& checks) {
+void exitWithChecks(const std::function<void()>& checks, const std::filesystem::path& folder) {
     testing::TestPartResultArray results;
     {
         testing::ScopedFakeTestPartResultReporter collect(
@@ -23,7 +23,8 @@ void exitWithChecks(const std::function<void()>& checks) {
         std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
                      result.message());
     }
-    // At once: the game that the checks left (its threads, its singletons) is not taken down piece by piece.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     std::fflush(stderr);
     std::_Exit(failed ? 1 : 0);
 }
