@@ -765,8 +765,8 @@ bool checkValue(const Param& param, const std::string& value, Values& values, co
 
 bool readValues(const Kind& kind, const Recipe& recipe, Values& values, Diagnostics& diag) {
     for (const auto& [key, value] : recipe.options) {
-        const auto param =
-            std::find_if(kind.params.begin(), kind.params.end(), [&](const Param& p) { return p.key == key; });
+        const auto param = std::find_if(kind.params.begin(), kind.params.end(),
+                                        [&wanted = key](const Param& p) { return p.key == wanted; });
         if (param == kind.params.end()) {
             diag.error(recipe.place, "{} takes no option {}", kind.name, key);
             return false;

@@ -290,10 +290,10 @@ void planTables(const fs::path& assets, Catalogue& catalogue, Package& package, 
     }
     for (const auto& [name, table] : *tables) {
         if (!kTextTables.count(name)) continue;
-        const std::size_t context = [&] {
-            for (std::size_t i = 0; i < table.columns.size(); ++i)
-                if (table.columns[i].name == "context") return i;
-            return table.columns.size();
+        const std::size_t context = [&columns = table.columns] {
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                if (columns[i].name == "context") return i;
+            return columns.size();
         }();
         if (table.columns[0].type != Type::Int || context == table.columns.size()) {
             diag.error(table.header, "a text table has the columns id:int and context:text");

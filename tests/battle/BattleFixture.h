@@ -66,10 +66,25 @@ protected:
     }
     void TearDown() override {
         FightingMger::getInstance()->close();
+        forgetBattles();
         CowBoy::getInstance()->shutdown();
         battle::setView(nullptr);
         battle::resetHooks();
         WorldFixture::TearDown();
+    }
+
+    // The battle manager keeps its last log lines, an absence report not yet shown and what its last request asked
+    // for the world's next visit, and has no way to forget them; a new game has written, read and asked nothing.
+    // Blank lines push the log out, the report is shown to nobody, and a request for no map, whose reply nobody
+    // hears, leaves what was asked as a new game has it.
+    void forgetBattles() {
+        for (int i = 0; i < FightingMger::kLogLines; ++i) fights()->addDoc(" ");
+        battle::hooks().tutorialActive = [] { return false; };
+        battle::hooks().showOfflineReport = [](const std::string&) {};
+        fights()->showoffline();
+        fights()->sendBattleData(battle::kPlotMonsters, 0);
+        drain();
+        fights()->close();
     }
 
     std::vector<std::string> battleRequests() {

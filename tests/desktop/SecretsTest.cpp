@@ -11,6 +11,7 @@
 #include "foundation/PlatformCallbacks.h"
 #include "server/core/Log.h"
 #include "shell/Login.h"
+#include "support/Package.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -111,8 +112,7 @@ TEST(Secrets, NoPasswordTicketOrKeyShowsInALogOrInTheClearInTheFiles) {
     std::string pattern = (fs::temp_directory_path() / "vodra-secrets-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path data = pattern;
-    const char* package = std::getenv("VODRA_PACKAGE");
-    ASSERT_NE(package, nullptr);
+    const std::string package = testing_support::packageFolder();
 
     auto captured = std::make_shared<Captured>();
     server::log::setSink([captured](std::string_view line) { captured->add(line); });

@@ -2,6 +2,7 @@
 // Shared by the rich-text tests: a metrics stand-in with round numbers, the fonts to test with, and a log catcher.
 #include "engine/text/Layout.h"
 #include "engine/text/Utf8.h"
+#include "support/Package.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -61,10 +62,8 @@ inline std::string drawnText(const TextLayout& layout) {
 
 // The packaged font when the package has been built, else the system copy that the packager starts from.
 inline std::string findFont(const char* packaged, std::initializer_list<const char*> systemPaths) {
-    if (const char* package = std::getenv("VODRA_PACKAGE")) {
-        std::string path = std::string(package) + "/" + packaged;
-        if (std::filesystem::exists(path)) return path;
-    }
+    const std::string inPackage = testing_support::packageFolder() + "/" + packaged;
+    if (std::filesystem::exists(inPackage)) return inPackage;
     for (const char* path : systemPaths) {
         if (std::filesystem::exists(path)) return path;
     }

@@ -1,6 +1,7 @@
 // The audio player over the engine's audio, on the package's sounds and SDL's dummy device: which file a name
 // plays, when a delayed effect plays, and the one track of music.
 #include "foundation/AudioPlayer.h"
+#include "support/Package.h"
 #include "support/Warnings.h"
 
 #include "engine/audio/Audio.h"
@@ -21,9 +22,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::Audio::instance().close();  // sounds are decoded again, so every play reads its file
-        const char* package = std::getenv("VODRA_PACKAGE");
-        ASSERT_NE(package, nullptr) << "the tests read the built package";
-        ASSERT_TRUE(engine::openPackage(package));
+        ASSERT_TRUE(engine::openPackage(testing_support::packageFolder())) << "the tests read the built package";
         engine::Files::instance().setOverlay([this](std::string_view name) -> std::optional<engine::Bytes> {
             read.emplace_back(name);
             return std::nullopt;

@@ -3,12 +3,17 @@
 #include "TempFolder.h"
 #include "battle/CombatSetData.h"
 #include "foundation/ClientCfg.h"
+#include "foundation/Database.h"
 #include "foundation/LogoScene.h"
+#include "foundation/MyHandler.h"
 #include "foundation/PlatformCallbacks.h"
 #include "foundation/Startup.h"
 #include "foundation/StringMgr.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
+#include "shell/Login.h"
+#include "support/OwnProcess.h"
+#include "support/Package.h"
 #include "support/PlatformStub.h"
 #include "support/Warnings.h"
 #include "ui/UiMger.h"
@@ -163,9 +168,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         engine::Audio::instance().close();
-        const char* package = std::getenv("VODRA_PACKAGE");
-        ASSERT_NE(package, nullptr) << "the tests read the built package";
-        ASSERT_TRUE(engine::openPackage(package));
+        ASSERT_TRUE(engine::openPackage(testing_support::packageFolder())) << "the tests read the built package";
         ClientCfg::getInstance().reload();
         net::useKeys({"00112233445566778899AABBCCDDEEFF", "Test1234"});  // the keys of a game server
         engine::SceneReader::clearCache();
@@ -180,6 +183,11 @@ protected:
         app_.reset();
         director().setDesignResolution(480, 850);
         UiMger::getInstance().setScreenOffset({});
+        // What the launch opened, and the state it reached: the next test launches from nothing again.
+        MyHandler::getInstance()->clear();
+        login::getInstance()->close();
+        clientUpdata::getInstance()->setCurScene(kSceneNone);
+        c_db_manager::getSingleton().destroy_a_connection("game");
         director().reset();
         director().setBackend(nullptr);
         engine::Files::instance().setOverlay(nullptr);
@@ -225,29 +233,38 @@ private:
     std::unique_ptr<engine::AppDelegate> app_;
 };
 
+// The first launch of a process installs the crash writer (once a process), so this one runs in a process of its own.
 TEST_F(GameStart, CopiesItsFilesOpensTheDatabaseAndShowsTheLogoForThreeSeconds) {
-    writable.write("yuan.ttf", "an old font of another size");
-    launch();
-    for (const char* name : {"yuan.ttf", "yuanCN.ttf", "Nelvar955.db", "serverCfg2.xml"}) {
-        EXPECT_EQ(engine::Files::fileSize(writable / name), engine::Files::instance().read(name)->size()) << name;
-    }
-    EXPECT_EQ(StringMgr::getInstance().getString2(3999), "An idle tale of steel and spells");
-    EXPECT_FLOAT_EQ(director().winSize().height, 850);
-    EXPECT_DOUBLE_EQ(director().animationInterval(), 1.0 / 30);
-    for (const char* alias : {"fontEN16", "fontEN14", "fontCN16", "fontCN14"})
-        EXPECT_TRUE(engine::text::Fonts::instance().hasFont(alias)) << alias;
-    EXPECT_TRUE(std::filesystem::is_directory(writable / "log"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        testing_support::exitWithChecks(
+            [&] {
+                writable.write("yuan.ttf", "an old font of another size");
+                launch();
+                for (const char* name : {"yuan.ttf", "yuanCN.ttf", "Nelvar955.db", "serverCfg2.xml"}) {
+                    EXPECT_EQ(engine::Files::fileSize(writable / name), engine::Files::instance().read(name)->size())
+                        << name;
+                }
+                EXPECT_EQ(StringMgr::getInstance().getString2(3999), "An idle tale of steel and spells");
+                EXPECT_FLOAT_EQ(director().winSize().height, 850);
+                EXPECT_DOUBLE_EQ(director().animationInterval(), 1.0 / 30);
+                for (const char* alias : {"fontEN16", "fontEN14", "fontCN16", "fontCN14"})
+                    EXPECT_TRUE(engine::text::Fonts::instance().hasFont(alias)) << alias;
+                EXPECT_TRUE(std::filesystem::is_directory(writable / "log"));
 
-    ASSERT_NE(logo(), nullptr);
-    frames(89);  // just under 3 s
-    EXPECT_NE(logo(), nullptr);
-    EXPECT_EQ(state(), kSceneNone);
-    frames(2);
-    EXPECT_EQ(state(), kSceneLogin);
-    EXPECT_TRUE(director().isInTransition());  // the login scene fades in over 1.2 s
-    frames(37);
-    EXPECT_FALSE(director().isInTransition());
-    EXPECT_EQ(logo(), nullptr);
+                ASSERT_NE(logo(), nullptr);
+                frames(89);  // just under 3 s
+                EXPECT_NE(logo(), nullptr);
+                EXPECT_EQ(state(), kSceneNone);
+                frames(2);
+                EXPECT_EQ(state(), kSceneLogin);
+                EXPECT_TRUE(director().isInTransition());  // the login scene fades in over 1.2 s
+                frames(37);
+                EXPECT_FALSE(director().isInTransition());
+                EXPECT_EQ(logo(), nullptr);
+            },
+            writable.path()),
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameStart, WithoutALogoAnEmptySceneStillHandsOverAfterThreeSeconds) {

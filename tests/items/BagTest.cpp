@@ -320,7 +320,7 @@ TEST_F(Bag, TheCatalogueIsReadOncePerKnownItem) {
     EXPECT_EQ(bag()->getItemTypeDate(4242).itemid, -1);
     bag()->close();  // empties the cache
     EXPECT_EQ(bag()->getItemTypeDate(kMoonsteelBlade).itemid, -1);
-    const std::string package = std::getenv("VODRA_PACKAGE");
+    const std::string package = testing_support::packageFolder();
     ASSERT_TRUE(c_db_manager::getSingleton().create_a_connection(package + "/Nelvar955.db", "", false));
     EXPECT_EQ(bag()->getItemTypeDate(kMoonsteelBlade).name, "Moonsteel Blade");
 

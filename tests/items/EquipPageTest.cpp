@@ -134,6 +134,15 @@ TEST_F(EquipPage, TheInfoPanelHangsFromTheTopOfWhatShows) {
     UiMger::getInstance().setScreenOffset({});
 }
 
+// The page's facade goes with the screen table, and its tip listener with it: a later bag reply reaches nothing that
+// has gone (which the sanitizer build would see).
+TEST_F(EquipPage, TheFacadeTakesItsListenerAlong) {
+    UiMger::getInstance().destroy();
+    bag()->news.tipsDue.emit({"d1"});
+    UiMger::getInstance().init();
+    EXPECT_NE(RoleEquipUi::facade(), nullptr);
+}
+
 TEST_F(EquipPage, TheTipStacksItsShownButtonsFromTheTop) {
     EquipTipUiLayer& tip = openTip(bagPiece([](const equipItem&) { return true; }));
     struct Case {

@@ -15,7 +15,7 @@ class EquipText : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        const std::string package = std::getenv("VODRA_PACKAGE");
+        const std::string package = testing_support::packageFolder();
         ASSERT_TRUE(c_db_manager::getSingleton().create_a_connection(package + "/Nelvar955.db", "", false));
     }
 

@@ -5,6 +5,7 @@
 #include "foundation/Database.h"
 #include "items/BackpackMager.h"
 #include "items/CountMgr.h"
+#include "items/DFLevel.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetClient.h"
@@ -19,6 +20,7 @@
 #include "server/items/RoleStore.h"
 #include "skills/SkillMger.h"
 #include "support/GameFixture.h"
+#include "support/Package.h"
 #include "ui/HtmlLabel.h"
 #include "ui/TipUi.h"
 
@@ -54,7 +56,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         server::log::setSink([](std::string_view) {});
-        const std::string package = std::getenv("VODRA_PACKAGE");
+        const std::string package = testing_support::packageFolder();
         ASSERT_TRUE(c_db_manager::getSingleton().create_a_connection(package + "/Nelvar955.db", "", false));
         skillMger::getInstance()->loadTable();
 
@@ -85,6 +87,14 @@ protected:
     }
 
     void TearDown() override {
+        // The peak levels and the day's counters stay in the game until the next world's query; the next test
+        // starts with none, as a new game does.
+        server::Reply noPeakLevels;
+        for (int i = 0; i < 1 + peak::kCategoryCount; ++i) noPeakLevels.putInt(0);
+        DFLevel::getInstance()->onDFLevel(replyStream(noPeakLevels, peak::kCmdPeakLevel).get());
+        server::Reply noCounts;
+        for (int i = 0; i < items::kDailyCounterCount; ++i) noCounts.putInt(0);
+        CountMgr::getInstance()->onCountRequest(replyStream(noCounts, items::kCmdDailyCounts).get());
         roleMger::getInstance()->close();
         BackpackMager::getInstance()->close();
         skillMger::getInstance()->close();

@@ -149,10 +149,10 @@ TEST_F(Cards, ADrawRevealsEachRecordAndBlanksWhatNamesNothing) {
     for (int v : {20, 1000, 300, 15, 1}) r.putInt(v);
     const std::pair<int, int> records[] = {{0, 9}, {3, 1100009}, {3, 1100003}, {4, 30020}, {4, 30021}, {7, 1}};
     r.putInt(static_cast<int>(std::size(records)));
-    for (const auto& [kind, value] : records)
+    for (const auto& record : records)
         r.record([&] {
-            r.putInt(kind);
-            r.putInt(value);
+            r.putInt(record.first);
+            r.putInt(record.second);
         });
     dispatch(r, 8003);
     ASSERT_EQ(heard.revealed.size(), 6u);

@@ -1,5 +1,6 @@
 // Texts and tables become the game-data database.
 #include "PackFixture.h"
+#include "support/Package.h"
 
 #include <sqlite3.h>
 
@@ -70,9 +71,7 @@ TEST_F(PackTables, BadRowsAreRefusedWithTheirLine) {
 
 // The shipped package has every table that the game queries, with exactly the columns it reads by name.
 TEST(PackShipped, DatabaseHasEveryTableWithItsColumns) {
-    const char* package = std::getenv("VODRA_PACKAGE");
-    ASSERT_NE(package, nullptr);
-    const Database db(fs::path(package) / "Nelvar955.db");
+    const Database db(fs::path(testing_support::packageFolder()) / "Nelvar955.db");
     const std::map<std::string, std::vector<std::string>> expected = {
         {"string", {"id", "context"}},
         {"uitext", {"id", "context"}},

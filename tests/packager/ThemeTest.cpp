@@ -1,5 +1,6 @@
 // The shipped package holds the theme that the UI kit takes by name.
 #include "PackFixture.h"
+#include "support/Package.h"
 
 #include "engine/res/Package.h"
 #include "engine/scene/Sprite.h"
@@ -16,10 +17,7 @@
 namespace packtest {
 namespace {
 
-fs::path package() {
-    const char* path = std::getenv("VODRA_PACKAGE");
-    return path ? fs::path(path) : fs::path();
-}
+fs::path package() { return testing_support::packageFolder(); }
 
 std::set<std::string> frames(const fs::path& sheet) {
     std::set<std::string> names;

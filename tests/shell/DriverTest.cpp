@@ -1,6 +1,7 @@
 // The game driver: nothing before the login scene, the order of the per-frame services, the return to the login
 // scene, the relogin that waits for the world, background and foreground, purchase reports, and the shutdown.
 #include "support/GameFixture.h"
+#include "support/OwnProcess.h"
 #include "support/PlatformStub.h"
 
 #include "battle/CombatSetData.h"
@@ -9,13 +10,16 @@
 #include "foundation/Database.h"
 #include "foundation/MyHandler.h"
 #include "net/NetClient.h"
+#include "net/NetReader.h"
 #include "net/Stream.h"
 #include "shell/ClientUpdata.h"
 #include "shell/SceneControllers.h"
+#include "ui/UiMger.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/res/Files.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +84,11 @@ protected:
         if (NetClient::getInstance()->isOpen()) NetClient::getInstance()->unregister_all(&probe);
         MyHandler::getInstance()->clear();
         setSceneControllers(nullptr);
+        // What the driver's start installed and the tests moved: the screens of later tests go to their own scene.
+        UiMger::getInstance().setCurSceneSource(nullptr);
+        CNetReader::setReloginHook(nullptr);
+        driver().setCurScene(kSceneNone);
+        driver().setGotoLogin(false);
         GameFixture::TearDown();
     }
     static clientUpdata& driver() { return *clientUpdata::getInstance(); }
@@ -214,15 +223,26 @@ TEST_F(Driver, PurchaseReportsReachThePlatformOnTheNextFrameInOrder) {
     EXPECT_EQ(platform.take(), (std::vector<std::string>{"setPurchase|first", "setPurchase|second"}));
 }
 
-TEST_F(Driver, ShutdownClosesTheCurrentSceneBeforeTheSettingsAreWritten) {
-    driver().setCurScene(kSceneWorld);
-    exitGame();
-    EXPECT_EQ(take(), (std::vector<std::string>{"close world"}));
-    EXPECT_FALSE(NetClient::getInstance()->isOpen());
-    EXPECT_FALSE(c_db_manager::getSingleton().isOpen());
-    auto file = engine::Files::readFile(engine::Files::instance().writablePath() + "playerClient.cfg");
-    ASSERT_TRUE(file);
-    EXPECT_NE(std::string(file->begin(), file->end()).find("_last=Warden"), std::string::npos);
+// The shutdown is for good (the transport starts nothing afterwards, and it runs once a process), so it runs in a
+// process of its own, and the tests after it keep a game that still sends.
+using DriverDeathTest = Driver;
+
+TEST_F(DriverDeathTest, ShutdownClosesTheCurrentSceneBeforeTheSettingsAreWritten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(testing_support::exitWithChecks(
+                    [&] {
+                        driver().setCurScene(kSceneWorld);
+                        exitGame();
+                        EXPECT_EQ(take(), (std::vector<std::string>{"close world"}));
+                        EXPECT_FALSE(NetClient::getInstance()->isOpen());
+                        EXPECT_FALSE(c_db_manager::getSingleton().isOpen());
+                        auto file =
+                            engine::Files::readFile(engine::Files::instance().writablePath() + "playerClient.cfg");
+                        ASSERT_TRUE(file);
+                        EXPECT_NE(std::string(file->begin(), file->end()).find("_last=Warden"), std::string::npos);
+                    },
+                    writable()),
+                testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

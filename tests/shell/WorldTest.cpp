@@ -10,6 +10,8 @@
 #include "shell/ShellCommands.h"
 #include "shell/World.h"
 #include "shell/WorldRules.h"
+#include "shop/events/GiftMgr.h"
+#include "shop/events/HuoDongMgr.h"
 #include "ui/UiMger.h"
 
 #include "engine/scene/Sprite.h"
@@ -84,6 +86,11 @@ class World : public items_test::WorldFixture {
 protected:
     void TearDown() override {
         world::getInstance()->close();
+        // The closed world's events and gifts stay for its next visit; a new game has none.
+        HuoDongMgr::getInstance()->init();
+        HuoDongMgr::getInstance()->shutdown();
+        GiftMgr::getInstance()->open();
+        GiftMgr::getInstance()->close();
         UiMger::getInstance().destroy();
         clientUpdata::getInstance()->setCurScene(kSceneNone);
         WorldFixture::TearDown();

@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override {
         HuoDongMgr::getInstance()->shutdown();
+        GiftMgr::getInstance()->open();  // forgets the stage that this role reached, as a world entry does
         GiftMgr::getInstance()->close();
         DisplayTipsUi::getInstance()->closeStr();
         WorldFixture::TearDown();

@@ -99,7 +99,7 @@ TEST_F(Skills, TheTableHasItsRowsAndTheTwoPlainAttacks) {
     skills()->loadTable();
     EXPECT_TRUE(skills()->getSkillData(1010101).name.empty());
     EXPECT_EQ(skills()->getSkillData(1).name, "Strike");
-    const std::string package = std::getenv("VODRA_PACKAGE");
+    const std::string package = testing_support::packageFolder();
     ASSERT_TRUE(c_db_manager::getSingleton().create_a_connection(package + "/Nelvar955.db", "", false));
     skills()->loadTable();
 }

@@ -54,8 +54,9 @@ protected:
     static server::Reply listReply(int count, const std::vector<std::tuple<std::string, std::string, int>>& records) {
         server::Reply r;
         r.putInt(count);
-        for (const auto& [playerId, name, kind] : records)
+        for (const auto& record : records)
             r.record([&] {
+                const auto& [playerId, name, kind] = record;
                 r.putString(playerId);
                 r.putString(name);
                 r.putShort(30);

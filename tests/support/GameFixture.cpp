@@ -1,9 +1,16 @@
 #include "support/GameFixture.h"
 
+#include "support/Package.h"
+
+#include "foundation/ClientCfg.h"
 #include "foundation/Database.h"
+#include "foundation/MyHandler.h"
 #include "foundation/StringMgr.h"
+#include "net/NetWriter.h"
 #include "ui/Kit.h"
+#include "ui/TipUi.h"
 #include "ui/UiMger.h"
+#include "ui/anim/AnimationPlayer.h"
 
 #include "engine/res/Files.h"
 #include "engine/res/Package.h"
@@ -18,17 +25,18 @@
 namespace testing_support {
 
 void GameFixture::SetUp() {
-    const char* package = std::getenv("VODRA_PACKAGE");
-    ASSERT_NE(package, nullptr) << "the tests read the built package";
-    ASSERT_TRUE(engine::openPackage(package));
+    const std::string package = packageFolder();
+    ASSERT_TRUE(engine::openPackage(package)) << "the tests read the built package, " << package;
     writable_ =
         std::filesystem::temp_directory_path() / ("vodra-test-" + std::to_string(::getpid()) + "-" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(writable_);
+    previousWritable_ = engine::Files::instance().writablePath();
     engine::Files::instance().setWritablePath(writable_.string());
+    ClientCfg::getInstance().reload();  // the settings of this test's folder, not of the one before
 
     auto& fonts = engine::text::Fonts::instance();
-    std::string root = std::string(package) + "/";
+    std::string root = package + "/";
     ASSERT_TRUE(fonts.setDefaultFont(root + "yuan.ttf"));
     for (int size : {14, 16}) {
         fonts.createFont("fontEN" + std::to_string(size), {root + "yuan.ttf", float(size)});
@@ -50,11 +58,21 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    // A deferred call of this test (a purchase report, a news call) never reaches the next one.
+    MyHandler::getInstance()->clear();
+    NewsBackOff::getInstance()->clear();
+    // Requests of the next test are signed only when it installs keys of its own.
+    CNetWriter::setSigningKey("");
+    // Nor does a toast that is still queued show in it, or an effect that still plays, with the sheet it loaded.
+    for (int i = 0; i < 100 && TipUi::getInstance()->isShowing(); ++i) TipUi::getInstance()->updataData(10);
+    AnimationPlayer::getInstance().clear();
     director().reset();
     director().setBackend(nullptr);
     scene_ = nullptr;
     backend_.reset();
     c_db_manager::getSingleton().destroy_a_connection("game");
+    engine::Files::instance().setWritablePath(previousWritable_);
+    ClientCfg::getInstance().reload();
     std::error_code ignored;
     std::filesystem::remove_all(writable_, ignored);
 }

@@ -37,6 +37,7 @@ private:
     std::unique_ptr<engine::SdlBackend> backend_;
     engine::Ref<engine::Scene> scene_;
     std::filesystem::path writable_;
+    std::string previousWritable_;
 };
 
 }  // namespace testing_support

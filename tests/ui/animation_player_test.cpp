@@ -17,6 +17,11 @@ constexpr int kSheetFrames = 8;
 
 class SheetEffects : public testing_support::GameFixture {
 protected:
+    // An item's glow keeps its sheet cached for the process: these tests start with neither sheet loaded.
+    void SetUp() override {
+        GameFixture::SetUp();
+        for (const char* sheet : {kGlowSheet, kRingSheet}) engine::FrameCache::instance().removeSheet(sheet);
+    }
     void TearDown() override {
         player().clear();
         for (const char* sheet : {kGlowSheet, kRingSheet}) engine::FrameCache::instance().removeSheet(sheet);

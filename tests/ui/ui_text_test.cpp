@@ -2,6 +2,7 @@
 // splitting, and the game's vocabulary.
 #include "foundation/Database.h"
 #include "foundation/StringMgr.h"
+#include "support/Package.h"
 #include "ui/UiTools.h"
 
 #include <gtest/gtest.h>
@@ -173,9 +174,8 @@ TEST_F(Texts, SlotsAttributesAndProfessionsByTheirIds) {
 
 // Every name that the vocabulary hands out is written in the package.
 TEST(PackagedTexts, EveryNameIsThere) {
-    const char* package = std::getenv("VODRA_PACKAGE");
-    ASSERT_NE(package, nullptr);
-    ASSERT_TRUE(c_db_manager::getSingleton().create_a_connection(std::string(package) + "/Nelvar955.db", "", false));
+    ASSERT_TRUE(c_db_manager::getSingleton().create_a_connection(testing_support::packageFolder() + "/Nelvar955.db", "",
+                                                                 false));
     StringMgr::getInstance().setLanguageTag("");
     StringMgr::getInstance().setLanguageTag("EN");
     for (int position = 1; position <= 10; ++position) EXPECT_NE(getEquipPos(position), "") << position;
