@@ -1,7 +1,9 @@
 // The guild's rows and its standalone management window on the screen: the member and donation names in their pure
 // red on a light plate, and the standalone window's dialogs, which offer no cancel.
 #include "SocialWorld.h"
+#include "foundation/StringMgr.h"
 #include "social/guild/GuildMemberUi.h"
+#include "social/guild/GuildMgr.h"
 #include "social/guild/GuildRankUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/InputUi.h"
@@ -30,6 +32,8 @@ protected:
     void TearDown() override {
         UiMger::getInstance().closeArrUi();
         UiMger::getInstance().destroy();
+        GuildMgr::getInstance()->shutdown();
+        GuildMgr::getInstance()->setGuildID("");
         SocialWorld::TearDown();
     }
     static engine::Rect worldBox(const engine::Node& node) {
@@ -91,6 +95,55 @@ TEST_F(GuildScreens, TheStandaloneWindowsDialogsOfferNoCancel) {
         screens.closeui(kTagInputUi);
         GameFixture::frames(1);
     }
+}
+
+// The panel shows what was typed even when the manager refuses it; the window built again shows the guild's own.
+TEST_F(GuildScreens, ARefusedEditStaysOnShowUntilTheWindowIsBuiltAgain) {
+    GuildMgr* guilds = GuildMgr::getInstance();
+    guilds->init();
+    std::string guildId;
+    inDb([&](server::Database& db) {
+        guildId = std::to_string(db.queryInt("SELECT guild FROM guild_members WHERE uid = 7").value_or(0));
+        db.exec("UPDATE guild_members SET position = 2 WHERE uid = 7");
+    });
+    watch({6002, 6005});
+    guilds->setGuildID(guildId);
+    ASSERT_TRUE(handled(6005, 1));
+    const std::string stored = guilds->getMyGuildData().announcement;
+    UiMger& screens = UiMger::getInstance();
+    screens.openui(kTagGuildMemberUi);
+    GameFixture::frames(1);
+    auto* window = screens.getUiNode<guildMemberUiLayer>(kTagGuildMemberUi);
+    ASSERT_NE(window, nullptr);
+    engine::Node* panel = window->getChildByTag(6);
+    ASSERT_NE(panel, nullptr);
+    auto* power = dynamic_cast<HtmlLabel*>(panel->getChildByTag(0));
+    auto* announcement = dynamic_cast<HtmlLabel*>(panel->getChildByTag(1));
+    ASSERT_NE(power, nullptr);
+    ASSERT_NE(announcement, nullptr);
+    ASSERT_NE(stored, "Bring cake");
+
+    StringMgr& texts = StringMgr::getInstance();
+    clearToasts();
+    window->onBulletin("Bring cake");
+    EXPECT_EQ(announcement->getString(), "Bring cake");
+    EXPECT_EQ(toast(), texts.getString(60036));
+    window->onRequest("1500 or more");
+    EXPECT_EQ(power->getString(), texts.getString(60064) + "1500" + texts.getString(60065));
+    guilds->sendMyGuildinfo();
+    ASSERT_TRUE(handled(6005, 2));
+    EXPECT_EQ(announcement->getString(), "Bring cake");
+    EXPECT_TRUE(sent(6009).empty());
+
+    screens.closeui(kTagGuildMemberUi);
+    GameFixture::frames(1);
+    screens.openui(kTagGuildMemberUi);
+    GameFixture::frames(1);
+    window = screens.getUiNode<guildMemberUiLayer>(kTagGuildMemberUi);
+    ASSERT_NE(window, nullptr);
+    announcement = dynamic_cast<HtmlLabel*>(window->getChildByTag(6)->getChildByTag(1));
+    ASSERT_NE(announcement, nullptr);
+    EXPECT_EQ(announcement->getString(), stored);
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ void HuoDongUiLayer::onLoaded() {
         const std::string face = "font" + StringMgr::getInstance().languageTag();
         text = StringMgr::replaceArrStr(text, "font14", face + "14");
         text = StringMgr::replaceArrStr(text, "font16", face + "16");
-        notice_->setLineSpacing(kNoticeSpacing);
+        notice_->setDefaultSpacing(kNoticeSpacing);
         notice_->setMarkup(text);
         notice_->setPosition(kNoticeX, noticeView_->minContainerOffset().y);
     }

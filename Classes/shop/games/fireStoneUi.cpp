@@ -51,14 +51,12 @@ int vipLevel() { return roleMger::getInstance()->getAtrr(kAttrVip); }
 }  // namespace
 
 std::string fireStonePriceText(int vip) {
-    std::string out = UiTools::getHLStr(text(kTextVip), kSmall, kTextColour) +
-                      UiTools::getHLStr(vip, kSmall, kTextColour) +
-                      UiTools::getHLStr(text(kTextCosts), kSmall, kTextColour) +
-                      UiTools::getHLStr(wheels::blastCost(vip), kLarge, kPriceColour) +
-                      UiTools::getHLStr(text(kTextDiamondsAfter), kSmall, kTextColour);
-    // There is no level above the top one to advertise.
-    if (vip >= wheels::kTopVip) return out;
-    return out + "<br/>" + UiTools::getHLStr(text(kTextNextVip), kSmall, kTextColour) +
+    // The next level's line is always there; above the top level the price is the base one.
+    return UiTools::getHLStr(text(kTextVip), kSmall, kTextColour) + UiTools::getHLStr(vip, kSmall, kTextColour) +
+           UiTools::getHLStr(text(kTextCosts), kSmall, kTextColour) +
+           UiTools::getHLStr(wheels::blastCost(vip), kLarge, kPriceColour) +
+           UiTools::getHLStr(text(kTextDiamondsAfter), kSmall, kTextColour) + "<br/>" +
+           UiTools::getHLStr(text(kTextNextVip), kSmall, kTextColour) +
            UiTools::getHLStr(vip + 1, kSmall, kTextColour) +
            UiTools::getHLStr(text(kTextNextCosts), kSmall, kTextColour) +
            UiTools::getHLStr(wheels::blastCost(vip + 1), kLarge, kPriceColour) +

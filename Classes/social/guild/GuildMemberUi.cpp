@@ -235,7 +235,7 @@ void guildMemberUiLayer::onLoaded() {
 
     GuildMgr* guilds = GuildMgr::getInstance();
     guilds->news.membersRead.connect(this, &guildMemberUiLayer::onMembersRead);
-    guilds->news.myGuildRead.connect(this, &guildMemberUiLayer::refresh);
+    guilds->news.myGuildRead.connect(this, &guildMemberUiLayer::onMyGuildRead);
     guilds->news.flagChanged.connect(this, &guildMemberUiLayer::setFlag);
     refresh();
     guilds->sendGuildMember();
@@ -248,7 +248,13 @@ void guildMemberUiLayer::onLoaded() {
                              guild_ui::uiText(kListCaptionTexts[i]));
 }
 
-// What the manager holds: the level and members, and the panel's settings (after a refusal too).
+// A later reading of the guild brings the member count; the panel keeps what the player typed.
+void guildMemberUiLayer::onMyGuildRead() {
+    const _myGuildData& g = GuildMgr::getInstance()->getMyGuildData();
+    setMembers(g.members, g.memberCap);
+}
+
+// What the manager holds: the level and members, and the panel's settings.
 void guildMemberUiLayer::refresh() {
     GuildMgr* guilds = GuildMgr::getInstance();
     const _myGuildData& g = guilds->getMyGuildData();
@@ -344,10 +350,9 @@ void guildMemberUiLayer::onRequestBtn(SpriteButton*) {
 void guildMemberUiLayer::onRequest(const std::string& text) {
     const int power = leadingNumber(text);
     if (power == 0) return;
-    GuildMgr* guilds = GuildMgr::getInstance();
-    // A refused edit leaves the stored value on show; the server's refusal brings it back through the manager.
-    if (guilds->getPosition() == guild::kPositionLeader) setRequest(power);
-    guilds->modifyBattle(power);
+    // The line shows what was typed, refused or not, until the window is built again.
+    setRequest(power);
+    GuildMgr::getInstance()->modifyBattle(power);
 }
 
 void guildMemberUiLayer::onBulletinBtn(SpriteButton*) {
@@ -356,9 +361,8 @@ void guildMemberUiLayer::onBulletinBtn(SpriteButton*) {
 }
 
 void guildMemberUiLayer::onBulletin(const std::string& text) {
-    GuildMgr* guilds = GuildMgr::getInstance();
-    if (guilds->getPosition() == guild::kPositionLeader) setBulletin(text);
-    guilds->modifyBoard(text);
+    setBulletin(text);
+    GuildMgr::getInstance()->modifyBoard(text);
 }
 
 void guildMemberUiLayer::onSetQiZhiBtn(SpriteButton*) { UiMger::getInstance().openui(kTagFlagSetUi); }

@@ -67,6 +67,7 @@ protected:
 
 private:
     void refresh();
+    void onMyGuildRead();
     void onMembersRead(const std::vector<_guildMemInfo>& members) { setMembers(members); }
     bool touchBegan(engine::Touch& touch);
     void touchEnded(engine::Touch& touch);
