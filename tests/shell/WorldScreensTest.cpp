@@ -8,6 +8,7 @@
 #include "battle/StatisticsUi.h"
 #include "foundation/AudioPlayer.h"
 #include "items/CountMgr.h"
+#include "items/ItemWire.h"
 #include "net/HttpUrl.h"
 #include "shell/ClientUpdata.h"
 #include "shell/MainUi.h"
@@ -360,11 +361,19 @@ TEST_F(WorldScreens, TheMallTabHandsTheTutorialOnInBothBranches) {
     engine::Node* mall = UiMger::getInstance().getUInode(kTagMallUi);
     ASSERT_NE(mall, nullptr);
     ASSERT_GT(MallUi::getCardBtnPos().size.width, 0);
+    drain();
+    const int asked = requests[items::kCmdMallList];
+    ASSERT_GT(asked, 0);
+    AudioPlayer::getSigletonPtr()->playerMusic("UISound/chrose", true);
     guide.setType(kGuideMallBtn);
     tapTab(kMallTab);
     EXPECT_EQ(guide.getType(), kGuideCardDraw);
     EXPECT_EQ(UiMger::getInstance().getUInode(kTagMallUi), mall);  // neither closed nor built again
     EXPECT_NE(guide.overlay()->parent(), nullptr);
+    // The open mall is neither asked for again nor played again.
+    drain();
+    EXPECT_EQ(requests[items::kCmdMallList], asked);
+    EXPECT_EQ(AudioPlayer::getSigletonPtr()->musicName(), "UISound/chrose");
 }
 
 // The boss-count box keeps the type that its opener gives it in its layer (its title); the screen's own type stays
