@@ -25,14 +25,16 @@
 namespace testing_support {
 
 void GameFixture::SetUp() {
-    const std::string package = packageFolder();
-    ASSERT_TRUE(engine::openPackage(package)) << "the tests read the built package, " << package;
+    // The writable folder comes first: a test whose set-up fails further on still writes into it, never into the
+    // folder the tests run from.
     writable_ =
         std::filesystem::temp_directory_path() / ("vodra-test-" + std::to_string(::getpid()) + "-" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(writable_);
     previousWritable_ = engine::Files::instance().writablePath();
     engine::Files::instance().setWritablePath(writable_.string());
+    const std::string package = packageFolder();
+    ASSERT_TRUE(engine::openPackage(package)) << "the tests read the built package, " << package;
     ClientCfg::getInstance().reload();  // the settings of this test's folder, not of the one before
 
     auto& fonts = engine::text::Fonts::instance();
