@@ -49,8 +49,10 @@ void CombatSetUilayer::onLoaded() {
     // The sound is this device's own: it shows and answers before the server has replied.
     values_[CombatSetData::kAudio] = data->isData(CombatSetData::kAudio);
     showSwitch(CombatSetData::kAudio);
+    // The server's five show from the load, off as the screen's values start; they answer once its reply has set
+    // them.
     for (int tag = 0; tag < kServerSwitches; ++tag)
-        if (auto* slide = dynamic_cast<SlideBtnUi*>(ui::findByTag(this, tag))) slide->setVisible(false);
+        if (auto* slide = dynamic_cast<SlideBtnUi*>(ui::findByTag(this, tag))) slide->setPowerSwitch(false);
 }
 
 void CombatSetUilayer::onEnter() {

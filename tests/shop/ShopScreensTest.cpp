@@ -5,14 +5,19 @@
 #include "server/core/Database.h"
 #include "shop/ShopRules.h"
 #include "support/Nodes.h"
+#include "ui/MsgBoxUi.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
+#include "engine/text/RichLabel.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -195,6 +200,32 @@ TEST_F(ShopScreens, TheCoinWindowCountsEachConfirmedBuyOnce) {
     dispatch(bought, 1020);
     EXPECT_EQ(left(), leftText(29));
     CountMgr::getInstance()->shutdown();
+}
+
+// The mall's two questions hand the box their texts as they stand: the box shows them in its own colour.
+TEST_F(ShopScreens, TheMallsBoxesShowTheirQuestionsInTheBoxsColour) {
+    enter(RolePreset::Veteran);
+    engine::Node& window = must(open(kTagMallUi), "mall");
+    StringMgr& texts = StringMgr::getInstance();
+    struct Case {
+        int button, text;
+    };
+    for (const Case& c : {Case{5, 100275}, Case{6, 100276}}) {
+        SCOPED_TRACE(c.text);
+        tap(centreOf(must(ui::findByTag(&window, c.button), "button")));
+        testing_support::GameFixture::frames(1);
+        std::string markup;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            if (auto* label = dynamic_cast<engine::RichLabel*>(node))
+                if (label->markup().find(texts.getString(c.text)) != std::string::npos) markup = label->markup();
+            for (const auto& child : node->children()) walk(child.get());
+        };
+        walk(UiMger::getInstance().getCurScene());
+        ASSERT_FALSE(markup.empty());
+        EXPECT_NE(markup.find("color='#7070c5'"), std::string::npos) << markup;
+        EXPECT_EQ(markup.find("ffffff"), std::string::npos) << markup;
+        MsgBoxUiMger::getInstance()->closeArrUi();
+    }
 }
 
 // The mall's cells from a list, and an offer's tip, which a new list closes: the cell it would buy is gone.
