@@ -8,7 +8,6 @@
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
-#include "engine/app/Director.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 
@@ -29,8 +28,6 @@ engine::Ref<engine::Node> CombatSetUi::openUi() {
 }
 
 void CombatSetUilayer::onLoaded() {
-    const engine::Size win = engine::Director::instance().winSize();
-    setPosition(win.width / 2, win.height / 2);
     onSelector("onQueDingBtn", &CombatSetUilayer::onQueDingBtn);
     onSelector("onQuXiaoBtn", &CombatSetUilayer::onQuXiaoBtn);
     onSelector("onshowCenter", &CombatSetUilayer::onshowCenter);

@@ -110,7 +110,7 @@ struct StageRow {
 std::vector<StageRow> stageRows(engine::Node& window) {
     std::vector<StageRow> rows;
     for (int tag = 1; tag <= 3; ++tag) {
-        engine::Node& row = must(window.getChildByTag(tag), "stage row");
+        engine::Node& row = must(ui::findByTag(&window, tag), "stage row");
         auto* item = dynamic_cast<engine::MenuItem*>(must(row.getChildByTag(6), "menu").getChildByTag(0));
         rows.push_back({0, must(dynamic_cast<HtmlLabel*>(row.getChildByTag(1)), "hint").getString(),
                         must(item, "claim button").isEnabled()});
@@ -157,7 +157,7 @@ TEST_F(ShopScreens, OnlyTheRecordsStageIsClaimedALaterOneSaysSo) {
     stageRecord(5003, false);
     engine::Node& window = must(open(kTagLeiJiChongZhiUi), "cumulative window");
     const auto button = [&](int row) {
-        return dynamic_cast<engine::MenuItem*>(window.getChildByTag(row)->getChildByTag(6)->getChildByTag(0));
+        return dynamic_cast<engine::MenuItem*>(ui::findByTag(&window, row)->getChildByTag(6)->getChildByTag(0));
     };
     const int claimsBefore = requests[3007];
     must(button(2), "second claim").activate();  // 5004 is reached, but 5003 comes first
@@ -179,7 +179,7 @@ TEST_F(ShopScreens, TheCoinWindowCountsEachConfirmedBuyOnce) {
     CountMgr::getInstance()->sendCountRequest();
     ASSERT_TRUE(handled(1021, 1));
     engine::Node& window = must(open(kTagBuyGoldUi), "coin window");
-    const auto left = [&] { return must(dynamic_cast<HtmlLabel*>(window.getChildByTag(3)), "left").getString(); };
+    const auto left = [&] { return must(dynamic_cast<HtmlLabel*>(ui::findByTag(&window, 3)), "left").getString(); };
     const auto leftText = [](int n) { return FormatStr(StringMgr::getInstance().getString2(1027), n); };
     ASSERT_EQ(left(), leftText(30));
 

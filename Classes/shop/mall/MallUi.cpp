@@ -173,7 +173,7 @@ void MallItem::setlabel(int tag, const std::string& value, engine::Color3 colour
 
 void MallItem::onBuy(unsigned) {
     // No balance check: the server refuses what cannot be paid.
-    BackpackMager::getInstance()->sendBuyMall(offer_);
+    BackpackMager::getInstance()->sendBuyMall(offer_.index);
     MallUi::remember(offer_.index);
 }
 
