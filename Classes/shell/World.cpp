@@ -107,6 +107,8 @@ void world::open() {
 
     FightingMger::getInstance()->init();
     BackpackMager::getInstance()->init();
+    // The article list waits while a sweep's card is still to be taken from its box.
+    BackpackMager::getInstance()->cardRewardPending = [] { return FightingMger::getInstance()->sweepCardKind != -1; };
     TeamMgr::getInstance()->init();
     // Before the mercenaries' details: no deployment of another account or server is carried in.
     MQueue::getInstance()->reset();

@@ -1,7 +1,10 @@
 // The world controller: its chat store fed with replies in the server's own layout, fishing's price against the
 // stand-in server, and a world that is opened and closed again. Then the server's side of chat and fishing.
+#include "battle/FightingMger.h"
+#include "items/BackpackMager.h"
 #include "items/WorldFixture.h"
 #include "support/PlatformStub.h"
+#include "ui/MsgBoxUi.h"
 
 #include "server/shell/Mail.h"
 #include "server/shell/World.h"
@@ -331,6 +334,40 @@ TEST_F(World, ClosingAndOpeningAgainRegistersEachHandlerOnce) {
                                      chatList(stamp, lines(world_rules::kChatWorld, 1, "again")).get());
     NetClient::getInstance()->update();
     EXPECT_EQ(texts(world::kWorldChannel), std::vector<std::string>{"again1"});
+    drain();
+}
+
+// The world hands the bag manager the battle manager's pending card: while a sweep's box still holds its card, an
+// article list asked for goes nowhere; once the box is confirmed, the next one reaches the server.
+TEST_F(World, AnArticleListWaitsWhileASweepsCardIsInItsBox) {
+    testing_support::PlatformStub platform;
+    prepare(RolePreset::Fresh);
+    UiMger::getInstance().init();
+    w().open();
+    drain();  // the world's own first lists
+    drain();
+    BackpackMager* bag = BackpackMager::getInstance();
+    const int lists = requests[1101];
+
+    server::Reply sweep;
+    sweep.putInt(roleMger::getInstance()->getAtrr(kAttrExp));
+    sweep.putInt(roleMger::getInstance()->getAtrr(kAttrCoins));
+    sweep.putInt(0);                                    // no items
+    for (int v : {0, 0, 0, 4, 40005}) sweep.putInt(v);  // no extra reward; card kind 4, card 40005
+    FightingMger::getInstance()->onSaodang(replyStream(sweep, 4008).get());
+    MsgBoxUi* box = nullptr;
+    for (const auto& child : UiMger::getInstance().getCurScene()->children())
+        if (auto* found = dynamic_cast<MsgBoxUi*>(child.get())) box = found;
+    ASSERT_NE(box, nullptr);
+
+    bag->sendPackEquip(kBagArticle, false);
+    drain();
+    EXPECT_EQ(requests[1101], lists);
+
+    box->okSignal.emit();
+    bag->sendPackEquip(kBagArticle, false);
+    drain();
+    EXPECT_EQ(requests[1101], lists + 1);
     drain();
 }
 
