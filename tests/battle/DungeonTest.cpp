@@ -14,6 +14,7 @@
 #include "social/FriendMger.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/UiMger.h"
+#include "ui/UiTools.h"
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/RichLabel.h"
@@ -548,6 +549,55 @@ TEST_F(DungeonScreen, AnEnemysScalesComeAfterItsData) {
     screen->getCharacter(1, 0)->setHp(50, 100);
     EXPECT_FLOAT_EQ(foe->scaleX(), 1.05f);
     UiMger::getInstance().closeArrUi();
+}
+
+// However short the design, the log's page holds three lines of the battle, and the row of our other fighters
+// stays above it.
+TEST_F(DungeonScreen, TheBattleLogHoldsThreeLinesOnEveryShape) {
+    const std::pair<int, int> shapes[] = {{480, 850}, {600, 870}, {500, 740}, {640, 960}, {800, 1280}, {600, 1000}};
+    std::vector<Character> ours(3), foes(1);
+    ours[0].id = 20001;
+    ours[0].kind = kFighterHero;
+    for (int i = 1; i < 3; ++i) {
+        ours[static_cast<std::size_t>(i)].id = 30001;
+        ours[static_cast<std::size_t>(i)].position = i;
+        ours[static_cast<std::size_t>(i)].kind = kFighterOther;
+    }
+    foes[0].id = dungeon::kFirstMonsterId + 1;
+    foes[0].side = 1;
+    foes[0].kind = kFighterDungeon;
+    std::string lines;
+    for (const char* line : {"You meet the Hedge Boar", "Experience +40", "Coins +24"})
+        lines += UiTools::getHLStr(std::string(line), 16, "000000") + "<br/>";
+    for (auto [width, height] : shapes) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        director().setFrameSize(width, height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        director().setDesignResolution(resolution.design.width, resolution.design.height);
+        UiMger::getInstance().setScreenOffset(resolution.screenOffset);
+        UiMger::getInstance().openui(kTagFightingUi);
+        auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+        ASSERT_NE(screen, nullptr);
+        screen->setData(ours, foes, kModeMap);
+        screen->setDoc(lines);
+        const engine::Node* log = screen->getChildByTag(2);
+        ASSERT_NE(log, nullptr);
+        const engine::Node* label = nullptr;
+        for (const auto& page : log->children())
+            for (const auto& child : page->children())
+                if (dynamic_cast<const engine::RichLabel*>(child.get())) label = child.get();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(log->contentSize().height, label->contentSize().height);
+        const float logTop = log->convertToWorldSpace({0, log->contentSize().height}).y;
+        for (int i = 1; i < 3; ++i) {
+            const engine::Node* root = screen->getCharacter(0, i)->children().front().get();
+            EXPECT_GE(root->convertToWorldSpace({0, 0}).y, logTop) << "fighter " << i;
+        }
+        UiMger::getInstance().closeArrUi();
+    }
+    director().setFrameSize(480, 850);
+    director().setDesignResolution(480, 850);
+    UiMger::getInstance().setScreenOffset({});
 }
 
 // The three heroes of a dungeon battle stack down the field's left side and all of them stay above the log.
