@@ -12,6 +12,7 @@
 #include "foundation/StringMgr.h"
 #include "server/social/Townsfolk.h"
 #include "social/FriendMger.h"
+#include "ui/HtmlLabel.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/UiMger.h"
 
@@ -547,6 +548,35 @@ TEST_F(DungeonScreen, AnEnemysScalesComeAfterItsData) {
     // Its next change of life uses the scale it was given.
     screen->getCharacter(1, 0)->setHp(50, 100);
     EXPECT_FLOAT_EQ(foe->scaleX(), 1.05f);
+    UiMger::getInstance().closeArrUi();
+}
+
+// The figures on the two main fighters' bars are their 14-point labels at 0.72.
+TEST_F(DungeonScreen, TheBarFiguresStandAtTheirScale) {
+    std::vector<Character> ours(1), foes(1);
+    ours[0].id = 20001;
+    ours[0].kind = kFighterHero;
+    ours[0].hp = ours[0].maxHp = 100;
+    foes[0].id = 5000101;
+    foes[0].side = 1;
+    foes[0].kind = kFighterMonster;
+    foes[0].hp = 40;
+    foes[0].maxHp = 90;
+    UiMger::getInstance().openui(kTagFightingUi);
+    auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+    ASSERT_NE(screen, nullptr);
+    screen->setData(ours, foes, kModeMap);
+    for (auto [side, figure] : std::vector<std::pair<int, std::string>>{{0, "100/100"}, {1, "40/90"}}) {
+        const HtmlLabel* shown = nullptr;
+        for (const auto& node : screen->getCharacter(side, 0)->root()->children())
+            if (auto* label = dynamic_cast<HtmlLabel*>(node.get());
+                label && label->getString().find(figure) != std::string::npos)
+                shown = label;
+        ASSERT_NE(shown, nullptr) << figure;
+        EXPECT_TRUE(shown->isVisible()) << figure;
+        EXPECT_FLOAT_EQ(shown->scaleX(), 0.72f) << figure;
+        EXPECT_EQ(shown->getFontSize(), 14) << figure;
+    }
     UiMger::getInstance().closeArrUi();
 }
 
