@@ -512,7 +512,6 @@ void roleIconUi::godForm() {
     if (head->frame()) {
         auto ghost = engine::Sprite::createWithFrame(head->frame());
         ghost->setPosition(head->position());
-        ghost->setScale(head->scale());
         ghost->runAction(
             engine::sequence(engine::parallel(engine::scaleTo(kGhostTime, kGhostScale), engine::fadeOut(kGhostTime)),
                              engine::removeSelf()));

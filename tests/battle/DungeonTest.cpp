@@ -580,6 +580,31 @@ TEST_F(DungeonScreen, TheBarFiguresStandAtTheirScale) {
     UiMger::getInstance().closeArrUi();
 }
 
+// The god form's flash is a plain copy of the head's picture: it starts at its own size, whatever the head's.
+TEST_F(DungeonScreen, TheGodFormsFlashIsACopyOfTheHeadsPicture) {
+    std::vector<Character> ours(1), foes;
+    ours[0].id = 20001;
+    ours[0].kind = kFighterHero;
+    ours[0].hp = ours[0].maxHp = 100;
+    UiMger::getInstance().openui(kTagFightingUi);
+    auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+    ASSERT_NE(screen, nullptr);
+    screen->setData(ours, foes, kModeMap);
+    roleIconUi* icon = screen->getCharacter(0, 0);
+    auto* head = dynamic_cast<engine::Sprite*>(icon->root()->getChildByTag(0));
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->frame(), nullptr);
+    icon->setBuff({process::BUFF{57, 0, 0}}, false);
+    const engine::Sprite* flash = nullptr;
+    for (const auto& node : icon->root()->children())
+        if (node->zOrder() == 100) flash = dynamic_cast<const engine::Sprite*>(node.get());
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->frame(), head->frame());
+    EXPECT_FLOAT_EQ(head->scaleX(), 0.7f);
+    EXPECT_FLOAT_EQ(flash->scaleX(), 1.0f);
+    UiMger::getInstance().closeArrUi();
+}
+
 // The three heroes of a dungeon battle stack down the field's left side and all of them stay above the log.
 TEST_F(DungeonScreen, ADungeonPartyStandsAboveTheBattleLog) {
     UiMger::getInstance().openui(kTagFightingUi);
