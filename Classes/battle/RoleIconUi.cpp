@@ -40,9 +40,7 @@ constexpr int kBarZ = 1, kHeadZ = 2, kMarksZ = 3, kTextZ = 5, kFormZ = 99, kGhos
 constexpr int kBarFontSize = 14;
 constexpr float kNameOutlineWidth = 1.5f;
 constexpr engine::Color4 kNameOutline{16, 18, 30, 220};
-// The figures on the bars: the two main fighters' wide bars carry them larger; on the small icons of the others the
-// mana figure is left out, as two lines would not fit the narrow bars.
-constexpr float kBarLabelScale = 0.8f, kSmallBarLabelScale = 0.62f;
+constexpr float kBarLabelScale = 0.72f;
 constexpr int kNudgeTag = 0;
 constexpr float kNudge = 10, kNudgeTime = 0.1f, kNudgeRest = 0.3f;
 constexpr float kRise = 1.0f, kRiseRest = 0.5f, kRiseTop = 0.8f, kTextScale = 0.5f, kMissDrop = 10;
@@ -155,12 +153,13 @@ bool roleIconUi::init(roleIconType type) {
         bar->initWithSprite(image, forward, true);
         bar->addToParent(rootNode_.get());
         bar->setFontSize(kBarFontSize);
-        bar->setLableScale(iconType_ == kHero || iconType_ == kEnemy ? kBarLabelScale : kSmallBarLabelScale);
+        bar->setLableScale(kBarLabelScale);
         bar->setZOrder(kBarZ);
         return bar;
     };
     hpBar_ = makeBar(kHpImage);
     mpBar_ = makeBar(kMpImage);
+    // The small icons' mana bar is too thin to carry its figure without covering the life bar above it.
     if (mpBar_ && iconType_ != kHero && iconType_ != kEnemy) mpBar_->showNum(false);
     addChild(rootNode_);
     // The icon's own size is its scene root's, so that its layout reads as the file draws it.
@@ -513,7 +512,6 @@ void roleIconUi::godForm() {
     if (head->frame()) {
         auto ghost = engine::Sprite::createWithFrame(head->frame());
         ghost->setPosition(head->position());
-        ghost->setScale(head->scale());
         ghost->runAction(
             engine::sequence(engine::parallel(engine::scaleTo(kGhostTime, kGhostScale), engine::fadeOut(kGhostTime)),
                              engine::removeSelf()));

@@ -83,8 +83,10 @@ void world::open() {
     login::getInstance()->setIsReLogin(false);
     opened_ = true;
     lanternTimer_ = 0;
-    // The mail of the process stays, unless another player now enters.
-    MailStore::getInstance().openFor(CNetWriter::getUrl() + " " + CNetWriter::getUserID().str());
+    // The mail and the skills that the last close kept stay, unless another player now enters.
+    const std::string owner = CNetWriter::getUrl() + " " + CNetWriter::getUserID().str();
+    MailStore::getInstance().openFor(owner);
+    skillMger::getInstance()->openFor(owner);
     clientUpdata::getInstance()->setCurScene(kSceneWorld);
 
     scene_ = engine::Scene::create();

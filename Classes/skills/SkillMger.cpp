@@ -83,6 +83,16 @@ void skillMger::close() {
     isInit = false;
 }
 
+void skillMger::openFor(const std::string& owner) {
+    if (owner != owner_) {
+        skillQuence[skills::kOrderBoss].fill(0);
+        merSkill = {};
+        tianShenLv = 0;
+        eMoLv = 0;
+    }
+    owner_ = owner;
+}
+
 const skillInfo& skillMger::getSkillData(int id) const {
     static const skillInfo missing;
     const auto found = skillMap.find(id);

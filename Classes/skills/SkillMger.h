@@ -46,10 +46,13 @@ public:
     virtual int getEMolv() const { return eMoLv; }
     virtual void setEMolv(int level) { eMoLv = level; }
 
-    // World open: the 1506 handler. World closed: the handler goes, and the orders and mercenary skills are emptied
-    // so that the next role starts clean.
+    // World open: the 1506 handler. World closed: the handler goes with the farming and arena orders; the boss
+    // order, the mercenaries' skills and the two divine levels stay for the next entry's role replies.
     void init();
     void close();
+    // The world opens for `owner` (the server and the user id): what close kept belongs to the player who had it,
+    // so another player starts without it.
+    void openFor(const std::string& owner);
 
     // Reads the table again (the first use reads it once; a test that opens another database reads it anew).
     void loadTable();
@@ -90,4 +93,5 @@ private:
     std::array<std::array<int, skills::kOrderSlots>, skills::kOrderCount> sendQuence{};
     std::array<std::array<int, skills::kOrderSlots>, skills::kOrderCount> skillQuence{};
     bool isInit = false;
+    std::string owner_;
 };

@@ -12,6 +12,7 @@
 #include "foundation/StringMgr.h"
 #include "server/social/Townsfolk.h"
 #include "social/FriendMger.h"
+#include "ui/HtmlLabel.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
@@ -598,6 +599,60 @@ TEST_F(DungeonScreen, TheBattleLogHoldsThreeLinesOnEveryShape) {
     director().setFrameSize(480, 850);
     director().setDesignResolution(480, 850);
     UiMger::getInstance().setScreenOffset({});
+}
+
+// The figures on the two main fighters' bars are their 14-point labels at 0.72.
+TEST_F(DungeonScreen, TheBarFiguresStandAtTheirScale) {
+    std::vector<Character> ours(1), foes(1);
+    ours[0].id = 20001;
+    ours[0].kind = kFighterHero;
+    ours[0].hp = ours[0].maxHp = 100;
+    foes[0].id = 5000101;
+    foes[0].side = 1;
+    foes[0].kind = kFighterMonster;
+    foes[0].hp = 40;
+    foes[0].maxHp = 90;
+    UiMger::getInstance().openui(kTagFightingUi);
+    auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+    ASSERT_NE(screen, nullptr);
+    screen->setData(ours, foes, kModeMap);
+    for (auto [side, figure] : std::vector<std::pair<int, std::string>>{{0, "100/100"}, {1, "40/90"}}) {
+        const HtmlLabel* shown = nullptr;
+        for (const auto& node : screen->getCharacter(side, 0)->root()->children())
+            if (auto* label = dynamic_cast<HtmlLabel*>(node.get());
+                label && label->getString().find(figure) != std::string::npos)
+                shown = label;
+        ASSERT_NE(shown, nullptr) << figure;
+        EXPECT_TRUE(shown->isVisible()) << figure;
+        EXPECT_FLOAT_EQ(shown->scaleX(), 0.72f) << figure;
+        EXPECT_EQ(shown->getFontSize(), 14) << figure;
+    }
+    UiMger::getInstance().closeArrUi();
+}
+
+// The god form's flash is a plain copy of the head's picture: it starts at its own size, whatever the head's.
+TEST_F(DungeonScreen, TheGodFormsFlashIsACopyOfTheHeadsPicture) {
+    std::vector<Character> ours(1), foes;
+    ours[0].id = 20001;
+    ours[0].kind = kFighterHero;
+    ours[0].hp = ours[0].maxHp = 100;
+    UiMger::getInstance().openui(kTagFightingUi);
+    auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+    ASSERT_NE(screen, nullptr);
+    screen->setData(ours, foes, kModeMap);
+    roleIconUi* icon = screen->getCharacter(0, 0);
+    auto* head = dynamic_cast<engine::Sprite*>(icon->root()->getChildByTag(0));
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->frame(), nullptr);
+    icon->setBuff({process::BUFF{57, 0, 0}}, false);
+    const engine::Sprite* flash = nullptr;
+    for (const auto& node : icon->root()->children())
+        if (node->zOrder() == 100) flash = dynamic_cast<const engine::Sprite*>(node.get());
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->frame(), head->frame());
+    EXPECT_FLOAT_EQ(head->scaleX(), 0.7f);
+    EXPECT_FLOAT_EQ(flash->scaleX(), 1.0f);
+    UiMger::getInstance().closeArrUi();
 }
 
 // The three heroes of a dungeon battle stack down the field's left side and all of them stay above the log.

@@ -15,6 +15,7 @@
 #include "shell/WorldRules.h"
 #include "shop/events/GiftMgr.h"
 #include "shop/events/HuoDongMgr.h"
+#include "skills/SkillMger.h"
 #include "ui/UiMger.h"
 
 #include "engine/scene/Sprite.h"
@@ -304,6 +305,7 @@ TEST_F(World, ClosingAndOpeningAgainRegistersEachHandlerOnce) {
     ASSERT_TRUE(frames([&] { return !mail.inbox().empty(); }));
     const unsigned letter = mail.inbox().front().id;
     mail.throwRecycle(letter);
+    skillMger::getInstance()->setMerSkill(30001, 0, 1040101);
     const std::string stamp = freshStamp();
     w().onChatList(chatList(stamp, lines(world_rules::kChatWorld, 1, "before")).get());
     w().close();
@@ -322,9 +324,10 @@ TEST_F(World, ClosingAndOpeningAgainRegistersEachHandlerOnce) {
 
     w().open();
     w().open();
-    // The same player is back: the mail answered before is still there.
+    // The same player is back: the mail answered before and the mercenary's skills are still there.
     EXPECT_EQ(mail.recycle().size(), 1u);
     EXPECT_TRUE(mail.knowsKey(letter));
+    EXPECT_EQ(skillMger::getInstance()->getMerSkill(30001).ids[0], 1040101);
     // One reply reaches the store once.
     NetClient::getInstance()->insert(Command::ChatSend, ownLine(world_rules::kChatWorld, "hello").get());
     NetClient::getInstance()->update();

@@ -190,6 +190,33 @@ TEST_F(Skills, TwoOrdersOnTheWayEachGetTheirOwnIds) {
     EXPECT_EQ(types, (std::vector<int>{0, 1}));
 }
 
+// What a close keeps is the entering player's own: the same player finds it again, another finds none of it, so
+// that no mercenary shows the skills of another account's.
+TEST_F(Skills, AnotherPlayerEnteringForgetsWhatCloseKept) {
+    skills()->openFor("server 1");
+    skills()->setSkillQuence(2, 0, 1010101);
+    skills()->setMerSkill(30002, 0, 1040101);
+    skills()->setMerSkill(30002, 1, 1040105);
+    skills()->setTianShenlv(3);
+    skills()->setEMolv(4);
+    skills()->close();
+    skills()->openFor("server 1");
+    EXPECT_EQ(order(2), (std::array<int, 4>{1010101, 0, 0, 0}));
+    EXPECT_EQ(skills()->getMerSkill(30002).ids, (std::array<int, 3>{1040101, 1040105, 0}));
+    EXPECT_EQ(skills()->getTianShenlv(), 3);
+    EXPECT_EQ(skills()->getEMolv(), 4);
+
+    skills()->close();
+    skills()->openFor("server 2");
+    EXPECT_EQ(order(2), (std::array<int, 4>{}));
+    EXPECT_EQ(skills()->getMerSkill(30002).ids, (std::array<int, 3>{}));
+    EXPECT_EQ(skills()->getTianShenlv(), 0);
+    EXPECT_EQ(skills()->getEMolv(), 0);
+    // The new player's mercenary with a single skill shows that one only.
+    skills()->setMerSkill(30002, 0, 1040102);
+    EXPECT_EQ(skills()->getMerSkill(30002).ids, (std::array<int, 3>{1040102, 0, 0}));
+}
+
 TEST_F(Skills, AReplyForNoOrderIsIgnoredAndCloseForgetsOnlyTwoOrders) {
     skills()->sendAbility(2, 1010101, 0, 0, 0);
     server::Reply stray;

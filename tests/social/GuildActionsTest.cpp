@@ -174,13 +174,20 @@ TEST_F(GuildActions, OnlyTheLeadersFlagIsSentAndTheServersComesBack) {
     settle();
     EXPECT_EQ(guilds()->getFlag(), drawn);  // the server's numbers now
 
-    // A colour the cloth has not is refused; the flag on show goes back to the server's.
+    // A colour the cloth has not is refused: the toast, and the flag stored by the save stays, as a member's
+    // unsent one does, until the guild is read again.
     _GuildFlag bad = drawn;
-    bad.cells[0] = 0;
+    bad.cells[0] = 7;
     clearToasts();
+    const std::size_t reads = sent(6005).size();
     guilds()->saveFlag(bad);
     ASSERT_TRUE(handled(6009, 2));
     EXPECT_EQ(toast(), "That setting is not allowed.");
+    EXPECT_EQ(guilds()->getFlag(), bad);
+    drain();
+    EXPECT_EQ(sent(6005).size(), reads);  // nothing reads the guild after a refusal
+    guilds()->sendMyGuildinfo();
+    settle();
     EXPECT_EQ(guilds()->getFlag(), drawn);
 }
 

@@ -176,8 +176,6 @@ void GuildMgr::init() {
     lastRefresh = kFirstRefresh;
     QiZhi1 = 0;
     QiZhi2 = 0;
-    serverQiZhi1 = 0;
-    serverQiZhi2 = 0;
     worldCup = {};
     bossAttack = {};
     countdownSet = false;
@@ -378,8 +376,8 @@ int GuildMgr::onGetMyGuild(CMemoryStream* stream) {
 
     bossAttack.cheers = reply->getInt();
     g.joined = reply->getInt() != 0;
-    QiZhi1 = serverQiZhi1 = reply->getInt();
-    QiZhi2 = serverQiZhi2 = reply->getInt();
+    QiZhi1 = reply->getInt();
+    QiZhi2 = reply->getInt();
     g.funds = reply->getInt();
     academyLevel = reply->getInt();
     shopLevel = reply->getInt();
@@ -698,15 +696,8 @@ void GuildMgr::modifyBoard(const std::string& textValue) {
 }
 
 int GuildMgr::onConfig(CMemoryStream* stream) {
-    if (!acceptReply(stream)) {
-        // A refused flag goes back to the server's; the screens show what the guild really has.
-        QiZhi1 = serverQiZhi1;
-        QiZhi2 = serverQiZhi2;
-        news.flagChanged.emit(getFlag());
-        news.myGuildRead.emit();
-        return 0;
-    }
-    sendMyGuildinfo();
+    // A refused save has been shown as a toast; the flag stored by it stays until the next guild reply.
+    if (acceptReply(stream)) sendMyGuildinfo();
     return 0;
 }
 

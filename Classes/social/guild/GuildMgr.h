@@ -163,8 +163,6 @@ private:
     long long lastRefresh = 0;
     int QiZhi1 = 0;  // the flag's two numbers
     int QiZhi2 = 0;
-    int serverQiZhi1 = 0;  // the numbers of the last 6005, for a refused save
-    int serverQiZhi2 = 0;
     int academyLevel = 0;
     int shopLevel = 0;
     int warValue1 = 0;
