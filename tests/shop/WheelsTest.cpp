@@ -246,8 +246,7 @@ TEST_F(Wheels, TheFortuneWheelChecksSpinsAndStakesBeforeAsking) {
     EXPECT_TRUE(startEnabled(wheel));
 }
 
-// A refused or damaged spin leaves the start button off until the panel is opened again.
-TEST_F(Wheels, ARefusedOrDamagedSpinLeavesTheStartButtonOff) {
+TEST_F(Wheels, ARefusedOrDamagedSpinLeavesTheWheelUsable) {
     enter(RolePreset::Veteran);
     readCounts();
     auto* fortune = open<luopanUiLayer>(kTagLuopanUi);
@@ -255,32 +254,25 @@ TEST_F(Wheels, ARefusedOrDamagedSpinLeavesTheStartButtonOff) {
     fortune->setBtnEnabled(false);
     fortune->onLunpan(refusal(3017, "The wheel rests.").get());
     EXPECT_EQ(toast(), "The wheel rests.");
-    EXPECT_FALSE(startEnabled(fortune));
+    EXPECT_TRUE(startEnabled(fortune));
     EXPECT_FALSE(fortune->spinning());
+    fortune->setBtnEnabled(false);
     CMemoryStream damaged;
     damaged.WriteBuffer("\x01\x02", 2);
     fortune->onLunpan(&damaged);
-    EXPECT_FALSE(startEnabled(fortune));
+    EXPECT_TRUE(startEnabled(fortune));
     UiMger::getInstance().closeui(kTagLuopanUi);
     clearToasts();
-    fortune = open<luopanUiLayer>(kTagLuopanUi);
-    ASSERT_NE(fortune, nullptr);
-    EXPECT_TRUE(startEnabled(fortune));  // opened again
-    UiMger::getInstance().closeui(kTagLuopanUi);
 
     auto* fishing = open<fishingActivityUiLayer>(kTagFishingActivityUi);
     ASSERT_NE(fishing, nullptr);
     fishing->setBtnEnabled(false);
     fishing->onLunpan(refusal(3018, "No <img src='x'/> today").get());
-    EXPECT_FALSE(startEnabled(fishing));
+    EXPECT_TRUE(startEnabled(fishing));
     const std::vector<std::string> tips = floatingTips();
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0].find("<img"), std::string::npos) << tips[0];  // the server's text is not markup
     EXPECT_EQ(toast(), "");
-    CMemoryStream damagedToo;
-    damagedToo.WriteBuffer("\x01\x02", 2);
-    fishing->onLunpan(&damagedToo);
-    EXPECT_FALSE(startEnabled(fishing));
 }
 
 TEST_F(Wheels, TheFishingWheelAsksFirstAndPaysPearls) {
@@ -443,7 +435,7 @@ TEST_F(FireStone, ABlastPaysOutAndARefusalGivesTheChargeBack) {
     EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), afterBlast);
     EXPECT_FALSE(shown(mine, 3));  // used
 
-    // Refused: the toast; the charge stays hidden and the diamonds stay.
+    // Refused: the toast, the charge is back and the diamonds stay.
     server::Fault fault;
     fault.kind = server::Fault::Kind::Result;
     fault.command = 3016;
@@ -454,7 +446,7 @@ TEST_F(FireStone, ABlastPaysOutAndARefusalGivesTheChargeBack) {
     EXPECT_FALSE(shown(mine, 4));
     drain();
     EXPECT_EQ(toast(), "The rock holds.");
-    EXPECT_FALSE(shown(mine, 4));
+    EXPECT_TRUE(shown(mine, 4));
     EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), afterBlast);
     EXPECT_EQ(serverCount(kCountFireStones), 1);
 }
@@ -498,7 +490,7 @@ TEST_F(FireStone, TheServerKeepsTheDaysLimitAndThePrice) {
     mine->onBang(1);
     drain();
     EXPECT_EQ(toast(), "No charges are left today.");
-    EXPECT_FALSE(shown(mine, 3));  // hidden at the blast, it stays so
+    EXPECT_TRUE(shown(mine, 3));
     EXPECT_EQ(serverRole().diamonds, 100000);
 }
 

@@ -144,7 +144,7 @@ void fireStoneUiLayer::onBang(int charge) {
     if (!BackpackMager::getInstance()->isRequire(kBagArticle, 2, cost)) return;
     CNetWriter::resetDataNoRefCount();
     HttpUrl::getInstance()->sendMesg(kCmdBlast, kWaitSeconds);
-    blastCosts_.push_back(cost);
+    blasts_.push_back({sprite, cost});
 
     if (engine::Node* rock = getChildByTag(kRock)) {
         if (engine::Node* spot = rock->getChildByTag(kBlastSpot))
@@ -170,20 +170,23 @@ void fireStoneUiLayer::shakeRock() {
 }
 
 int fireStoneUiLayer::onBomb(CMemoryStream* stream) {
-    int cost = wheels::blastCost(vipLevel());
-    if (!blastCosts_.empty()) {
-        cost = blastCosts_.front();
-        blastCosts_.pop_front();
+    Blast blast{0, wheels::blastCost(vipLevel())};
+    if (!blasts_.empty()) {
+        blast = blasts_.front();
+        blasts_.pop_front();
     }
-    // Refused or lost: the charge already hidden stays so until the panel is opened again.
     CNetReader* reply = acceptReply(stream);
-    if (!reply) return 0;
+    if (!reply) {
+        // Refused or lost: the charge was not used.
+        if (engine::Node* charge = blast.sprite ? getChildByTag(blast.sprite) : nullptr) charge->setVisible(true);
+        return 0;
+    }
     const int diamonds = reply->getInt();
     roleMger* role = roleMger::getInstance();
     const int old = role->getAtrr(kAttrDiamonds);
     if (diamonds - old >= 0)
         DisplayTipsUi::getInstance()->push(
-            UiTools::getHLStr(text(kTextDiamonds) + std::to_string(diamonds + cost - old), kLarge, kTextColour));
+            UiTools::getHLStr(text(kTextDiamonds) + std::to_string(diamonds + blast.cost - old), kLarge, kTextColour));
     role->setAtrr(kAttrDiamonds, diamonds);
     if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
     CountMgr::getInstance()->sendCountRequest();

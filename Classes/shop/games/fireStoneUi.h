@@ -42,5 +42,9 @@ private:
     engine::RichLabel* priceText_ = nullptr;
     engine::ParticleEmitter* burst_ = nullptr;
     engine::Vec2 rockHome_;
-    std::deque<int> blastCosts_;  // what each blast sent and not yet answered was sent for, oldest first
+    struct Blast {
+        int sprite;  // the charge sprite's tag
+        int cost;    // what the blast was sent for
+    };
+    std::deque<Blast> blasts_;  // sent and not yet answered, oldest first
 };

@@ -255,8 +255,9 @@ int luopanUiLayer::onLunpan(CMemoryStream* stream) {
         if (auto* bar = UiMger::getInstance().getUi<mainUi>(kTagMainUi)) bar->updataData();
         RoleEquipUi::updataData();
         runIndex(wheels::fortuneSector(index));
+    } else {
+        setBtnEnabled(true);  // a refused or failed spin leaves the wheel usable
     }
-    // A refused or failed spin leaves the start button off until the panel is opened again.
     CountMgr::getInstance()->sendCountRequest();
     return 0;
 }
@@ -311,11 +312,14 @@ void fishingActivityUiLayer::getLunpanEnd(int& kind, int& count) {
 
 int fishingActivityUiLayer::onLunpan(CMemoryStream* stream) {
     CNetReader* reply = CNetReader::getInstance();
-    // As on the fortune wheel, a refused or failed spin leaves the start button off.
-    if (!reply->pushNetStreamEx(stream)) return 0;
+    if (!reply->pushNetStreamEx(stream)) {
+        setBtnEnabled(true);
+        return 0;
+    }
     if (reply->getResult() != 0) {
         DisplayTipsUi::getInstance()->push(
             UiTools::getHLStr(HtmlLabel::convertLessSign(reply->getErrMsg()), kTipSize, kPlainColour));
+        setBtnEnabled(true);  // a refused spin leaves the wheel usable
         return 0;
     }
     runIndex(reply->getInt());
