@@ -2,6 +2,7 @@
 // a plain platform without the md switch leaves out, and the code's reply text.
 #include "EventsFixture.h"
 #include "shop/gifts/LiBaoUi.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -38,7 +39,7 @@ protected:
         return UiMger::getInstance().getUiNode<engine::Node>(kTagLiBaoUi);
     }
     static engine::MenuItem* codeButton(engine::Node* layer) {
-        engine::Node* menu = layer ? layer->getChildByTag(kCodeMenu) : nullptr;
+        engine::Node* menu = ui::findByTag(layer, kCodeMenu);
         return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(kCodeItem)) : nullptr;
     }
 };
@@ -46,7 +47,7 @@ protected:
 TEST_F(GiftWindow, ListsThePacksTopFirst) {
     engine::Node* layer = open();
     ASSERT_NE(layer, nullptr);
-    auto* list = dynamic_cast<engine::ScrollView*>(layer->getChildByTag(0));
+    auto* list = dynamic_cast<engine::ScrollView*>(ui::findByTag(layer, 0));
     ASSERT_NE(list, nullptr);
     // The veteran's daily crate and its chest, the server's first entry on top.
     const auto& rows = list->container()->children();

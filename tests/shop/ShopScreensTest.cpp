@@ -4,6 +4,7 @@
 #include "foundation/StringMgr.h"
 #include "server/core/Database.h"
 #include "shop/ShopRules.h"
+#include "shop/events/HuoDongUi.h"
 #include "support/Nodes.h"
 #include "ui/MsgBoxUi.h"
 #include "ui/Screen.h"
@@ -170,6 +171,28 @@ TEST_F(ShopScreens, OnlyTheRecordsStageIsClaimedALaterOneSaysSo) {
 
     must(button(1), "first claim").activate();
     EXPECT_TRUE(frames([&] { return requests[3007] == claimsBefore + 1; }));
+}
+
+// The activity centre's end-time line hangs on the cumulative window's banner, clear of the first stage.
+TEST_F(ShopScreens, TheEndTimeLineStaysOnTheBannerAboveTheStages) {
+    enter(RolePreset::Veteran);
+    GiftMgr::getInstance()->open();
+    engine::Node& window = must(open(kTagLeiJiChongZhiUi), "cumulative window");
+    HuoDongUi::setTime(kActCumulativePay, "");
+    const auto box = [](const engine::Node& node) {
+        const engine::Vec2 low = node.convertToWorldSpace({0, 0});
+        const engine::Vec2 high = node.convertToWorldSpace({node.contentSize().width, node.contentSize().height});
+        return engine::Rect{low, {high.x - low.x, high.y - low.y}};
+    };
+    engine::Node& line = must(ui::findByTag(&window, 100), "end-time line");
+    EXPECT_EQ(testing_support::textOf(&line), StringMgr::getInstance().getString(100537));
+    const engine::Rect shown = box(line), banner = box(must(ui::findByTag(&window, 0), "banner"));
+    const engine::Rect firstStage = box(must(ui::findByTag(&window, 1), "first stage"));
+    EXPECT_TRUE(banner.contains({shown.minX(), shown.minY()}) && banner.contains({shown.maxX(), shown.maxY()}))
+        << "the line at y " << shown.minY() << " to " << shown.maxY();
+    EXPECT_GT(shown.minY(), firstStage.maxY());
+    HuoDongUi::setTime(kActCumulativePay, "");  // a second time the same line is written again
+    EXPECT_EQ(ui::findByTag(&window, 100), &line);
 }
 
 // The coin window counts a buy once, whichever of the two replies comes first, and a refused buy not at all.

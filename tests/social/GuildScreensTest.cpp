@@ -7,6 +7,7 @@
 #include "social/guild/GuildRankUi.h"
 #include "ui/HtmlLabel.h"
 #include "ui/InputUi.h"
+#include "ui/Screen.h"
 #include "ui/SpriteButton.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
@@ -82,7 +83,7 @@ TEST_F(GuildScreens, TheStandaloneWindowsDialogsOfferNoCancel) {
     ASSERT_NE(window, nullptr);
     for (int tag : {1, 2}) {  // the join power and the announcement
         SCOPED_TRACE(tag);
-        auto* button = dynamic_cast<SpriteButton*>(window->getChildByTag(tag));
+        auto* button = dynamic_cast<SpriteButton*>(ui::findByTag(window, tag));
         ASSERT_NE(button, nullptr);
         button->clicked.emit(button);
         auto* dialog = screens.getUiNode<inputUiLayer>(kTagInputUi);

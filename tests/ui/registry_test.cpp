@@ -1,13 +1,16 @@
 // The screen table: every tag that the game names has a screen registered under it, and nothing is registered
 // under a tag that the game does not name. The tags are read from their header, so that a new tag without its
-// screen turns this test red.
+// screen turns this test red. The manager places every screen but four, which place themselves.
 #include "support/GameFixture.h"
 
+#include "ui/UiInterface.h"
 #include "ui/UiMger.h"
+#include "ui/UiTags.h"
 
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -45,6 +48,16 @@ TEST_F(ScreenTable, EveryNamedTagHasItsScreenAndNoOtherTagHasOne) {
         if (!tags.count(tag)) {
             EXPECT_EQ(UiMger::getInstance().getUI(tag), nullptr) << "unnamed tag " << tag;
         }
+    }
+}
+
+// A window that must stand centred does so through its scene file, not by refusing the manager's placement.
+TEST_F(ScreenTable, OnlyTheTipTheInputAndTwoBoxesPlaceThemselves) {
+    const std::set<int> own{kTagItemTipUi, kTagInputUi, kTagMsgBoxEx, kTagChestMsgBoxUi};
+    for (const auto& [tag, name] : namedTags()) {
+        UiInterface* ui = UiMger::getInstance().getUI(tag);
+        ASSERT_NE(ui, nullptr) << name;
+        EXPECT_EQ(ui->isSetPos(), own.count(tag) == 0) << name << " = " << tag;
     }
 }
 

@@ -131,16 +131,18 @@ void HuoDongUi::setTime(ActiviteType type, const std::string& endTime) {
     const int tag = activityWindowTag(type);
     engine::Node* window = screens.isopenui(tag) ? screens.getUiNode<engine::Node>(tag) : nullptr;
     if (!window || !window->isVisible()) return;
-    auto* label = dynamic_cast<HtmlLabel*>(window->getChildByTag(kEventTime));
+    // The line goes beside the banner: on the layer, or in the window that a layer centres.
+    const engine::Node* banner = ui::findByTag(window, kEventBanner);
+    engine::Node* holder = banner ? banner->parent() : window;
+    auto* label = dynamic_cast<HtmlLabel*>(holder->getChildByTag(kEventTime));
     if (!label) {
         engine::Ref<HtmlLabel> made = HtmlLabel::create();
         made->setAnchorPoint({0, 0.5f});
         // Under the banner, wherever a shorter design put it.
-        const engine::Node* banner = window->getChildByTag(kEventBanner);
         made->setPosition(kTimePos.x, banner ? banner->position().y - kTimeBelow : kTimePos.y);
         made->setColor(kTimeColour);
         label = made.get();
-        window->addChild(made, 1, kEventTime);
+        holder->addChild(made, 1, kEventTime);
     }
     StringMgr& texts = StringMgr::getInstance();
     switch (type) {
@@ -382,7 +384,7 @@ void HuoDongUiLayer::touchEnded(engine::Touch& touch) {
     UiMger& screens = UiMger::getInstance();
     engine::Node* window = screens.isopenui(opened_) ? screens.getUiNode<engine::Node>(opened_) : nullptr;
     if (!window || !window->isVisible()) return;
-    if (engine::Node* banner = window->getChildByTag(kEventBanner);
+    if (engine::Node* banner = ui::findByTag(window, kEventBanner);
         banner && UiTools::isTouchOnNodeContent(banner, touch, false))
         ShowUi(1, true);
 }

@@ -130,7 +130,7 @@ public:
         const _GiftNode& record = GiftMgr::getInstance()->getLeiJi();
         const int reached = stageOf(record);
         for (int i = 0; i < kRows; ++i) {
-            auto* row = dynamic_cast<LeiJiChongZhiUiItem*>(getChildByTag(kFirstRow + i));
+            auto* row = dynamic_cast<LeiJiChongZhiUiItem*>(ui::findByTag(this, kFirstRow + i));
             if (!row) continue;
             int stage = kLastRowsFrom + i;
             if (reached != 0 && reached < kLastRowsFrom) stage = reached + i;
@@ -142,7 +142,7 @@ public:
 
 protected:
     void onLoaded() override {
-        auto* banner = dynamic_cast<engine::Sprite*>(getChildByTag(kBanner));
+        auto* banner = dynamic_cast<engine::Sprite*>(ui::findByTag(this, kBanner));
         VODRA_ASSERT(banner != nullptr, "the cumulative-recharge window has no banner");
         if (banner) {
             const std::string folder = CFGReader::instance().get_profile_string("Art", "HuoDong", "");

@@ -6,7 +6,6 @@
 class LeiJiChongZhiUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // centred by its scene file
     // Redraws the three stages; nothing while the window is not shown.
     static void updateData();
 };

@@ -6,7 +6,6 @@ class LiBaoUi : public UiInterface {
 public:
     LiBaoUi();  // also starts the gift tutorial's steps, which follow the gift replies
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centred by its scene file
     // Rebuilds the rows from the gift manager; nothing while the window is not shown.
     static void update();
 };

@@ -38,7 +38,7 @@ void FlagSetUiLayer::onLoaded() {
     dragSprite_ = sprite.get();
     addChild(sprite, 10);
     for (int i = 0; i < 5; ++i)
-        UiTools::setLableStr(getChildByTag(kFirstCaption + i), guild_ui::uiText(kCaptionTexts[i]));
+        UiTools::setLableStr(ui::findByTag(this, kFirstCaption + i), guild_ui::uiText(kCaptionTexts[i]));
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
 }
 
@@ -50,24 +50,24 @@ void FlagSetUiLayer::onEnter() {
 }
 
 bool FlagSetUiLayer::touchBegan(engine::Touch& touch) {
-    auto* preview = dynamic_cast<FlagNode*>(getChildByTag(kPreview));
+    auto* preview = dynamic_cast<FlagNode*>(ui::findByTag(this, kPreview));
     if (!preview) return true;
     _GuildFlag& flag = *preview->getFlag();
-    engine::Node* signs = getChildByTag(kSigns);
+    engine::Node* signs = ui::findByTag(this, kSigns);
     for (int i = 1; i <= kSignChoices && signs; ++i) {
         if (!on(signs->getChildByTag(i), touch)) continue;
         flag.cells[kFlagPicture] = i;
         preview->setData(flag);
         return true;
     }
-    engine::Node* grounds = getChildByTag(kGrounds);
+    engine::Node* grounds = ui::findByTag(this, kGrounds);
     for (int i = 1; i <= kGroundChoices && grounds; ++i) {
         if (!on(grounds->getChildByTag(i), touch)) continue;
         flag.cells[kFlagPictureVariant] = i;
         preview->setData(flag);
         return true;
     }
-    engine::Node* palette = getChildByTag(kPalette);
+    engine::Node* palette = ui::findByTag(this, kPalette);
     for (int i = 1; i <= kColours && palette; ++i) {
         if (!on(palette->getChildByTag(i), touch)) continue;
         dragged_ = i;
@@ -80,7 +80,7 @@ bool FlagSetUiLayer::touchBegan(engine::Touch& touch) {
         return true;
     }
     dragged_ = kNone;
-    if (!on(getChildByTag(kSave), touch)) return true;
+    if (!on(ui::findByTag(this, kSave), touch)) return true;
     // Copied first: closing the editor destroys the preview that holds the flag.
     const _GuildFlag saved = flag;
     GuildMgr::getInstance()->saveFlag(saved);
@@ -94,7 +94,7 @@ void FlagSetUiLayer::touchMoved(engine::Touch& touch) {
 }
 
 void FlagSetUiLayer::touchEnded(engine::Touch& touch) {
-    auto* preview = dynamic_cast<FlagNode*>(getChildByTag(kPreview));
+    auto* preview = dynamic_cast<FlagNode*>(ui::findByTag(this, kPreview));
     if (dragged_ != kNone && dragSprite_ && dragSprite_->isVisible() && preview) {
         const int part = preview->isBackTouch(touch);
         if (part >= 1 && part <= 9) {

@@ -9,7 +9,6 @@
 class FlagSetUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
 };
 
 class FlagSetUiLayer : public ui::Screen<FlagSetUiLayer> {

@@ -85,17 +85,19 @@ void GongHuiJianSheUiLayer::onLoaded() {
     onTap(kRankButton, &GongHuiJianSheUiLayer::onRankBtn);
     onTap(kAcademyButton, &GongHuiJianSheUiLayer::onXueYuanBtn);
     onTap(kShopButton, &GongHuiJianSheUiLayer::onShangDianBtn);
-    if (auto label = UiTools::createHTMLLabel(getChildByTag(kFundsPlace))) {
+    engine::Node* fundsPlace = child(kFundsPlace);
+    if (auto label = UiTools::createHTMLLabel(fundsPlace)) {
         funds_ = label.get();
-        addChild(label);
+        fundsPlace->parent()->addChild(label);
     }
-    if (auto label = UiTools::createHTMLLabel(getChildByTag(kLevelPlace))) {
+    engine::Node* levelPlace = child(kLevelPlace);
+    if (auto label = UiTools::createHTMLLabel(levelPlace)) {
         level_ = label.get();
-        addChild(label);
+        levelPlace->parent()->addChild(label);
     }
     refresh();
     for (int i = 0; i < 3; ++i)
-        UiTools::setLableStr(getChildByTag(kFirstCaption + i), guild_ui::uiText(kCaptionTexts[i]));
+        UiTools::setLableStr(ui::findByTag(this, kFirstCaption + i), guild_ui::uiText(kCaptionTexts[i]));
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     GuildMgr::getInstance()->news.buildingsChanged.connect(this, &GongHuiJianSheUiLayer::refresh);
 }
@@ -105,7 +107,7 @@ void GongHuiJianSheUiLayer::refresh() {
     const _myGuildInfo info = guilds->GetMyInfo();
     if (level_) level_->setMarkup(pair(kTextLevel, std::to_string(info.level)));
     // A plain label: the announcement is shown as written.
-    UiTools::setLableStr(getChildByTag(kAnnouncement), info.announcement);
+    UiTools::setLableStr(ui::findByTag(this, kAnnouncement), info.announcement);
     setXYLv(guilds->getAcademyLevel());
     setSDLv(guilds->getShopLevel());
     setGuildCoin(guilds->getFunds());
@@ -121,7 +123,7 @@ void GongHuiJianSheUiLayer::setGuildCoin(int funds) {
 }
 
 void GongHuiJianSheUiLayer::setXYLv(int level) {
-    UiTools::setLableStr(getChildByTag(kAcademyLevel),
+    UiTools::setLableStr(ui::findByTag(this, kAcademyLevel),
                          "lv." + std::to_string(level) + guild_ui::text(kTextAcademyLevel));
     setXYUpCoin(GuildMgr::academyPrice(level));
     setXYEndStr(guild_ui::text(kTextAcademyEffectBase + level));
@@ -129,7 +131,8 @@ void GongHuiJianSheUiLayer::setXYLv(int level) {
 }
 
 void GongHuiJianSheUiLayer::setSDLv(int level) {
-    UiTools::setLableStr(getChildByTag(kShopLevel), "lv." + std::to_string(level) + guild_ui::text(kTextShopLevel));
+    UiTools::setLableStr(ui::findByTag(this, kShopLevel),
+                         "lv." + std::to_string(level) + guild_ui::text(kTextShopLevel));
     setSDUpCoin(GuildMgr::shopPrice(level));
     setSDUpGuildLv(level + 1);
     setSDEndStr(
@@ -137,22 +140,22 @@ void GongHuiJianSheUiLayer::setSDLv(int level) {
 }
 
 void GongHuiJianSheUiLayer::setXYUpCoin(int price) {
-    UiTools::setLableStr(getChildByTag(kAcademyPrice), guild_ui::text(kTextAcademyPrice) + std::to_string(price));
+    UiTools::setLableStr(ui::findByTag(this, kAcademyPrice), guild_ui::text(kTextAcademyPrice) + std::to_string(price));
 }
 void GongHuiJianSheUiLayer::setXYUpGuildLv(int level) {
-    UiTools::setLableStr(getChildByTag(kAcademyNeeds), guild_ui::text(kTextAcademyNeeds) + std::to_string(level));
+    UiTools::setLableStr(ui::findByTag(this, kAcademyNeeds), guild_ui::text(kTextAcademyNeeds) + std::to_string(level));
 }
 void GongHuiJianSheUiLayer::setXYEndStr(const std::string& text) {
-    UiTools::setLableStr(getChildByTag(kAcademyEffect), text);
+    UiTools::setLableStr(ui::findByTag(this, kAcademyEffect), text);
 }
 void GongHuiJianSheUiLayer::setSDUpCoin(int price) {
-    UiTools::setLableStr(getChildByTag(kShopPrice), guild_ui::text(kTextShopPrice) + std::to_string(price));
+    UiTools::setLableStr(ui::findByTag(this, kShopPrice), guild_ui::text(kTextShopPrice) + std::to_string(price));
 }
 void GongHuiJianSheUiLayer::setSDUpGuildLv(int level) {
-    UiTools::setLableStr(getChildByTag(kShopNeeds), guild_ui::text(kTextShopNeeds) + std::to_string(level));
+    UiTools::setLableStr(ui::findByTag(this, kShopNeeds), guild_ui::text(kTextShopNeeds) + std::to_string(level));
 }
 void GongHuiJianSheUiLayer::setSDEndStr(const std::string& text) {
-    UiTools::setLableStr(getChildByTag(kShopEffect), text);
+    UiTools::setLableStr(ui::findByTag(this, kShopEffect), text);
 }
 
 void GongHuiJianSheUiLayer::onCloseBtn() { UiMger::getInstance().closeui(kTagGongHuiJianSheUi); }
@@ -182,7 +185,7 @@ void DonationUiLayer::onLoaded() {
         &DonationUiLayer::onDon1Btn, &DonationUiLayer::onDon2Btn, &DonationUiLayer::onDon3Btn,
         &DonationUiLayer::onDon4Btn};
     for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
-        engine::Node* node = getChildByTag(panel);
+        engine::Node* node = ui::findByTag(this, panel);
         if (auto* button = node ? dynamic_cast<SpriteButton*>(node->getChildByTag(kPanelButton)) : nullptr)
             button->clicked.connect(this, handlers[panel - kFirstPanel]);
     }
@@ -192,7 +195,7 @@ void DonationUiLayer::onLoaded() {
         setData(panel,
                 {guild_ui::text(kTextTitles + k), guild_ui::text(kTextCosts + k), guild_ui::text(kTextRewards + k)});
     }
-    UiTools::setLableStr(getChildByTag(kDonationCaption), guild_ui::uiText(kTextDonationCaption));
+    UiTools::setLableStr(ui::findByTag(this, kDonationCaption), guild_ui::uiText(kTextDonationCaption));
 }
 
 void DonationUiLayer::onEnter() {
@@ -201,7 +204,7 @@ void DonationUiLayer::onEnter() {
 }
 
 void DonationUiLayer::setData(int panel, const _dontaionInfo& info) {
-    engine::Node* node = getChildByTag(panel);
+    engine::Node* node = ui::findByTag(this, panel);
     if (!node) return;
     UiTools::setLableStr(node->getChildByTag(kPanelTitle), info.title);
     UiTools::setLableStr(node->getChildByTag(kPanelCost), info.cost);

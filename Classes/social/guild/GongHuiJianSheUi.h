@@ -14,7 +14,6 @@ class RichLabel;
 class GongHuiJianSheUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void setGuildCoin(int funds);
     static void setXYLv(int level);
     static void setSDLv(int level);
@@ -58,7 +57,6 @@ struct _dontaionInfo {
 class DonationUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
 };
 
 class DonationUiLayer : public ui::Screen<DonationUiLayer> {

@@ -60,12 +60,13 @@ void guildExchangeUi::setContributionValue(int spendable, int second) {
 // ---- the window
 
 void guildExchangeUiLayer::onLoaded() {
-    if (auto label = UiTools::createHTMLLabel(getChildByTag(kContributionPlace))) {
+    engine::Node* place = child(kContributionPlace);
+    if (auto label = UiTools::createHTMLLabel(place)) {
         contribution_ = label.get();
-        addChild(label);
+        place->parent()->addChild(label);
     }
     for (int tag = kFirstRow; tag <= kLastRow; ++tag)
-        if (auto* row = dynamic_cast<guildExchangeItem*>(getChildByTag(tag))) row->setVisible(false);
+        if (auto* row = dynamic_cast<guildExchangeItem*>(ui::findByTag(this, tag))) row->setVisible(false);
     onTap(kClose, &guildExchangeUiLayer::onCloseBtn);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     GuildMgr* guilds = GuildMgr::getInstance();
@@ -73,7 +74,7 @@ void guildExchangeUiLayer::onLoaded() {
     setContributionValue(g.contribution, g.totalContribution);
     guilds->news.mallRead.connect(this, &guildExchangeUiLayer::onMall);
     guilds->getMallItems();
-    UiTools::setLableStr(getChildByTag(kCaption), guild_ui::uiText(kTextCaption));
+    UiTools::setLableStr(ui::findByTag(this, kCaption), guild_ui::uiText(kTextCaption));
 }
 
 void guildExchangeUiLayer::onEnter() {
@@ -89,7 +90,7 @@ void guildExchangeUiLayer::onMall(const std::vector<HonorStInfo>& list, int spen
 
 void guildExchangeUiLayer::updateData(const std::vector<HonorStInfo>& list) {
     for (int tag = kFirstRow; tag <= kLastRow; ++tag) {
-        auto* row = dynamic_cast<guildExchangeItem*>(getChildByTag(tag));
+        auto* row = dynamic_cast<guildExchangeItem*>(ui::findByTag(this, tag));
         if (!row) continue;
         const auto k = static_cast<std::size_t>(tag - kFirstRow);
         row->setVisible(k < list.size());

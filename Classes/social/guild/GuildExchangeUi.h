@@ -23,7 +23,6 @@ public:
 class guildExchangeUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void updateData(const std::vector<HonorStInfo>& list);
     static void setContributionValue(int spendable, int second);
 };

@@ -498,10 +498,12 @@ void guildMgerUiLayer::onEnter() {
 void guildMgerUiLayer::setRequest(int power) {
     std::string text = template_;
     if (const auto at = text.find("--"); at != std::string::npos) text.replace(at, 2, std::to_string(power));
-    UiTools::setLableStr(getChildByTag(kMgrLabel), text);
+    UiTools::setLableStr(ui::findByTag(this, kMgrLabel), text);
 }
 
-void guildMgerUiLayer::setBulletin(const std::string& text) { UiTools::setLableStr(getChildByTag(kMgrLabel), text); }
+void guildMgerUiLayer::setBulletin(const std::string& text) {
+    UiTools::setLableStr(ui::findByTag(this, kMgrLabel), text);
+}
 
 // The standalone window's dialogs come without a cancel button: OK is the only way out.
 void guildMgerUiLayer::onRequestBtn() {
@@ -514,7 +516,7 @@ void guildMgerUiLayer::onRequest(const std::string& text) {
     if (leadingNumber(text) == 0) return;
     std::string shownText = template_;
     if (const auto at = shownText.find("--"); at != std::string::npos) shownText.replace(at, 2, text);
-    UiTools::setLableStr(getChildByTag(kMgrLabel), shownText);
+    UiTools::setLableStr(ui::findByTag(this, kMgrLabel), shownText);
 }
 
 void guildMgerUiLayer::onBulletinBtn() {

@@ -111,7 +111,6 @@ private:
 class guildMgerUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void setRequest(int power);
     static void setBulletin(const std::string& text);
 };

@@ -44,7 +44,7 @@ void fillList(engine::ScrollView* scroll, const std::vector<Entry>& entries) {
 }
 
 engine::ScrollView* takeScroll(engine::Node* layer, int tag) {
-    auto* scroll = dynamic_cast<engine::ScrollView*>(layer->getChildByTag(tag));
+    auto* scroll = dynamic_cast<engine::ScrollView*>(ui::findByTag(layer, tag));
     if (!scroll) {
         engine::log::error("a guild ranking has no list");
         return nullptr;
@@ -203,16 +203,16 @@ void ContributionRankUiLayer::onRanking(const std::vector<_ContributionRankInfo>
 }
 
 void ContributionRankUiLayer::setMyRank(unsigned rank) {
-    UiTools::setLableStr(getChildByTag(kCMyRank), FormatStr(guild_ui::uiText(kTextMyRank), rank));
+    UiTools::setLableStr(ui::findByTag(this, kCMyRank), FormatStr(guild_ui::uiText(kTextMyRank), rank));
 }
 void ContributionRankUiLayer::setMyInjury(unsigned damage) {
-    UiTools::setLableStr(getChildByTag(kCMyDamage), FormatStr(guild_ui::uiText(kTextMyDamage), damage));
+    UiTools::setLableStr(ui::findByTag(this, kCMyDamage), FormatStr(guild_ui::uiText(kTextMyDamage), damage));
 }
 void ContributionRankUiLayer::setData(const std::vector<_ContributionRankInfo>& rows) {
     fillList<ContributionRankItem>(scroll_, rows);
 }
 void ContributionRankUiLayer::setTitleLabel(int i, const std::string& text) {
-    if (engine::Node* titles = getChildByTag(kCTitles)) UiTools::setLableStr(titles->getChildByTag(i), text);
+    if (engine::Node* titles = ui::findByTag(this, kCTitles)) UiTools::setLableStr(titles->getChildByTag(i), text);
 }
 void ContributionRankUiLayer::onCloseBtn() { UiMger::getInstance().closeui(kTagContributionRankUi); }
 
@@ -245,8 +245,8 @@ void guildRankUiLayer::onLoaded() {
     GuildMgr* guilds = GuildMgr::getInstance();
     guilds->news.rankRead.connect(this, &guildRankUiLayer::setData);
     guilds->sendGuildRank(true);
-    if (engine::Node* heads = getChildByTag(kDonationHeads)) heads->setVisible(false);
-    setHeads(getChildByTag(kGuildHeads), kGuildHeadTexts, 4);
+    if (engine::Node* heads = ui::findByTag(this, kDonationHeads)) heads->setVisible(false);
+    setHeads(ui::findByTag(this, kGuildHeads), kGuildHeadTexts, 4);
 }
 
 void guildRankUiLayer::onEnter() {
@@ -265,8 +265,8 @@ void DonationRankUiLayer::onLoaded() {
     GuildMgr* guilds = GuildMgr::getInstance();
     guilds->news.membersRead.connect(this, &DonationRankUiLayer::setData);
     guilds->sendGuildMember();
-    if (engine::Node* heads = getChildByTag(kGuildHeads)) heads->setVisible(false);
-    setHeads(getChildByTag(kDonationHeads), kDonationHeadTexts, 5);
+    if (engine::Node* heads = ui::findByTag(this, kGuildHeads)) heads->setVisible(false);
+    setHeads(ui::findByTag(this, kDonationHeads), kDonationHeadTexts, 5);
 }
 
 void DonationRankUiLayer::onEnter() {

@@ -61,7 +61,6 @@ private:
 class ContributionRankUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void setMyRank(unsigned rank);
     static void setMyInjury(unsigned damage);
     static void setData(const std::vector<_ContributionRankInfo>& rows);
@@ -87,14 +86,12 @@ private:
 class guildRankUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }
     static void setData(const std::vector<_guildRankInfo>& rows);
 };
 
 class DonationRankUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }
     static void setData(const std::vector<_guildMemInfo>& rows);
 };
 

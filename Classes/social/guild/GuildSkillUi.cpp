@@ -86,7 +86,7 @@ void guildSkillItem::onUp() { GuildMgr::getInstance()->sendUpSkill(id_); }
 void guildSkillUiLayer::onLoaded() {
     onTap(kClose, &guildSkillUiLayer::onCloseBtn);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
-    scroll_ = dynamic_cast<engine::ScrollView*>(getChildByTag(kScroll));
+    scroll_ = dynamic_cast<engine::ScrollView*>(ui::findByTag(this, kScroll));
     if (scroll_) {
         scroll_->setContainer(engine::Node::create());
         // The list is served before the window's own touch, which claims what the list declines.

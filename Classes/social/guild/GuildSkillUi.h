@@ -23,7 +23,6 @@ struct _SkillInfo {
 class guildSkillUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void updateSkill();
 };
 

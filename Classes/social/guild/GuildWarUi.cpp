@@ -87,7 +87,7 @@ std::string rules(const int* ids, int n) {
 }
 
 void setShown(engine::Node* parent, int tag, bool shown) {
-    if (engine::Node* node = parent->getChildByTag(tag)) node->setVisible(shown);
+    if (engine::Node* node = ui::findByTag(parent, tag)) node->setVisible(shown);
 }
 
 // The tier after a slot's, which its guild must reach for the slot's advance marker; 0 for the champion's.
@@ -121,21 +121,23 @@ void GuildStarCraftUiLayer::onLoaded() {
     onTap(kCupButton, &GuildStarCraftUiLayer::onWorldCupBtn);
     engine::RichLabel* first = nullptr;
     engine::RichLabel* second = nullptr;
-    if (auto label = UiTools::createHTMLLabel(getChildByTag(kRulesPlace1))) {
+    engine::Node* place1 = child(kRulesPlace1);
+    if (auto label = UiTools::createHTMLLabel(place1)) {
         first = label.get();
-        addChild(label);
+        place1->parent()->addChild(label);
     }
-    if (auto label = UiTools::createHTMLLabel(getChildByTag(kRulesPlace2))) {
+    engine::Node* place2 = child(kRulesPlace2);
+    if (auto label = UiTools::createHTMLLabel(place2)) {
         second = label.get();
-        addChild(label);
+        place2->parent()->addChild(label);
     }
     GuildMgr* guilds = GuildMgr::getInstance();
-    if (auto* flag = dynamic_cast<FlagNode*>(getChildByTag(kWarFlag))) flag->setData(guilds->getFlag());
+    if (auto* flag = dynamic_cast<FlagNode*>(ui::findByTag(this, kWarFlag))) flag->setData(guilds->getFlag());
     setStarState(false);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     setGuWu(cheerText(guilds->getWarValue1(), guilds->getWarValue2()));
-    UiTools::setLableStr(getChildByTag(kHeading1), guild_ui::uiText(kTextHeading1));
-    UiTools::setLableStr(getChildByTag(kHeading2), guild_ui::uiText(kTextHeading2));
+    UiTools::setLableStr(ui::findByTag(this, kHeading1), guild_ui::uiText(kTextHeading1));
+    UiTools::setLableStr(ui::findByTag(this, kHeading2), guild_ui::uiText(kTextHeading2));
     if (first) first->setMarkup(rules(kRules1, 7));
     if (second) second->setMarkup(rules(kRules2, 4));
     guilds->news.warCheered.connect(this, &GuildStarCraftUiLayer::onCheered);
@@ -148,7 +150,9 @@ void GuildStarCraftUiLayer::onEnter() {
 }
 
 void GuildStarCraftUiLayer::onCheered(int first, int second) { setGuWu(cheerText(first, second)); }
-void GuildStarCraftUiLayer::setGuWu(const std::string& text) { UiTools::setLableStr(getChildByTag(kCheerText), text); }
+void GuildStarCraftUiLayer::setGuWu(const std::string& text) {
+    UiTools::setLableStr(ui::findByTag(this, kCheerText), text);
+}
 
 void GuildStarCraftUiLayer::setStarState(bool running) {
     setShown(this, kStateGroup, running);
@@ -231,15 +235,15 @@ void WorldCupUiLayer::onLoaded() {
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     for (int tag : {kRolePicture, kRoleName, kRoleCaption, kRoleDecoration}) setShown(this, tag, false);
     for (int tag = kFirstSlot; tag <= kChampionSlot; ++tag)
-        if (auto* slot = dynamic_cast<WorldCupItem*>(getChildByTag(tag))) slot->hide();
+        if (auto* slot = dynamic_cast<WorldCupItem*>(ui::findByTag(this, tag))) slot->hide();
     setRole(2, 2, 1, "");
     setState(-1);
     GuildMgr* guilds = GuildMgr::getInstance();
     guilds->news.worldCupRead.connect(this, &WorldCupUiLayer::onWorldCup);
     guilds->sendWorldCup();
-    UiTools::setLableStr(getChildByTag(kRoleCaption), guild_ui::uiText(kTextRole));
-    UiTools::setLableStr(getChildByTag(kCaption1), guild_ui::uiText(kTextCaption1));
-    UiTools::setLableStr(getChildByTag(kCaption2), guild_ui::uiText(kTextCaption2));
+    UiTools::setLableStr(ui::findByTag(this, kRoleCaption), guild_ui::uiText(kTextRole));
+    UiTools::setLableStr(ui::findByTag(this, kCaption1), guild_ui::uiText(kTextCaption1));
+    UiTools::setLableStr(ui::findByTag(this, kCaption2), guild_ui::uiText(kTextCaption2));
     setShown(this, kTooltip, false);
 }
 
@@ -262,7 +266,7 @@ void WorldCupUiLayer::onWorldCup(const _WorldCupData& data) {
 }
 
 void WorldCupUiLayer::setData(int tag, const _WorldCupR& record) {
-    auto* slot = dynamic_cast<WorldCupItem*>(getChildByTag(tag));
+    auto* slot = dynamic_cast<WorldCupItem*>(ui::findByTag(this, tag));
     if (!slot) {
         engine::log::error("the world cup has no slot {}", tag);
         return;
@@ -272,7 +276,7 @@ void WorldCupUiLayer::setData(int tag, const _WorldCupR& record) {
 
 void WorldCupUiLayer::setArr(const std::vector<_WorldCupR>& records) {
     for (int tag = kFirstSlot; tag <= kChampionSlot; ++tag)
-        if (auto* slot = dynamic_cast<WorldCupItem*>(getChildByTag(tag))) slot->hide();
+        if (auto* slot = dynamic_cast<WorldCupItem*>(ui::findByTag(this, tag))) slot->hide();
     for (int i = 0; i < 16 && i < static_cast<int>(records.size()); ++i) {
         const _WorldCupR& r = records[static_cast<std::size_t>(i)];
         if (r.tier > 1) setData(kTier2 + i / 2, r);
@@ -280,7 +284,7 @@ void WorldCupUiLayer::setArr(const std::vector<_WorldCupR>& records) {
         if (r.tier > 3) setData(kTier4 + i / 8, r);
         if (r.tier > 4) {
             setData(kChampionSlot, r);
-            auto* picture = dynamic_cast<engine::Sprite*>(getChildByTag(kRolePicture));
+            auto* picture = dynamic_cast<engine::Sprite*>(ui::findByTag(this, kRolePicture));
             if (engine::SpriteFrame* frame = UiTools::GetFrameByName(FormatStr("rs%d%d%d", 1, 0, 1), kRoleFolder);
                 frame && picture)
                 picture->setFrame(frame);
@@ -291,7 +295,7 @@ void WorldCupUiLayer::setArr(const std::vector<_WorldCupR>& records) {
 }
 
 void WorldCupUiLayer::setSpriteFrame(int tag, const std::string& frame) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(getChildByTag(tag));
+    auto* sprite = dynamic_cast<engine::Sprite*>(ui::findByTag(this, tag));
     if (sprite && engine::FrameCache::instance().get(frame)) sprite->setFrameName(frame);
 }
 
@@ -308,22 +312,22 @@ void WorldCupUiLayer::setRole(int roleType, int career, int sex, const std::stri
     }
     setShown(this, kRoleDecoration, true);
     setShown(this, kRoleCaption, true);
-    auto* picture = dynamic_cast<engine::Sprite*>(getChildByTag(kRolePicture));
+    auto* picture = dynamic_cast<engine::Sprite*>(ui::findByTag(this, kRolePicture));
     const std::string frameName = FormatStr("rs%d%d%d", roleType, roleCareer2ToType(career), sex + 1);
     if (engine::SpriteFrame* frame = UiTools::GetFrameByName(frameName, kRoleFolder); frame && picture)
         picture->setFrame(frame);
     setShown(this, kRolePicture, true);
-    UiTools::setLableStr(getChildByTag(kRoleName), name);
+    UiTools::setLableStr(ui::findByTag(this, kRoleName), name);
     setShown(this, kRoleName, true);
 }
 
 void WorldCupUiLayer::touchEnded(engine::Touch& touch) {
     if (std::hypot(touch.location.x - touchStart_.x, touch.location.y - touchStart_.y) > kTapSlop) return;
     for (int tag = kFirstSlot; tag <= kChampionSlot; ++tag) {
-        auto* slot = dynamic_cast<WorldCupItem*>(getChildByTag(tag));
+        auto* slot = dynamic_cast<WorldCupItem*>(ui::findByTag(this, tag));
         if (!slot || !UiTools::isTouchOnNodeContent(slot, touch, false)) continue;
         if (slot->getData().key.empty()) return;
-        engine::Node* tooltip = getChildByTag(kTooltip);
+        engine::Node* tooltip = ui::findByTag(this, kTooltip);
         if (!tooltip) return;
         // The tooltip is a label, or a box whose label 0 sets its width.
         auto* label = dynamic_cast<HtmlLabel*>(tooltip);
@@ -337,7 +341,7 @@ void WorldCupUiLayer::touchEnded(engine::Touch& touch) {
         }
         // Raised over the slot, and kept inside the window for the slots at its edges.
         const float half = tooltip->contentSize().width / 2 + kTooltipMargin;
-        const float x = std::clamp(slot->position().x, half, std::max(half, contentSize().width - half));
+        const float x = std::clamp(slot->position().x, half, std::max(half, frameNode()->contentSize().width - half));
         tooltip->setPosition(x, slot->position().y + slot->contentSize().height / 2);
         tooltip->setVisible(true);
         return;

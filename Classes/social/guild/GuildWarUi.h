@@ -14,7 +14,6 @@
 class GuildStarCraftUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void setGuWu(int first, int second);
 };
 
@@ -51,7 +50,6 @@ private:
 class WorldCupUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }
     static void setArr(const std::vector<_WorldCupR>& records);
     static void setState(int stage);
     static void setRole(int roleType, int career, int sex, const std::string& name);

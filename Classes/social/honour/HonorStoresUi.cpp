@@ -57,18 +57,18 @@ void HonorStoresUiLayer::onLoaded() {
     listen(kCmdBuy, &HonorStoresUiLayer::onBuy);
     sendList();
     for (int k = 0; k < kRowCount; ++k)
-        if (engine::Node* row = getChildByTag(k)) row->setVisible(false);
+        if (engine::Node* row = ui::findByTag(this, k)) row->setVisible(false);
     UiTools::setAllChildernPriority<engine::Menu>(this, kMenuPriority);
     setTouchHandler(kLayerPriority, true,
                     {[this](engine::Touch& t) {
                          touchStart_ = t.location;
-                         return UiTools::isTouchOnNodeContent(this, t, false);
+                         return UiTools::isTouchOnNodeContent(frameNode(), t, false);
                      },
                      nullptr,
                      [this](engine::Touch& t) {
                          if (std::hypot(t.location.x - touchStart_.x, t.location.y - touchStart_.y) > kTapSlop) return;
                          for (int k = 0; k < kRowCount; ++k) {
-                             auto* row = dynamic_cast<HonorStoresItem*>(getChildByTag(k));
+                             auto* row = dynamic_cast<HonorStoresItem*>(ui::findByTag(this, k));
                              if (row && row->onTouch(t)) return;
                          }
                      },
@@ -88,7 +88,7 @@ void HonorStoresUiLayer::sendList() {
 
 void HonorStoresUiLayer::updateData(std::vector<HonorStInfo>& list) {
     for (int k = 0; k < kRowCount; ++k) {
-        auto* row = dynamic_cast<HonorStoresItem*>(getChildByTag(k));
+        auto* row = dynamic_cast<HonorStoresItem*>(ui::findByTag(this, k));
         if (!row) continue;
         if (static_cast<int>(list.size()) > k) {
             row->setData(list[static_cast<size_t>(k)]);
@@ -100,7 +100,7 @@ void HonorStoresUiLayer::updateData(std::vector<HonorStInfo>& list) {
 }
 
 void HonorStoresUiLayer::setHonorValue(int honour) {
-    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(kHonourLabel)))
+    if (auto* label = dynamic_cast<HtmlLabel*>(ui::findByTag(this, kHonourLabel)))
         label->setString(StringMgr::getInstance().getString2(kUiTextHonour) + std::to_string(honour));
 }
 

@@ -11,7 +11,6 @@ class HonorStoresUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
     bool canClose() override { return true; }
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void updateData(std::vector<HonorStInfo>& list);
     static void setHonorValue(int honour);
 };

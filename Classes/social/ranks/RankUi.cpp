@@ -145,7 +145,7 @@ void RankUi::setTypeData(rankType type, const rankInfo& info) {
 void RankUiLayer::onLoaded() {
     onSelector("onCloseBtn", &RankUiLayer::onCloseBtn);
     UiTools::setAllChildernPriority<engine::Menu>(this, kMenuPriority);
-    listView_ = dynamic_cast<engine::ScrollView*>(getChildByTag(kList));
+    listView_ = dynamic_cast<engine::ScrollView*>(ui::findByTag(this, kList));
     if (listView_) {
         listView_->setContainer(engine::Node::create());
         listView_->setTouchPriority(kLayerPriority - 1);
@@ -156,7 +156,7 @@ void RankUiLayer::onLoaded() {
         setTypeData(static_cast<rankType>(t), ranks->getRankOen(static_cast<rankType>(t)));
         ranks->sendRankList(static_cast<rankType>(t));
     }
-    UiTools::setLableStr(getChildByTag(kCaption), StringMgr::getInstance().getString2(kUiTextCaption));
+    UiTools::setLableStr(ui::findByTag(this, kCaption), StringMgr::getInstance().getString2(kUiTextCaption));
 }
 
 void RankUiLayer::onEnter() {
@@ -164,7 +164,7 @@ void RankUiLayer::onEnter() {
     setTouchHandler(kLayerPriority, true,
                     {[this](engine::Touch& t) {
                          touchStart_ = t.location;
-                         if (!UiTools::isTouchOnNodeContent(getChildByTag(kListArea), t, false)) return true;
+                         if (!UiTools::isTouchOnNodeContent(ui::findByTag(this, kListArea), t, false)) return true;
                          for (RankItemUi* row : rows_)
                              if (row->isBtnTouch(t)) return false;  // the look button takes it
                          return true;
@@ -172,7 +172,7 @@ void RankUiLayer::onEnter() {
                      nullptr,
                      [this](engine::Touch& t) {
                          if (std::hypot(t.location.x - touchStart_.x, t.location.y - touchStart_.y) > kTapSlop) return;
-                         if (!UiTools::isTouchOnNodeContent(getChildByTag(kListArea), t, false)) return;
+                         if (!UiTools::isTouchOnNodeContent(ui::findByTag(this, kListArea), t, false)) return;
                          for (RankItemUi* row : rows_) {
                              if (!row->onTouch(t)) continue;
                              // A ranking without a first place has nobody to look up.

@@ -40,7 +40,6 @@ private:
 class RankUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a window centred by its scene file
     static void setTypeData(rankType type, const rankInfo& info);
 };
 
