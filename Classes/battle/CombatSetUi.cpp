@@ -8,7 +8,6 @@
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
-#include "engine/app/Director.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 
@@ -29,8 +28,6 @@ engine::Ref<engine::Node> CombatSetUi::openUi() {
 }
 
 void CombatSetUilayer::onLoaded() {
-    const engine::Size win = engine::Director::instance().winSize();
-    setPosition(win.width / 2, win.height / 2);
     onSelector("onQueDingBtn", &CombatSetUilayer::onQueDingBtn);
     onSelector("onQuXiaoBtn", &CombatSetUilayer::onQuXiaoBtn);
     onSelector("onshowCenter", &CombatSetUilayer::onshowCenter);
@@ -49,8 +46,10 @@ void CombatSetUilayer::onLoaded() {
     // The sound is this device's own: it shows and answers before the server has replied.
     values_[CombatSetData::kAudio] = data->isData(CombatSetData::kAudio);
     showSwitch(CombatSetData::kAudio);
+    // The server's five show from the load, off as the screen's values start; they answer once its reply has set
+    // them.
     for (int tag = 0; tag < kServerSwitches; ++tag)
-        if (auto* slide = dynamic_cast<SlideBtnUi*>(ui::findByTag(this, tag))) slide->setVisible(false);
+        if (auto* slide = dynamic_cast<SlideBtnUi*>(ui::findByTag(this, tag))) slide->setPowerSwitch(false);
 }
 
 void CombatSetUilayer::onEnter() {

@@ -10,7 +10,6 @@
 class CombatSetUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // the window centres itself
     int getZOrder() override { return 1000; }
 };
 

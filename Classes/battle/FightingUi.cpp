@@ -573,12 +573,16 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
     }
     const float width = engine::Director::instance().winSize().width;
 
+    // The scales of the enemies of a battle other than the arena are set after their data: their first life bar
+    // still shows the head at its own size.
+    enum class Scales { kFirst, kAfterData };
     auto place = [this](roleIconUi::roleIconType kind, const Character& fighter, engine::Vec2 at, float alive,
-                        float dead, bool hideHp, std::vector<roleIconUi*>& side) {
+                        float dead, bool hideHp, std::vector<roleIconUi*>& side, Scales when = Scales::kFirst) {
         engine::Ref<roleIconUi> icon = roleIconUi::create(kind);
-        icon->setmScale(alive, dead);
+        if (when == Scales::kFirst) icon->setmScale(alive, dead);
         icon->setPosition(at);
         icon->setdata(const_cast<Character&>(fighter));
+        if (when == Scales::kAfterData) icon->setmScale(alive, dead);
         icon->setPos(at);
         if (hideHp) icon->HideHpText();
         roleIconUi* raw = icon.get();
@@ -617,7 +621,7 @@ void FightingUiLayer::setData(const std::vector<Character>& ours, const std::vec
     float drop = 0;
     for (const Character& fighter : enemies) {
         roleIconUi* icon = place(roleIconUi::kEnemy, fighter, {width, kDesignTop + base - drop}, kEnemyScale,
-                                 kEnemyScale, false, enemyIcons_);
+                                 kEnemyScale, false, enemyIcons_, Scales::kAfterData);
         drop += icon->getsize().height;
     }
 }

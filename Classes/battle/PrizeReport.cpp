@@ -90,7 +90,7 @@ std::string extraReward(const _BattleData& record) {
 
 }  // namespace
 
-int cardOfReward(int kind, int value) {
+std::optional<int> cardOfReward(int kind, int value) {
     constexpr std::array<int, 3> kCardOfKind = {40001, 40002, 40003};
     constexpr std::array<std::pair<int, int>, 7> kCardOfItem = {{{1100001, 40009},
                                                                  {1100002, 40010},
@@ -104,9 +104,10 @@ int cardOfReward(int kind, int value) {
     if (kind == kKindItem) {
         for (const auto& [item, card] : kCardOfItem)
             if (item == value) return card;
-        return 0;
+        return std::nullopt;
     }
-    return kind == kKindCard ? value : 0;
+    if (kind == kKindCard) return value;
+    return std::nullopt;
 }
 
 void showPrizeReport(const _BattleData& record) {
@@ -156,8 +157,8 @@ void showPrizeReport(const _BattleData& record) {
     if (record.rewardKindA != 0) fights->addDoc(extraReward(record));
     if (record.cardKind != -1) {
         // A reward that names no card picks none, yet an open card screen still shows this map's medals.
-        if (const int card = cardOfReward(record.cardKind, record.cardValue); card != 0)
-            CardMgr::getInstance()->pickOneCard(card);
+        if (const std::optional<int> card = cardOfReward(record.cardKind, record.cardValue))
+            CardMgr::getInstance()->pickOneCard(*card);
         if (UiMger::getInstance().isopenui(kTagCardUi)) {
             if (record.mapId > 0 && !arena) {
                 bool a = false, b = false, c = false, d = false;

@@ -5,10 +5,13 @@
 // and the card pick.
 #include "battle/BattleData.h"
 
+#include <optional>
+
 namespace battle {
 
 void showPrizeReport(const _BattleData& record);
-// The card that a card reward of a kind (0 to 4) and value stands for; 0 for none.
-int cardOfReward(int kind, int value);
+// The card that a card reward of a kind (0 to 4) and value stands for; none for an item of no card or another kind.
+// Kind 4 is the value itself, whatever it is.
+std::optional<int> cardOfReward(int kind, int value);
 
 }  // namespace battle

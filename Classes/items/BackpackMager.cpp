@@ -14,6 +14,7 @@
 #include "net/NetClient.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
 #include "shell/RoleUi.h"
 #include "ui/Replies.h"
 #include "ui/TipUi.h"
@@ -28,6 +29,7 @@ constexpr float kWaitSeconds = 15;
 constexpr int kSmeltingCandidates = 6;
 constexpr const char* kCodeBagEnlargement = "1";
 constexpr const char* kCodeRefine = "3";
+constexpr int kPurchaseType = 1;
 constexpr int kReminderLevelReach = 10;  // a piece up to this many levels above the hero is worth a reminder
 
 // Shortfall toasts of the cost check.
@@ -107,7 +109,6 @@ void BackpackMager::init() {
     net->register_net_cmd(items::kCmdMallBuy, this, &BackpackMager::onBuyMail);
     net->register_net_cmd(items::kCmdMallRefresh, this, &BackpackMager::onRefeshMall);
     mallRefresh = MallRefresh::kNone;
-    purchasesPending = 0;
     // A sale whose reply never came (the world closed first) must not keep the bulk sale shut.
     sellAllowed = true;
 }
@@ -259,7 +260,8 @@ int BackpackMager::onExpanBag(CMemoryStream* stream) {
     news.equipBagChanged.emit();
     GoldNum = reply->getInt();
     roleMger* role = roleMger::getInstance();
-    news.purchase.emit(kCodeBagEnlargement, 1, role->getAtrr(kAttrDiamonds) - GoldNum);
+    clientUpdata::getInstance()->setPurchase(
+        __getPuJosnStr(kPurchaseType, kCodeBagEnlargement, 1, role->getAtrr(kAttrDiamonds) - GoldNum));
     // The role record holds the balance that the status bar, the cost check and the next report read.
     role->setAtrr(kAttrDiamonds, GoldNum);
     news.diamondsChanged.emit();
@@ -517,7 +519,7 @@ int BackpackMager::onSuccinct(CMemoryStream* stream) {
     const int spent = role->getAtrr(kAttrDiamonds) - diamonds;
     role->setAtrr(kAttrDiamonds, diamonds);
     GoldNum = diamonds;
-    if (spent > 0) news.purchase.emit(kCodeRefine, 1, spent);
+    clientUpdata::getInstance()->setPurchase(__getPuJosnStr(kPurchaseType, kCodeRefine, 1, spent));
     const std::string id = reply->getString();
     std::array<int, 4> stats{};
     for (int& stat : stats) stat = reply->getInt();

@@ -21,13 +21,12 @@ struct BagNews {
     // A bag-0 list asked for with tips: the reminders for the ids new in the bag, then their re-check, then the
     // tutorial's bag steps.
     c_signal<void, const std::vector<std::string>&> tipsDue;
-    c_signal<void> equipListRead;                    // after every bag-0 list: the smelting screen's filter
-    c_signal<void> diamondsChanged;                  // the status bar's diamonds
-    c_signal<void, std::string, int, int> purchase;  // (code, count, diamonds spent): the platform's report
-    c_signal<void> roleChanged;                      // coins, diamonds or experience: the status bar refreshes
-    c_signal<void> bossTicketUsed;                   // the scroll that a waiting boss fight asked for was used
-    c_signal<void, int> strengthened;                // 1204: the piece's new strengthen level (the upgrade screen)
-    c_signal<void, const std::string&> refined;      // 1208: the id of the piece with its new extra stats
+    c_signal<void> equipListRead;                // after every bag-0 list: the smelting screen's filter
+    c_signal<void> diamondsChanged;              // the status bar's diamonds
+    c_signal<void> roleChanged;                  // coins, diamonds or experience: the status bar refreshes
+    c_signal<void> bossTicketUsed;               // the scroll that a waiting boss fight asked for was used
+    c_signal<void, int> strengthened;            // 1204: the piece's new strengthen level (the upgrade screen)
+    c_signal<void, const std::string&> refined;  // 1208: the id of the piece with its new extra stats
 
     // The item commands' replies, for the screens that show the piece.
     c_signal<void, const std::string&> pieceChanged;       // sockets, gems, stats or lock of a piece: tips, bag icons
@@ -37,7 +36,6 @@ struct BagNews {
     c_signal<void, int> artifactFed;                       // the fed artifact's new experience
     c_signal<void, int> artifactInherited;                 // the kept piece's appraisal level (-1: nothing moved)
     c_signal<void, const std::string&> wearDone;           // a piece was put on: smelting drops it from its slots
-    c_signal<void> saleDone;                               // a sale was answered: the bulk sale's lines
     // A gem was used for its upgrade: (new gem type or 0 when the try failed, the gem's item id).
     c_signal<void, unsigned, const std::string&> gemUpgraded;
     c_signal<void, unsigned, int, bool> merReminderChanged;  // (mercenary, position 1-4, on): its window's marks
@@ -173,10 +171,11 @@ public:
     int onCommonBuild(CMemoryStream* stream);
     int onSpecialBuild(CMemoryStream* stream);
 
-    // The mall: its offers (7002, kept in mallArr), a purchase of one (7005; the offer is remembered for the
-    // report) and a paid refresh (7007). A list without an offer asks for one refresh, never two at a time.
+    // The mall: its offers (7002, kept in mallArr), a purchase of one by its index (7005; the report takes the
+    // offer from the mall's row) and a paid refresh (7007). A list without an offer asks for one refresh, never two
+    // at a time.
     void sendGetMallArr();
-    void sendBuyMall(const mallInfo& offer);
+    void sendBuyMall(int index);
     void sendRefeshMall();
     int onGetMallArr(CMemoryStream* stream);
     int onBuyMail(CMemoryStream* stream);
@@ -223,9 +222,6 @@ private:
     // The mall's automatic refresh: none, its 7007 sent, or its 7007 answered and the list after it asked for.
     enum class MallRefresh { kNone, kSent, kListing };
     MallRefresh mallRefresh = MallRefresh::kNone;
-    // Buys sent and not yet answered: "buy all" sends one per offer, and each reply reports the offer sent last.
-    int purchasesPending = 0;
-    mallInfo purchase;  // the offer of the last 7005, for its report
 };
 
 // Asks again for whatever holds a piece that changed on the server: the bag list, or the detail of its wearer.

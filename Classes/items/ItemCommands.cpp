@@ -315,7 +315,6 @@ int BackpackMager::onSellItem(CMemoryStream* stream) {
     sellAllowed = true;
     CNetReader* reply = accepted(stream);
     if (!reply) {
-        news.saleDone.emit();
         if (bulk) news.bulkSaleDone.emit(false);
         return 0;
     }
@@ -328,7 +327,6 @@ int BackpackMager::onSellItem(CMemoryStream* stream) {
     roles->setAtrr(kAttrCoins, coins);
     news.roleChanged.emit();
     sendPackEquip(kBagEquip, true);
-    news.saleDone.emit();
     if (bulk) news.bulkSaleDone.emit(true);
     news.bagFullChanged.emit(false);
     return 0;

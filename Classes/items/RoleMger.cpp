@@ -327,12 +327,10 @@ int roleMger::onLpRoleData(CMemoryStream* stream) {
     girlState = reply->getInt();
     news.girlStateRead.emit(girlState);
     a[kAttrMonthCard] = reply->getInt();
-    news.monthCardRead.emit();
     a[kAttrDungeon] = std::min(reply->getInt(), items::kDungeonProgressMax);
     news.dungeonRead.emit();
 
     news.summaryRead.emit();
-    if (isInit && oldLevel < a[kAttrLevel]) news.levelRaised.emit(oldLevel, a[kAttrLevel]);
     if (clientUpdata::getInstance()->getCurScene() == kSceneWorld && oldLevel < a[kAttrLevel])
         login::getInstance()->doSetExtData(kReportLevelUp);
     return 0;

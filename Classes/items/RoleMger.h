@@ -18,14 +18,12 @@ class CMemoryStream;
 // What the role replies announce, in the order of the replies' own steps.
 struct RoleNews {
     // Login summary 1008.
-    c_signal<void> guildRead;              // roleData::guildId of the hero is stored
-    c_signal<void> vipRead;                // attribute 8
-    c_signal<void> mapRead;                // attributes 0 and 9: the map screen; the current map, not forced
-    c_signal<void, int> girlStateRead;     // the girl-activity state (also kept: roleMger::getGirlState)
-    c_signal<void> monthCardRead;          // attribute 43
-    c_signal<void> dungeonRead;            // attribute 45
-    c_signal<void> summaryRead;            // the whole summary: status bar, recharge screen, last-map button
-    c_signal<void, int, int> levelRaised;  // (old, new) while the world is open: the level-up report
+    c_signal<void> guildRead;           // roleData::guildId of the hero is stored
+    c_signal<void> vipRead;             // attribute 8
+    c_signal<void> mapRead;             // attributes 0 and 9: the map screen; the current map, not forced
+    c_signal<void, int> girlStateRead;  // the girl-activity state (also kept: roleMger::getGirlState)
+    c_signal<void> dungeonRead;         // attribute 45
+    c_signal<void> summaryRead;         // the whole summary: status bar, recharge screen, last-map button
 
     // Role detail 1403.
     c_signal<void> ownDetailRead;                   // the hero: peak levels, equipment page, bars, class button

@@ -111,6 +111,8 @@ bool validSlot(unsigned generalId, int position) {
 
 MercenaryUi::MercenaryUi() {
     roleMger::getInstance()->news.mercenaryRead.connect(this, &MercenaryUi::onMercenaryRead);
+    // Another role's detail may have moved the deployment queue: the panel shows it again.
+    roleMger::getInstance()->news.otherRoleRead.connect(this, &MercenaryUi::onOtherRoleRead);
     BackpackMager::getInstance()->news.merReminderChanged.connect(this, &MercenaryUi::showEquipReminder);
 }
 
@@ -124,6 +126,7 @@ engine::Ref<engine::Node> MercenaryUi::openUi() {
 }
 
 void MercenaryUi::onMercenaryRead(unsigned generalId) { setData(generalId); }
+void MercenaryUi::onOtherRoleRead() { updateData(); }
 
 void MercenaryUi::setData(unsigned generalId) {
     if (MercenaryUiLayer* layer = shown()) layer->setData(generalId);

@@ -38,6 +38,7 @@ public:
 
 private:
     void onMercenaryRead(unsigned generalId);
+    void onOtherRoleRead();
     std::array<std::array<bool, 4>, 4> reminders_{};
 };
 

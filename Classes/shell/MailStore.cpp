@@ -88,6 +88,11 @@ void MailStore::unicMail(const std::string& senderId) {
     inbox_.erase(found);
 }
 
+void MailStore::openFor(const std::string& owner) {
+    if (owner != owner_) clear();
+    owner_ = owner;
+}
+
 void MailStore::clear() {
     inbox_.clear();
     recycle_.clear();

@@ -1,7 +1,8 @@
 #pragma once
-// The player's mail, fetched with 9302 and kept for the game driver while the world is open: the inbox, a recycle
+// The player's mail, fetched with 9302 and kept for the game driver for the whole process: the inbox, a recycle
 // list of mail taken out of the inbox for a reply, and the server's key of every mail seen (a mail's id is the hash
-// of its key). Deleting on the server is 9303, whose answer nobody reads.
+// of its key). A return to the login scene keeps them; only another player entering the world forgets them.
+// Deleting on the server is 9303, whose answer nobody reads.
 #include "foundation/Signal.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class MailStore : public Trackable {
 public:
     static constexpr float kWait = 15;
 
-    // The store of the process; the driver registers it at start-up and empties it when the world closes.
+    // The store of the process; the driver registers it at start-up.
     static MailStore& getInstance();
 
     // Registers the handler of 9302 (once).
@@ -36,7 +37,10 @@ public:
     void throwRecycle(unsigned id);
     void removeRecycle(unsigned id);
     void unicMail(const std::string& senderId);
-    // Forgets everything: the world has closed, and the next account must not see this one's mail.
+    // The world opens for `owner` (the server and the user id): the mail of anyone else is forgotten first, so
+    // that no player is shown, or deletes, another's mail.
+    void openFor(const std::string& owner);
+    // Forgets everything.
     void clear();
 
     const std::vector<mailNode>& inbox() const { return inbox_; }
@@ -50,6 +54,7 @@ private:
     std::vector<mailNode> inbox_;
     std::vector<mailNode> recycle_;
     std::map<unsigned, std::string> keys_;
+    std::string owner_;
 };
 
 unsigned fast_hash(const char* text);

@@ -83,6 +83,8 @@ void world::open() {
     login::getInstance()->setIsReLogin(false);
     opened_ = true;
     lanternTimer_ = 0;
+    // The mail of the process stays, unless another player now enters.
+    MailStore::getInstance().openFor(CNetWriter::getUrl() + " " + CNetWriter::getUserID().str());
     clientUpdata::getInstance()->setCurScene(kSceneWorld);
 
     scene_ = engine::Scene::create();
@@ -179,8 +181,6 @@ void world::close() {
     // The stamp goes with the lists: kept, it would hide the unchanged list from the next login.
     chat_.clear();
     stamp_.clear();
-    // The next account must not see this one's mail.
-    MailStore::getInstance().clear();
 }
 
 void world::update(float dt) {

@@ -75,9 +75,10 @@ void skillMger::init() {
     NetClient::getInstance()->register_net_cmd(skills::kCmdSkillOrder, this, &skillMger::onAbility);
 }
 
+// The boss order, the mercenaries' skills and the two divine levels stay: the next entry's role replies write them.
 void skillMger::close() {
-    for (auto& order : skillQuence) order.fill(0);
-    for (auto& row : merSkill) row.ids.fill(0);
+    skillQuence[skills::kOrderFarming].fill(0);
+    skillQuence[skills::kOrderArena].fill(0);
     NetClient::getInstance()->unregister_net_cmd(skills::kCmdSkillOrder, this, &skillMger::onAbility);
     isInit = false;
 }

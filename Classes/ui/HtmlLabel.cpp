@@ -108,10 +108,17 @@ void HtmlLabel::setColor(engine::Color3 color) {
     rebuild();
 }
 
-// The node applies the opacity to everything it draws, so a fade does not lay the text out at every frame.
+// The opacity is written into the markup; the node's own stays full so that it is not applied twice. Only the
+// glyphs' colour changes, so the text is laid out again before the next draw rather than at once.
 void HtmlLabel::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
     opacity_ = opacity;
-    Node::setOpacity(opacity);
+    dirty_ = true;
+}
+
+void HtmlLabel::draw(engine::DrawContext& context, const engine::Transform& toWorld) {
+    if (dirty_) rebuild();
+    RichLabel::draw(context, toWorld);
 }
 
 void HtmlLabel::setHorizontalAlignment(int alignment) {
@@ -161,7 +168,8 @@ std::string HtmlLabel::getHtmlString(std::string_view text, engine::Color3 color
 
 void HtmlLabel::rebuild() {
     family_ = wantsChineseFace(text_) ? "CN" : "EN";
-    setMarkup(getHtmlString(text_, color_, 255, fontSize_, alignment_));
+    setMarkup(getHtmlString(text_, color_, opacity_, fontSize_, alignment_));
+    dirty_ = false;
 }
 
 // ---- text field

@@ -43,6 +43,7 @@ public:
     engine::Color3 getColor() const { return color_; }
     void setOpacity(uint8_t opacity) override;
     uint8_t getOpacity() const { return opacity_; }
+    uint8_t opacity() const override { return opacity_; }
     void setHorizontalAlignment(int alignment);
     int getHorizontalAlignment() const { return alignment_; }
     void setVerticalAlignment(int) {}
@@ -79,6 +80,8 @@ public:
     static std::string getHtmlString(std::string_view text, engine::Color3 color, uint8_t opacity, int size,
                                      int alignment);
 
+    void draw(engine::DrawContext& context, const engine::Transform& toWorld) override;
+
 protected:
     void rebuild();
 
@@ -89,6 +92,7 @@ private:
     int alignment_ = 1;
     int fontSize_ = 14;
     std::string family_;
+    bool dirty_ = false;  // the markup waits for the next draw
 };
 
 class HtmlTextField;

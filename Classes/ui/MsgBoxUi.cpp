@@ -16,7 +16,15 @@
 
 namespace {
 
-enum Child { kBackground = 0, kMessage = 1, kTitle = 2, kCancelButton = 3, kOkButton = 4, kTitleBanner = 5 };
+enum Child {
+    kBackground = 0,
+    kMessage = 1,
+    kTitle = 2,
+    kCancelButton = 3,
+    kOkButton = 4,
+    kTitleBanner = 5,
+    kMessageGround = 6
+};
 constexpr int kTextOk = 1183;
 constexpr int kTextCancel = 1182;
 constexpr int kBoxZ = 1000;
@@ -58,14 +66,15 @@ private:
     }
 
     engine::NineSlice* background_ = nullptr;
+    engine::NineSlice* ground_ = nullptr;  // the deep ground under the message, which grows with the box
     engine::Node* placeholder_ = nullptr;
     engine::Node* banner_ = nullptr;
     HtmlLabel* title_ = nullptr;
     engine::RichLabel* message_ = nullptr;
     engine::ControlButton* okButton_ = nullptr;
     engine::ControlButton* cancelButton_ = nullptr;
-    engine::Size backgroundAtLoad_;
-    float titleOffset_ = 0, messageOffset_ = 0;
+    engine::Size backgroundAtLoad_, groundAtLoad_;
+    float titleOffset_ = 0, messageOffset_ = 0, groundOffset_ = 0;
     int align_ = MsgBoxUi::kAlignCentre;
 };
 
@@ -75,6 +84,7 @@ void MsgBoxUiLayer::onLoaded() {
     onSelector("onQueDingBtn", &MsgBoxUiLayer::onOk);
     onSelector("onQuXiaoBtn", &MsgBoxUiLayer::onCancel);
     background_ = child<engine::NineSlice>(kBackground);
+    ground_ = child<engine::NineSlice>(kMessageGround);
     placeholder_ = child(kMessage);
     title_ = child<HtmlLabel>(kTitle);
     banner_ = child(kTitleBanner);
@@ -85,6 +95,10 @@ void MsgBoxUiLayer::onLoaded() {
     float height = contentSize().height;
     if (background_) backgroundAtLoad_ = background_->contentSize();
     if (title_) titleOffset_ = height - title_->position().y;
+    if (ground_) {
+        groundAtLoad_ = ground_->contentSize();
+        groundOffset_ = height - ground_->position().y;
+    }
     if (placeholder_) {
         messageOffset_ = height - placeholder_->position().y;
         auto label = UiTools::createHTMLLabel(placeholder_);
@@ -110,6 +124,10 @@ void MsgBoxUiLayer::setMsg(const std::string& markup) {
     float height = contentSize().height;
     message_->setPosition(message_->position().x, height - messageOffset_);
     message_->setDefaultColor(kMessageDefaultColour);
+    if (ground_) {
+        ground_->setPreferredSize({groundAtLoad_.width, groundAtLoad_.height + extra});
+        ground_->setPosition(ground_->position().x, height - groundOffset_);
+    }
     if (title_) title_->setPosition(title_->position().x, height - titleOffset_);
     if (banner_) banner_->setPosition(banner_->position().x, height - titleOffset_);
 }

@@ -20,6 +20,11 @@ engine::Node* findByTag(engine::Node* root, int tag) {
     return nullptr;
 }
 
+engine::Node* ScreenBase::frameNode() const {
+    auto* self = const_cast<ScreenBase*>(this);
+    return children().empty() ? self : children().front().get();
+}
+
 // The file is read before onLoaded() names the handlers, so every selector is looked up when it fires.
 std::function<void(engine::Node*)> ScreenBase::resolveSelector(std::string_view name) {
     engine::Watch<ScreenBase> self(this);

@@ -55,6 +55,10 @@ protected:
     // Claims every touch at the priority while on stage, so that nothing below the screen takes one.
     void blockTouchesBelow(int priority);
 
+    // The window of a screen whose file centres one in the layout: the root's first child (the root itself when it
+    // has none). Touches on the window and nodes made beside the file's placeholders go there.
+    engine::Node* frameNode() const;
+
     void addSelector(std::string name, std::function<void(engine::Node*)> handler);
     // Registers the screen's reply handlers with the dispatch; called on entering the stage.
     virtual void registerReplies() {}

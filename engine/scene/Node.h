@@ -55,7 +55,8 @@ public:
     virtual void setColor(Color3 color) { color_ = color; }
     Color3 color() const { return color_; }
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    uint8_t opacity() const { return opacity_; }
+    // A node that carries its opacity in what it draws answers its own.
+    virtual uint8_t opacity() const { return opacity_; }
     uint8_t displayedOpacity() const;  // own opacity times the ancestors'
 
     // Tree

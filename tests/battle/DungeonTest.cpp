@@ -523,6 +523,33 @@ TEST_F(DungeonScreen, TheFightersHangFromTheTopOfWhatShows) {
     UiMger::getInstance().setScreenOffset({});
 }
 
+// An enemy's scales are set after its data: a head that no picture replaces keeps the size its first life bar gave
+// it, while the hero's head takes its own scale at once.
+TEST_F(DungeonScreen, AnEnemysScalesComeAfterItsData) {
+    std::vector<Character> ours(1), foes(1);
+    ours[0].id = 20001;
+    ours[0].kind = kFighterHero;
+    ours[0].hp = ours[0].maxHp = 100;
+    foes[0].id = 5000101;
+    foes[0].side = 1;
+    foes[0].kind = kFighterMonster;
+    foes[0].hp = foes[0].maxHp = 100;
+    UiMger::getInstance().openui(kTagFightingUi);
+    auto* screen = UiMger::getInstance().getUiNode<FightingUiLayer>(kTagFightingUi);
+    ASSERT_NE(screen, nullptr);
+    screen->setData(ours, foes, kModeMap);
+    engine::Node* hero = screen->getCharacter(0, 0)->root()->getChildByTag(0);
+    engine::Node* foe = screen->getCharacter(1, 0)->root()->getChildByTag(0);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(foe, nullptr);
+    EXPECT_FLOAT_EQ(hero->scaleX(), 0.7f);
+    EXPECT_FLOAT_EQ(foe->scaleX(), 1.0f);
+    // Its next change of life uses the scale it was given.
+    screen->getCharacter(1, 0)->setHp(50, 100);
+    EXPECT_FLOAT_EQ(foe->scaleX(), 1.05f);
+    UiMger::getInstance().closeArrUi();
+}
+
 // The three heroes of a dungeon battle stack down the field's left side and all of them stay above the log.
 TEST_F(DungeonScreen, ADungeonPartyStandsAboveTheBattleLog) {
     UiMger::getInstance().openui(kTagFightingUi);

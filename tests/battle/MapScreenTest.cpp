@@ -10,11 +10,14 @@
 #include "battle/MapUi.h"
 #include "battle/PrizeReport.h"
 #include "battle/StatisticsUi.h"
+#include "ui/SlideBtnUi.h"
 #include "ui/UiMger.h"
 
 #include "engine/scene/Sprite.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -127,9 +130,10 @@ TEST(CardOfReward, KindsAndItems) {
     EXPECT_EQ(battle::cardOfReward(0, 0), 40001);
     EXPECT_EQ(battle::cardOfReward(2, 0), 40003);
     EXPECT_EQ(battle::cardOfReward(3, 1100009), 40006);
-    EXPECT_EQ(battle::cardOfReward(3, 1100003), 0);
+    EXPECT_EQ(battle::cardOfReward(3, 1100003), std::nullopt);
     EXPECT_EQ(battle::cardOfReward(4, 40007), 40007);
-    EXPECT_EQ(battle::cardOfReward(5, 1), 0);
+    EXPECT_EQ(battle::cardOfReward(4, 0), 0);  // the value itself, even 0
+    EXPECT_EQ(battle::cardOfReward(5, 1), std::nullopt);
 }
 
 // The lines read the text tables of the package.
@@ -261,6 +265,15 @@ TEST_F(MapScreen, CombatSettingsStoreNothingOfTheServersBeforeReadingThem) {
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(frames([] { return TipUi::getInstance()->isShowing(); }));
     EXPECT_FALSE(layer->serverRead());
+    // All six switches are on show all the same, the server's five off.
+    for (int tag = 0; tag < 6; ++tag) {
+        auto* slide = dynamic_cast<SlideBtnUi*>(ui::findByTag(layer, tag));
+        ASSERT_NE(slide, nullptr) << tag;
+        EXPECT_TRUE(slide->isVisible()) << tag;
+        if (tag < 5) {
+            EXPECT_FALSE(slide->getPowerSwitch()) << tag;
+        }
+    }
     layer->resolveSelector("onQueDingBtn")(nullptr);
     drain();
     EXPECT_EQ(stores, 0);

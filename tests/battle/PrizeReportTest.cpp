@@ -134,4 +134,32 @@ TEST_F(PrizeReport, ACardRewardOfNoCardStillShowsTheMedals) {
     EXPECT_TRUE(card->getChildByTag(8)->isVisible());
 }
 
+// A card reward of kind 4 hands its value to the card manager, 0 too: the card screen opens with the pick. Kind 3
+// with an item of no card picks nothing.
+TEST_F(PrizeReport, KindFourPicksItsValueEvenZero) {
+    UiMger::getInstance().init();
+    struct Screens {
+        ~Screens() {
+            UiMger::getInstance().closeArrUi();
+            UiMger::getInstance().destroy();
+        }
+    } screens;
+    struct Case {
+        int kind, value;
+        bool opens;
+    };
+    for (const Case& c : {Case{3, 1100003, false}, Case{4, 0, true}}) {
+        SCOPED_TRACE(c.kind);
+        UiMger::getInstance().closeui(kTagCardUi);
+        _BattleData won;
+        won.won = true;
+        won.type = kModeMap;
+        won.mapId = 3;
+        won.cardKind = c.kind;
+        won.cardValue = c.value;
+        battle::showPrizeReport(won);
+        EXPECT_EQ(UiMger::getInstance().isopenui(kTagCardUi), c.opens);
+    }
+}
+
 }  // namespace

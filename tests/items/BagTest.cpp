@@ -1,8 +1,10 @@
 // The bag manager against the stand-in server's real bag lists, the catalogue, the sorted view, the filters and the
 // cost check, and what damaged bag lists do.
 #include "WorldFixture.h"
+#include "foundation/MyHandler.h"
 #include "foundation/StringMgr.h"
 #include "items/ItemRules.h"
+#include "support/PlatformStub.h"
 #include "support/Warnings.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,6 @@ protected:
         bag()->init();
         bag()->news.bagFullChanged.connect(&seen, &Seen::onBagFull);
         bag()->news.tipsDue.connect(&seen, &Seen::onTips);
-        bag()->news.purchase.connect(&seen, &Seen::onPurchase);
     }
     static BackpackMager* bag() { return BackpackMager::getInstance(); }
 
@@ -42,17 +43,15 @@ protected:
     struct Seen : Trackable {
         void onBagFull(bool full) { badges.push_back(full); }
         void onTips(const std::vector<std::string>& ids) { tips.push_back(ids); }
-        void onPurchase(std::string code, int count, int spent) {
-            purchases.push_back({std::move(code), count, spent});
-        }
         std::vector<bool> badges;
         std::vector<std::vector<std::string>> tips;
-        struct Purchase {
-            std::string code;
-            int count, spent;
-        };
-        std::vector<Purchase> purchases;
     } seen;
+    // What the platform was told, a frame from now.
+    std::vector<std::string> platformCalls() {
+        MyHandler::getInstance()->updata(kFrame);
+        return platform.take();
+    }
+    testing_support::PlatformStub platform;
 };
 
 TEST_F(Bag, TheVeteransBagListsFillBothBags) {
@@ -188,9 +187,9 @@ TEST_F(Bag, EnlargingTheBagCostsDiamondsAndTheRoleRecordKnowsIt) {
     EXPECT_EQ(bag()->bagCapacity[kBagEquip], 160);
     EXPECT_EQ(bag()->get_GoldNum(), 49950);
     EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), 49950);
-    ASSERT_EQ(seen.purchases.size(), 1u);
-    EXPECT_EQ(seen.purchases[0].code, "1");
-    EXPECT_EQ(seen.purchases[0].spent, 50);
+    EXPECT_EQ(
+        platformCalls(),
+        (std::vector<std::string>{R"(setPurchase|{"Type":1,"item":"1","itemNumber":1,"priceInVirtualCurrency":50})"}));
     ASSERT_FALSE(seen.badges.empty());
     EXPECT_FALSE(seen.badges.back());
 
@@ -204,6 +203,7 @@ TEST_F(Bag, EnlargingTheBagCostsDiamondsAndTheRoleRecordKnowsIt) {
     HttpUrl::getInstance()->sendMesg(1104, 15);
     ASSERT_TRUE(handled(1104, 2));
     EXPECT_EQ(toast(), "The bag cannot grow any larger.");
+    EXPECT_TRUE(platformCalls().empty());  // nothing was spent
     EXPECT_EQ(bag()->bagCapacity[kBagEquip], 160);
     EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), 49950);
     stand->transact(

@@ -1,10 +1,13 @@
 // The commands on one piece against the stand-in server: wearing and taking off, sockets and gems, selling one piece
 // or a quality, locking; and the tip's button sets that follow a lock and a tap in the bag.
 #include "WorldFixture.h"
+#include "foundation/MyHandler.h"
 #include "foundation/StringMgr.h"
 #include "items/Backpackui.h"
+#include "items/EquipRules.h"
 #include "items/ItemWire.h"
 #include "server/items/Catalogue.h"
+#include "support/PlatformStub.h"
 #include "ui/TipUi.h"
 
 #include "engine/scene/TextHolder.h"
@@ -31,9 +34,8 @@ protected:
         clearToasts();
         DisplayTipsUi::getInstance()->closeStr();
         bag()->init();
-        watch({1101, 1403, 1203, 1206, 1207, 7006, 7008});
+        watch({1101, 1403, 1203, 1206, 1207, 1208, 7006, 7008});
         bag()->news.lockChanged.connect(&seen, &Seen::onLock);
-        bag()->news.saleDone.connect(&seen, &Seen::onSale);
     }
     void TearDown() override {
         DisplayTipsUi::getInstance()->closeStr();
@@ -85,10 +87,14 @@ protected:
 
     struct Seen : Trackable {
         void onLock(const std::string& id, bool locked) { locks.emplace_back(id, locked); }
-        void onSale() { ++sales; }
         std::vector<std::pair<std::string, bool>> locks;
-        int sales = 0;
     } seen;
+    // What the platform was told, a frame from now.
+    std::vector<std::string> platformCalls() {
+        MyHandler::getInstance()->updata(kFrame);
+        return platform.take();
+    }
+    testing_support::PlatformStub platform;
     std::map<int, int> replies;  // of the commands that expectReply waited for
 };
 
@@ -219,7 +225,6 @@ TEST_F(EquipCommands, ABulkSaleSparesWhatIsKeptAndSellsOneQualityAtATime) {
     ASSERT_TRUE(handled(7006, sales));
     drain();
     EXPECT_TRUE(bag()->getisSellItem());
-    EXPECT_EQ(seen.sales, 1);
     reload();
     int left = 0;
     for (const equipItem* p : bag()->sortedEquips) left += p->data.info.quality == 1;
@@ -230,6 +235,36 @@ TEST_F(EquipCommands, ABulkSaleSparesWhatIsKeptAndSellsOneQualityAtATime) {
     EXPECT_TRUE(bag()->sendSellItem("not-an-id", 0));
     ASSERT_TRUE(handled(7006, sales + 2));
     EXPECT_TRUE(bag()->getisSellItem());
+}
+
+// Every refine tells the platform what it cost in diamonds: the senior one 50, the normal one, paid in coins, 0.
+TEST_F(EquipCommands, ARefineReportsTheDiamondsItTook) {
+    enter();
+    equipItem* piece = bagPiece([](const equipItem& p) {
+        return bag()->getItemTypeDate(static_cast<unsigned>(p.itemTypeId)).level >= items::kRefineLevelMin;
+    });
+    ASSERT_NE(piece, nullptr);
+    const std::string id = piece->UserItemID;
+    platformCalls();
+    expectReply(1208, [&] { bag()->sendSuccinct(id, 1); });
+    expectReply(1208, [&] { bag()->sendSuccinct(id, 0); });
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{
+                                   R"(setPurchase|{"Type":1,"item":"3","itemNumber":1,"priceInVirtualCurrency":50})",
+                                   R"(setPurchase|{"Type":1,"item":"3","itemNumber":1,"priceInVirtualCurrency":0})"}));
+    stand->transact([&](server::Database& db) {
+        EXPECT_EQ(role()->getAtrr(kAttrDiamonds), server::items::requireRole(db, kPlayer).diamonds);
+    });
+
+    // A refusal spends nothing and reports nothing.
+    stand->transact([](server::Database& db) {
+        auto r = server::items::requireRole(db, kPlayer);
+        r.diamonds = 10;
+        server::items::saveRole(db, r);
+    });
+    clearToasts();
+    expectReply(1208, [&] { bag()->sendSuccinct(id, 1); });
+    EXPECT_EQ(toast(), "You do not have enough diamonds.");
+    EXPECT_TRUE(platformCalls().empty());
 }
 
 TEST_F(EquipCommands, LockingTogglesOnTheServerAndTellsTheTip) {

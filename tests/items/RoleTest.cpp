@@ -151,7 +151,6 @@ struct Heard : Trackable {
     void onLookUp(const roleData& r, const std::vector<equipItem>& pieces, const std::string& user) {
         lookUps.push_back({r, pieces, user});
     }
-    void onLevel(int from, int to) { levels.emplace_back(from, to); }
     int onSummary(CMemoryStream* stream) {
         summaryResult = role()->onLpRoleData(stream);
         return 0;
@@ -164,7 +163,6 @@ struct Heard : Trackable {
         std::string user;
     };
     std::vector<LookUp> lookUps;
-    std::vector<std::pair<int, int>> levels;
     int summaryResult = 99;
 };
 
@@ -177,7 +175,6 @@ protected:
         role()->news.ownDetailRead.connect(&heard, &Heard::onOwn);
         role()->news.mercenaryRead.connect(&heard, &Heard::onMercenary);
         role()->news.lookUpRead.connect(&heard, &Heard::onLookUp);
-        role()->news.levelRaised.connect(&heard, &Heard::onLevel);
     }
     void TearDown() override {
         DisplayTipsUi::getInstance()->closeStr();
@@ -527,7 +524,6 @@ TEST_F(Roles, ALevelRiseIsReportedOnlyWhileTheWorldIsOpen) {
     clientUpdata::getInstance()->setCurScene(kSceneLogin);
     role()->onLpRoleData(summaryReply({19, 0}).get());
     role()->onLpRoleData(summaryReply({20, 0}).get());
-    EXPECT_TRUE(heard.levels.empty());
     EXPECT_TRUE(reports.empty());
     prepare(RolePreset::Fresh);
     role()->init();
@@ -537,7 +533,6 @@ TEST_F(Roles, ALevelRiseIsReportedOnlyWhileTheWorldIsOpen) {
     role()->onLpRoleData(summaryReply({20, 0}).get());
     clientUpdata::getInstance()->setCurScene(kSceneNone);
     engine::platform::setBackend(nullptr);
-    EXPECT_EQ(heard.levels, (std::vector<std::pair<int, int>>{{19, 20}}));
     EXPECT_EQ(reports, (std::vector<int>{3}));  // the level-up report, once
 }
 

@@ -111,6 +111,27 @@ TEST_F(MercenaryScreens, TheDetailFillsThePanelAndTheQueueChoosesItsButton) {
     EXPECT_FALSE(MercenaryUi::isSkillCheck(4));
 }
 
+// The detail of a role that is none of the player's mercenaries ends with the panel drawn again: a queue that changed
+// meanwhile shows in its buttons.
+TEST_F(MercenaryScreens, AnotherRolesDetailRedrawsThePanel) {
+    enter(30, 0, {30001});
+    auto* panel = open<MercenaryUiLayer>(kTagMercenaryUi);
+    ASSERT_NE(panel, nullptr);
+    const float deployX = buttonX(panel, 0);
+    MercenaryUi::setData(30001);
+    ASSERT_EQ(buttonX(panel, 1), deployX);  // deployed: withdraw shows
+    MQueue::getInstance()->reset();         // the queue forgets it and tells the hub only
+    EXPECT_EQ(buttonX(panel, 1), deployX);
+    server::Reply detail;
+    detail.putString("Mirela");
+    detail.putInt(20002);  // another player's hero
+    detail.putInt(1);
+    roleMger::getInstance()->onLocalPlData(mercenaries_test::replyStream(detail, 1403).get());
+    EXPECT_EQ(buttonX(panel, 0), deployX);  // deploy shows
+    EXPECT_EQ(buttonX(panel, 1), 960);
+    EXPECT_EQ(panel->shownId(), 30001u);
+}
+
 TEST_F(MercenaryScreens, TheSpecialRowsShowWholeFigures) {
     // The figures come out of whole hundredths: row 4 of 99 is 990 and row 2 of 7 is 10; row 5 at level 50 of 12 is
     // 120.

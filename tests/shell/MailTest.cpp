@@ -1,5 +1,5 @@
 // The mail store: reading 9302 (damaged ones too), the removals and the 9303 requests they send, and forgetting
-// everything when the world closes.
+// another player's mail when that player enters the world.
 #include "ShellFixture.h"
 #include "foundation/FastHash.h"
 #include "net/Stream.h"
@@ -121,15 +121,24 @@ TEST_F(Mail, RemovalsDeleteOnTheServerByKey) {
     EXPECT_TRUE(store.inbox().empty());
 }
 
-TEST_F(Mail, ClosingTheWorldForgetsTheMailOfThisAccount) {
+// The mail stays for the whole process, across returns to the login scene; only another player entering the world
+// forgets it, so that nobody is shown, or deletes, someone else's mail.
+TEST_F(Mail, TheMailStaysUntilAnotherPlayerEnters) {
+    store.openFor("server 1");
     feed(mailReply(2, {{3, 0, "k1"}, {2, 7, "k2"}}));
     store.throwRecycle(hashing::fastHash("k2"));
     deletes();
-    store.clear();
+    store.openFor("server 1");
+    EXPECT_EQ(store.inbox().size(), 1u);
+    EXPECT_EQ(store.recycle().size(), 1u);
+    store.removeMail(hashing::fastHash("k2"));  // its key is still known
+    EXPECT_EQ(deletes(), std::vector<std::string>{"MailId=k2&ActionID=9303"});
+
+    store.openFor("server 2");
     EXPECT_TRUE(store.inbox().empty());
     EXPECT_TRUE(store.recycle().empty());
     store.removeMail(hashing::fastHash("k1"));
-    EXPECT_TRUE(deletes().empty());  // its key is forgotten too
+    EXPECT_TRUE(deletes().empty());  // the other player's keys are forgotten too
 }
 
 TEST_F(Mail, TheIdIsThePublishedHashOfTheKey) {

@@ -308,10 +308,10 @@ TEST_F(World, ClosingAndOpeningAgainRegistersEachHandlerOnce) {
     EXPECT_EQ(w().getScene(), nullptr);
     EXPECT_EQ(w().getChitMsg(world::kWorldChannel), nullptr);
     EXPECT_EQ(w().listStamp(), "");
-    // The next account must not see this one's mail.
+    // The mail stays with the process.
     EXPECT_TRUE(mail.inbox().empty());
-    EXPECT_TRUE(mail.recycle().empty());
-    EXPECT_FALSE(mail.knowsKey(letter));
+    ASSERT_EQ(mail.recycle().size(), 1u);
+    EXPECT_TRUE(mail.knowsKey(letter));
     // A closed world hears nothing.
     NetClient::getInstance()->insert(Command::ChatSend, ownLine(world_rules::kChatWorld, "unheard").get());
     NetClient::getInstance()->update();
@@ -319,6 +319,9 @@ TEST_F(World, ClosingAndOpeningAgainRegistersEachHandlerOnce) {
 
     w().open();
     w().open();
+    // The same player is back: the mail answered before is still there.
+    EXPECT_EQ(mail.recycle().size(), 1u);
+    EXPECT_TRUE(mail.knowsKey(letter));
     // One reply reaches the store once.
     NetClient::getInstance()->insert(Command::ChatSend, ownLine(world_rules::kChatWorld, "hello").get());
     NetClient::getInstance()->update();

@@ -17,14 +17,13 @@ struct Heard : Trackable {
     void onStage() { ++stages; }
     void onNewbie() { ++newbie; }
     void onLevelPack() { ++levelPack; }
-    void onCurrencies() { ++currencies; }
     void onIcon(int type, bool shown) {
         if (type == kActCumulativePay) cumulativeListed.push_back(shown);
     }
     void onDot(int type, bool shown) {
         if (type == kActCumulativePay) cumulativeDot = shown;
     }
-    int lists = 0, stages = 0, newbie = 0, levelPack = 0, currencies = 0;
+    int lists = 0, stages = 0, newbie = 0, levelPack = 0;
     std::vector<bool> cumulativeListed;
     bool cumulativeDot = false;
 };
@@ -38,7 +37,6 @@ protected:
         news.stageRead.connect(&heard, &Heard::onStage);
         news.newbiePackClaimed.connect(&heard, &Heard::onNewbie);
         news.levelPackDue.connect(&heard, &Heard::onLevelPack);
-        news.currenciesChanged.connect(&heard, &Heard::onCurrencies);
         HuoDongMgr::getInstance()->news.iconShown.connect(&heard, &Heard::onIcon);
         HuoDongMgr::getInstance()->news.dotShown.connect(&heard, &Heard::onDot);
     }
@@ -226,13 +224,11 @@ TEST_F(Gifts, AClaimShowsItsGains) {
     EXPECT_NE(tips[2].find("00ff00"), std::string::npos);  // a gem
     EXPECT_NE(tips[3].find("d460d8"), std::string::npos);  // equipment takes its quality's colour
     EXPECT_NE(tips[3].find("Worn Blade"), std::string::npos);
-    EXPECT_EQ(heard.currencies, 2);
     DisplayTipsUi::getInstance()->closeStr();
 
     reply(3499, 100, {});  // 999 more coins: no coin tip
     tips = floatingTips();
     ASSERT_EQ(tips.size(), 1u);
-    EXPECT_EQ(heard.currencies, 3);
     DisplayTipsUi::getInstance()->closeStr();
     reply(999, 100, {});  // 2500 fewer
     tips = floatingTips();

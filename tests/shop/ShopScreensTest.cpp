@@ -5,14 +5,19 @@
 #include "server/core/Database.h"
 #include "shop/ShopRules.h"
 #include "support/Nodes.h"
+#include "ui/MsgBoxUi.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
+#include "engine/text/RichLabel.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -105,7 +110,7 @@ struct StageRow {
 std::vector<StageRow> stageRows(engine::Node& window) {
     std::vector<StageRow> rows;
     for (int tag = 1; tag <= 3; ++tag) {
-        engine::Node& row = must(window.getChildByTag(tag), "stage row");
+        engine::Node& row = must(ui::findByTag(&window, tag), "stage row");
         auto* item = dynamic_cast<engine::MenuItem*>(must(row.getChildByTag(6), "menu").getChildByTag(0));
         rows.push_back({0, must(dynamic_cast<HtmlLabel*>(row.getChildByTag(1)), "hint").getString(),
                         must(item, "claim button").isEnabled()});
@@ -152,7 +157,7 @@ TEST_F(ShopScreens, OnlyTheRecordsStageIsClaimedALaterOneSaysSo) {
     stageRecord(5003, false);
     engine::Node& window = must(open(kTagLeiJiChongZhiUi), "cumulative window");
     const auto button = [&](int row) {
-        return dynamic_cast<engine::MenuItem*>(window.getChildByTag(row)->getChildByTag(6)->getChildByTag(0));
+        return dynamic_cast<engine::MenuItem*>(ui::findByTag(&window, row)->getChildByTag(6)->getChildByTag(0));
     };
     const int claimsBefore = requests[3007];
     must(button(2), "second claim").activate();  // 5004 is reached, but 5003 comes first
@@ -174,7 +179,7 @@ TEST_F(ShopScreens, TheCoinWindowCountsEachConfirmedBuyOnce) {
     CountMgr::getInstance()->sendCountRequest();
     ASSERT_TRUE(handled(1021, 1));
     engine::Node& window = must(open(kTagBuyGoldUi), "coin window");
-    const auto left = [&] { return must(dynamic_cast<HtmlLabel*>(window.getChildByTag(3)), "left").getString(); };
+    const auto left = [&] { return must(dynamic_cast<HtmlLabel*>(ui::findByTag(&window, 3)), "left").getString(); };
     const auto leftText = [](int n) { return FormatStr(StringMgr::getInstance().getString2(1027), n); };
     ASSERT_EQ(left(), leftText(30));
 
@@ -195,6 +200,32 @@ TEST_F(ShopScreens, TheCoinWindowCountsEachConfirmedBuyOnce) {
     dispatch(bought, 1020);
     EXPECT_EQ(left(), leftText(29));
     CountMgr::getInstance()->shutdown();
+}
+
+// The mall's two questions hand the box their texts as they stand: the box shows them in its own colour.
+TEST_F(ShopScreens, TheMallsBoxesShowTheirQuestionsInTheBoxsColour) {
+    enter(RolePreset::Veteran);
+    engine::Node& window = must(open(kTagMallUi), "mall");
+    StringMgr& texts = StringMgr::getInstance();
+    struct Case {
+        int button, text;
+    };
+    for (const Case& c : {Case{5, 100275}, Case{6, 100276}}) {
+        SCOPED_TRACE(c.text);
+        tap(centreOf(must(ui::findByTag(&window, c.button), "button")));
+        testing_support::GameFixture::frames(1);
+        std::string markup;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            if (auto* label = dynamic_cast<engine::RichLabel*>(node))
+                if (label->markup().find(texts.getString(c.text)) != std::string::npos) markup = label->markup();
+            for (const auto& child : node->children()) walk(child.get());
+        };
+        walk(UiMger::getInstance().getCurScene());
+        ASSERT_FALSE(markup.empty());
+        EXPECT_NE(markup.find("color='#7070c5'"), std::string::npos) << markup;
+        EXPECT_EQ(markup.find("ffffff"), std::string::npos) << markup;
+        MsgBoxUiMger::getInstance()->closeArrUi();
+    }
 }
 
 // The mall's cells from a list, and an offer's tip, which a new list closes: the cell it would buy is gone.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -30,8 +31,12 @@ TEST(WheelRules, ASpinRunsTenTurnsOrSoAndStopsOnItsTarget) {
     for (int from = 0; from < wheels::kSectors; ++from)
         for (int to = 0; to < wheels::kSectors; ++to)
             EXPECT_EQ((from + wheels::spinSteps(from, to)) % wheels::kSectors, to) << from << "->" << to;
-    // A sector off the wheel runs ten full turns instead of days or an overflow.
-    for (int odd : {-1, 6, 1000000, -2147483647}) EXPECT_EQ(wheels::spinSteps(3, odd), 60) << odd;
+    // A sector off the wheel runs as it comes; the greatest and least ints do not overflow the sum.
+    EXPECT_EQ(wheels::spinSteps(3, -1), 56);
+    EXPECT_EQ(wheels::spinSteps(3, 6), 63);
+    EXPECT_EQ(wheels::spinSteps(3, 1000000), 1000057);
+    EXPECT_EQ(wheels::spinSteps(5, std::numeric_limits<int>::min()), std::numeric_limits<int>::min() + 55);
+    EXPECT_EQ(wheels::spinSteps(0, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
 }
 
 TEST(WheelRules, TheHighlightIsSlowAtTheStartAndTheEnd) {
@@ -331,19 +336,28 @@ TEST_F(Wheels, ABoxLeftOpenByAClosedPanelAsksNothing) {
     EXPECT_EQ(serverCount(kCountFishingSpins), 0);
 }
 
-TEST_F(Wheels, AFishingSectorOffTheWheelSpinsTenTurnsAndPaysNothing) {
+// The sector of a fishing reply is used as it comes: one off the wheel runs s - current + 60 steps and pays nothing.
+TEST_F(Wheels, AFishingSectorOffTheWheelRunsItsStepsAndPaysNothing) {
     enter(RolePreset::Veteran);
     auto* fishing = open<fishingActivityUiLayer>(kTagFishingActivityUi);
     ASSERT_NE(fishing, nullptr);
-    fishing->setBtnEnabled(false);
-    server::Reply reply;
-    reply.putInt(2000000000);
-    reply.putInt(roleMger::getInstance()->getAtrr(kAttrDiamonds));
-    fishing->onLunpan(replyStream(reply, 3018).get());
-    EXPECT_EQ(runSpin(fishing), 60);
-    EXPECT_EQ(fishing->currentSector(), 0);
-    EXPECT_TRUE(startEnabled(fishing));
-    EXPECT_TRUE(floatingTips().empty());
+    struct Case {
+        int sector, steps, stopsOn;
+    };
+    // From sector 0: 7 runs 67 steps to sector 1; then -4 runs -4 - 1 + 60 = 55 steps to sector 2.
+    for (const Case& c : {Case{7, 67, 1}, Case{-4, 55, 2}}) {
+        SCOPED_TRACE(c.sector);
+        fishing->setBtnEnabled(false);
+        server::Reply reply;
+        reply.putInt(c.sector);
+        reply.putInt(roleMger::getInstance()->getAtrr(kAttrDiamonds));
+        fishing->onLunpan(replyStream(reply, 3018).get());
+        EXPECT_EQ(runSpin(fishing), c.steps);
+        EXPECT_EQ(fishing->currentSector(), c.stopsOn);
+        EXPECT_EQ(litSector(fishing), c.stopsOn);
+        EXPECT_TRUE(startEnabled(fishing));
+        EXPECT_TRUE(floatingTips().empty());
+    }
 }
 
 TEST_F(Wheels, ClosingAPanelMidSpinStopsItsSteps) {

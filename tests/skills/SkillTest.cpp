@@ -49,6 +49,12 @@ protected:
         WorldFixture::SetUp();
         clearToasts();
         skills()->close();
+        // What a close keeps, from an earlier test.
+        for (int slot = 0; slot < 4; ++slot) skills()->setSkillQuence(2, slot, 0);
+        for (unsigned mercenary = 30001; mercenary <= 30004; ++mercenary)
+            for (int slot = 0; slot < 3; ++slot) skills()->setMerSkill(mercenary, slot, 0);
+        skills()->setTianShenlv(0);
+        skills()->setEMolv(0);
         skills()->init();
         skills()->orderChanged.connect(&heard, &Heard::on);
     }
@@ -184,7 +190,7 @@ TEST_F(Skills, TwoOrdersOnTheWayEachGetTheirOwnIds) {
     EXPECT_EQ(types, (std::vector<int>{0, 1}));
 }
 
-TEST_F(Skills, AReplyForNoOrderIsIgnoredAndCloseForgetsTheRole) {
+TEST_F(Skills, AReplyForNoOrderIsIgnoredAndCloseForgetsOnlyTwoOrders) {
     skills()->sendAbility(2, 1010101, 0, 0, 0);
     server::Reply stray;
     stray.putInt(5);
@@ -198,9 +204,15 @@ TEST_F(Skills, AReplyForNoOrderIsIgnoredAndCloseForgetsTheRole) {
     skills()->setSkillQuence(0, 1, 7);
     skills()->setSkillQuence(1, 2, 8);
     skills()->setMerSkill(30002, 0, 1040101);
+    skills()->setTianShenlv(3);
+    skills()->setEMolv(4);
     skills()->close();
-    for (int type = 0; type < 3; ++type) EXPECT_EQ(order(type), (std::array<int, 4>{})) << type;
-    EXPECT_EQ(skills()->getMerSkill(30002).ids, (std::array<int, 3>{}));
+    EXPECT_EQ(order(0), (std::array<int, 4>{}));
+    EXPECT_EQ(order(1), (std::array<int, 4>{}));
+    EXPECT_EQ(order(2), (std::array<int, 4>{1010101, 0, 0, 0}));
+    EXPECT_EQ(skills()->getMerSkill(30002).ids, (std::array<int, 3>{1040101, 0, 0}));
+    EXPECT_EQ(skills()->getTianShenlv(), 3);
+    EXPECT_EQ(skills()->getEMolv(), 4);
 
     // One handler after close, init and init.
     skills()->init();

@@ -146,7 +146,7 @@ TEST_F(GuildActions, TheLeaderAppointsAndDemotesAndTheServerHoldsTheOthersBack) 
     EXPECT_EQ(position(member), 0);
 }
 
-TEST_F(GuildActions, OnlyTheLeadersFlagIsKeptAndARefusedOneGoesBack) {
+TEST_F(GuildActions, OnlyTheLeadersFlagIsSentAndTheServersComesBack) {
     enterAsVeteran();
     const _GuildFlag before = guilds()->getFlag();
     _GuildFlag drawn;
@@ -158,9 +158,12 @@ TEST_F(GuildActions, OnlyTheLeadersFlagIsKeptAndARefusedOneGoesBack) {
     clearToasts();
     guilds()->saveFlag(drawn);
     EXPECT_EQ(toast(), "Only the leader or a vice leader may do that.");
-    EXPECT_EQ(guilds()->getFlag(), before);
+    EXPECT_EQ(guilds()->getFlag(), drawn);  // kept here, unsent
     drain();
     EXPECT_TRUE(sent(6009).empty());
+    guilds()->sendMyGuildinfo();
+    settle();
+    EXPECT_EQ(guilds()->getFlag(), before);  // the server's again
 
     inDb([&](server::Database& db) { db.exec("UPDATE guild_members SET position = 1 WHERE uid = 7"); });
     guilds()->sendMyGuildinfo();

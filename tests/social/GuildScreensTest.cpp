@@ -130,6 +130,16 @@ TEST_F(GuildScreens, ARefusedEditStaysOnShowUntilTheWindowIsBuiltAgain) {
     EXPECT_EQ(toast(), texts.getString(60036));
     window->onRequest("1500 or more");
     EXPECT_EQ(power->getString(), texts.getString(60064) + "1500" + texts.getString(60065));
+    // The number is read as atoi reads it: white space and one plus sign before it; anything else keeps the line.
+    struct Typed {
+        const char* text;
+        const char* shown;
+    };
+    for (const Typed& t : {Typed{"+1600", "1600"}, Typed{"\n 1700", "1700"}, Typed{"\t+1800x", "1800"},
+                           Typed{"+-1900", "1800"}, Typed{"+ 1900", "1800"}, Typed{"x1900", "1800"}}) {
+        window->onRequest(t.text);
+        EXPECT_EQ(power->getString(), texts.getString(60064) + t.shown + texts.getString(60065)) << t.text;
+    }
     guilds->sendMyGuildinfo();
     ASSERT_TRUE(handled(6005, 2));
     EXPECT_EQ(announcement->getString(), "Bring cake");

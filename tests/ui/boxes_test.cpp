@@ -128,6 +128,34 @@ TEST_F(Boxes, ALongMessageGrowsTheBoxUpwardAndTheButtonsStay) {
     EXPECT_NEAR(grown - must(findText(empty, "Offline gains")).position().y, loaded - 196, 0.01);
 }
 
+// A plain message is drawn in the box's own colour, on a deep ground that holds it whole, short or grown, and that
+// stays clear of the buttons.
+TEST_F(Boxes, APlainMessageLiesOnTheDeepGroundInTheBoxsColour) {
+    std::string lines;
+    for (int i = 0; i < 8; ++i) lines += "Buy every offer on the list at its price? ";
+    for (const std::string& message : {std::string("Buy every offer on the list at its price?"), lines}) {
+        MsgBoxUi* box = show("Buy everything", message);
+        frames(1);
+        engine::RichLabel* label = nullptr;
+        for (const auto& child : layerOf(box)->children())
+            if (shownText(child.get()).find("Buy every offer") != std::string::npos)
+                label = dynamic_cast<engine::RichLabel*>(child.get());
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(label->markup().find("color='#7070c5'"), std::string::npos) << label->markup();
+        EXPECT_EQ(label->markup().find("<font", label->markup().find("<font") + 1), std::string::npos);  // one font
+        engine::Node* ground = ui::findByTag(layerOf(box), 6);
+        ASSERT_NE(ground, nullptr);
+        const engine::Rect under = ground->boundingBox(), text = label->boundingBox();
+        EXPECT_LE(under.minY(), text.minY());
+        EXPECT_GE(under.maxY(), text.maxY());
+        EXPECT_LE(under.minX(), text.minX());
+        EXPECT_GE(under.maxX(), text.maxX());
+        EXPECT_GT(under.minY(), button(box, kOk)->boundingBox().maxY());
+        EXPECT_LT(under.maxY(), must(findText(box, "Buy everything")).boundingBox().minY());
+        MsgBoxUiMger::getInstance()->closeArrUi();
+    }
+}
+
 TEST_F(Boxes, ALeftAlignedMessageIsAParagraph) {
     MsgBoxUi* box = show("Sweep report", "");
     box->setAlign(MsgBoxUi::kAlignLeft);

@@ -3,12 +3,18 @@
 
 #include "support/GameFixture.h"
 
+#include "engine/action/Action.h"
 #include "engine/app/Director.h"
+#include "engine/render/Backend.h"
 #include "engine/text/RichLabel.h"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +42,40 @@ TEST_F(Labels, SizeIsKnownAtOnceAndSameValuesDoNotRebuild) {
     label->setString("Moonsteel Blade of the North");
     EXPECT_GT(label->contentSize().width, width);
     EXPECT_EQ(label->getString(), "Moonsteel Blade of the North");
+}
+
+// The label's opacity is written into its markup and drawn once: a white label at half opacity over the black
+// ground is half bright, not a quarter; a fade starts from the opacity the label has.
+TEST_F(Labels, TheOpacityReachesTheMarkupAndIsDrawnOnce) {
+    auto full = HtmlLabel::create("MMMM", "", 16);
+    auto half = HtmlLabel::create("MMMM", "", 16);
+    full->setPosition(120, 600);
+    half->setPosition(360, 600);
+    half->setOpacity(128);
+    scene()->addChild(full);
+    scene()->addChild(half);
+    frames(1);
+    EXPECT_NE(half->markup().find("color=\"#ffffff80\""), std::string::npos);
+    EXPECT_EQ(half->getOpacity(), 128);
+    EXPECT_EQ(half->displayedOpacity(), 255);  // the node itself does not fade the text a second time
+
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(director().backend()->readPixels(rgba));
+    auto brightest = [&](const HtmlLabel& label) {
+        engine::Vec2 c = centreOf(label);
+        int most = 0;
+        for (int y = int(850 - c.y) - 6; y < int(850 - c.y) + 6; ++y) {
+            for (int x = int(c.x) - 20; x < int(c.x) + 20; ++x) most = std::max<int>(most, rgba[(y * 480 + x) * 4]);
+        }
+        return most;
+    };
+    EXPECT_GT(brightest(*full), 240);
+    EXPECT_NEAR(brightest(*half), 128, 12);
+
+    half->runAction(engine::fadeTo(1, 255));
+    seconds(0.5f);
+    EXPECT_NEAR(half->getOpacity(), 192, 4);
+    EXPECT_NE(half->markup().find(fmt::format("#ffffff{:02x}", half->getOpacity())), std::string::npos);
 }
 
 // The default spacing stands between the lines of the text shown and of every later one, whatever else changes.

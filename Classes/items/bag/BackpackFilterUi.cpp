@@ -7,7 +7,6 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
-#include "engine/app/Director.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 
@@ -32,8 +31,6 @@ void BackpackFilterUi::UpdataEquipNumer() {
 }
 
 void BackpackFilterUiLyaer::onLoaded() {
-    const engine::Size win = engine::Director::instance().winSize();
-    setPosition(win.width / 2, win.height / 2);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kChildPriority);
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
     onSelector("onContorBtn", &BackpackFilterUiLyaer::onContorBtn);

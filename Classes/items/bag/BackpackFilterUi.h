@@ -7,7 +7,6 @@
 class BackpackFilterUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centres itself in the window
 
     // Retitles the buttons of the open dialog; nothing while it is closed.
     static void UpdataEquipNumer();

@@ -8,7 +8,6 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
-#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 
 namespace {
@@ -38,8 +37,6 @@ void BulkSaleUi::reset() {
 }
 
 void BulkSaleUiLayer::onLoaded() {
-    const engine::Size win = engine::Director::instance().winSize();
-    setPosition(win.width / 2, win.height / 2);
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
     onSelector("onMaiChu1Btn", &BulkSaleUiLayer::onMaiChu1Btn);
     onSelector("onMaiChu2Btn", &BulkSaleUiLayer::onMaiChu2Btn);
@@ -57,7 +54,7 @@ void BulkSaleUiLayer::onEnter() {
     lastQuality_ = kNoQuality;
     setTouchPriority(kLayerPriority);
     setTouchHandler(kLayerPriority, true,
-                    {[this](engine::Touch& t) { return UiTools::isTouchOnNodeContent(this, t, false); }, nullptr,
+                    {[this](engine::Touch& t) { return UiTools::isTouchOnNodeContent(frameNode(), t, false); }, nullptr,
                      nullptr, nullptr});
 }
 

@@ -9,7 +9,6 @@
 class BulkSaleUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centres itself in the window
 
     // The latch: false while a sale is under way. It lives with the bag manager, which clears it when it sends.
     virtual bool getisSellItem() const;

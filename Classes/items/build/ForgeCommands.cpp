@@ -13,6 +13,8 @@
 #include "net/HttpUrl.h"
 #include "net/NetReader.h"
 #include "net/NetWriter.h"
+#include "shell/ClientUpdata.h"
+#include "shop/mall/MallUi.h"
 #include "ui/Replies.h"
 #include "ui/TipUi.h"
 #include "ui/UiTools.h"
@@ -26,6 +28,7 @@ constexpr int kTextBuilt = 100003;  // before the built piece's name
 constexpr int kTextForged = 60011;  // before the forged artifact's name
 constexpr const char* kCodeBuildRefresh = "2";
 constexpr const char* kCodeMallRefresh = "12";
+constexpr int kPurchaseType = 1;
 constexpr int kBuildRefreshReported = items::kBuildRefreshDiamonds;  // reported whatever the reply says
 constexpr int kArtifactKindOne = 2, kArtifactKindMany = 3;
 constexpr int kPercent = 100;
@@ -33,6 +36,10 @@ constexpr int kPercent = 100;
 std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
 void send(int command) { HttpUrl::getInstance()->sendMesg(command, kWaitSeconds); }
+
+void reportPurchase(const std::string& item, int count, int spent) {
+    clientUpdata::getInstance()->setPurchase(__getPuJosnStr(kPurchaseType, item, count, spent));
+}
 
 // The offer of 1210 and 1211; 1211 carries the diamonds before the special flag.
 comBuildInfo readOffer(CNetReader& reply, int* diamonds) {
@@ -83,7 +90,7 @@ int BackpackMager::onRefreshBuild(CMemoryStream* stream) {
         GoldNum = diamonds;
         news.roleChanged.emit();
         showOffer(offer);
-        news.purchase.emit(kCodeBuildRefresh, 1, kBuildRefreshReported);
+        reportPurchase(kCodeBuildRefresh, 1, kBuildRefreshReported);
     }
     // The refreshes are counted by the server: the day's counters tell how many are left free.
     CountMgr::getInstance()->sendCountRequest();
@@ -152,11 +159,9 @@ void BackpackMager::sendGetMallArr() {
     send(items::kCmdMallList);
 }
 
-void BackpackMager::sendBuyMall(const mallInfo& offer) {
-    purchase = offer;
-    ++purchasesPending;
+void BackpackMager::sendBuyMall(int index) {
     CNetWriter::resetDataNoRefCount();
-    CNetWriter::writeInt32(items::kFieldMallIndex, offer.index);
+    CNetWriter::writeInt32(items::kFieldMallIndex, index);
     send(items::kCmdMallBuy);
 }
 
@@ -200,19 +205,19 @@ int BackpackMager::onGetMallArr(CMemoryStream* stream) {
 }
 
 int BackpackMager::onBuyMail(CMemoryStream* stream) {
-    const bool known = purchasesPending > 0;
-    if (known) --purchasesPending;
     CNetReader* reply = ui::acceptReplyQuietly(stream);
     if (!reply) return 0;
     GameCoin = reply->getInt();
     GoldNum = reply->getInt();
     const int freeOrder = reply->getInt();
     if (freeOrder == 1) news.mallFreeOrder.emit();
-    if (known && purchase.diamondPrice > 0) {
+    // The mall's row of the offer last sent: after "buy all" each reply reports the last row's.
+    const mallInfo* bought = MallUi::getPuyData();
+    if (bought && bought->diamondPrice > 0) {
         // Single precision, as the platform's report has always had it.
-        const auto spent = static_cast<int>(static_cast<float>(purchase.diamondPrice) *
-                                            (static_cast<float>(purchase.discount) / kPercent));
-        news.purchase.emit(getItemTypeDate(static_cast<unsigned>(purchase.itemTypeId)).name, purchase.count, spent);
+        const auto spent = static_cast<int>(static_cast<float>(bought->diamondPrice) *
+                                            (static_cast<float>(bought->discount) / kPercent));
+        reportPurchase(getItemTypeDate(static_cast<unsigned>(bought->itemTypeId)).name, bought->count, spent);
     }
     roleMger* role = roleMger::getInstance();
     role->setAtrr(kAttrCoins, GameCoin);
@@ -227,7 +232,7 @@ int BackpackMager::onRefeshMall(CMemoryStream* stream) {
     if (CNetReader* reply = ui::acceptReplyQuietly(stream)) {
         GoldNum = reply->getInt();
         roleMger* role = roleMger::getInstance();
-        news.purchase.emit(kCodeMallRefresh, 1, role->getAtrr(kAttrDiamonds) - GoldNum);
+        reportPurchase(kCodeMallRefresh, 1, role->getAtrr(kAttrDiamonds) - GoldNum);
         role->setAtrr(kAttrDiamonds, GoldNum);
         news.roleChanged.emit();
         if (mallRefresh == MallRefresh::kSent) mallRefresh = MallRefresh::kListing;

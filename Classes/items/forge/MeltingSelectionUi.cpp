@@ -145,7 +145,7 @@ void MeltingSelectionUiLayer::onExit() {
 }
 
 bool MeltingSelectionUiLayer::touchBegan(engine::Touch& touch) {
-    return UiTools::isTouchOnNodeContent(this, touch, false);
+    return UiTools::isTouchOnNodeContent(frameNode(), touch, false);
 }
 
 void MeltingSelectionUiLayer::setPriority(int priority) {

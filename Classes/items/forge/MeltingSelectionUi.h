@@ -23,7 +23,6 @@ class MeltingSelectionUiLayer;
 class MeltingSelectionUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centred by its scene file, above the bottom menu
 
     // The shown dialog's layer, or null.
     static MeltingSelectionUiLayer* layer();

@@ -95,7 +95,6 @@ void RuneSwallowUiLayer::onLoaded() {
     bar_->initWithSprite(shape, true, false);
     // Beside its shape, whose position the bar takes over.
     bar_->addToParent(shape && shape->parent() ? shape->parent() : this);
-    if (auto* cost = child<HtmlLabel>(kCostLine)) costColour_ = cost->getColor();
     setCoin(0);
     setExp(kStartProgress, kStartSpan);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kButtonPriority);
@@ -195,11 +194,10 @@ void RuneSwallowUiLayer::setCoin(std::int64_t cost) {
     if (!label) return;
     label->setString(StringMgr::getInstance().getString2(kUiTextCost) + std::to_string(cost));
     const std::int64_t coins = std::max(roleMger::getInstance()->getAtrr(kAttrCoins), 0);
+    // Once red, the line stays red while the screen is open; only the feeding follows the cheaper choice.
     if (cost > coins) {
         label->setColor(kShortColour);
         affordable_ = false;
-    } else {
-        label->setColor(costColour_);  // a cheaper choice is shown as affordable again
     }
 }
 

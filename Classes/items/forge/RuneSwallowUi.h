@@ -82,5 +82,4 @@ private:
     std::unique_ptr<ProgressBar> bar_;
     std::string fedId_;
     bool affordable_ = true;
-    engine::Color3 costColour_{244, 236, 216};  // the cost line's own colour, from the scene file
 };

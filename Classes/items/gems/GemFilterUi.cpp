@@ -8,7 +8,6 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
-#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 
 #include <algorithm>
@@ -45,8 +44,6 @@ void GemFilterUi::updataData() {
 }
 
 void GemFilterUiLayer::onLoaded() {
-    const engine::Size win = engine::Director::instance().winSize();
-    setPosition(win.width / 2, win.height / 2);
     view_ = child<engine::ScrollView>(kGrid);
     if (view_) view_->setContainer(nullptr);
     if (auto* title = child<HtmlLabel>(kTitle)) title->setString(StringMgr::getInstance().getString2(kTextTitle));
@@ -108,7 +105,7 @@ void GemFilterUiLayer::updataData() {
 
 bool GemFilterUiLayer::touchBegan(engine::Touch& touch) {
     touchStart_ = touch.location;
-    return UiTools::isTouchOnNodeContent(this, touch, false);
+    return UiTools::isTouchOnNodeContent(frameNode(), touch, false);
 }
 
 void GemFilterUiLayer::touchEnded(engine::Touch& touch) {

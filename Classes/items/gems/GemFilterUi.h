@@ -14,7 +14,6 @@
 class GemFilterUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centres itself in the window
 
     // Each acts on the shown picker and does nothing while it is closed. The opener connects to the layer's choice
     // signal first, then calls these three in this order.

@@ -1,6 +1,5 @@
 #include "items/gems/GemUpUi.h"
 
-#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Menu.h"
@@ -89,8 +88,6 @@ void GemUpUi::openFor(unsigned gemId) {
 // ---- the screen
 
 void GemUpUiLayer::onLoaded() {
-    const engine::Size win = engine::Director::instance().winSize();
-    setPosition(win.width / 2, win.height / 2);
     engine::Node* costPlace = child(kCostPlace);
     VODRA_ASSERT(costPlace, "Classes/GemUpUi onLoaded: the cost label is missing");
     VODRA_ASSERT(child(kMaterials), "Classes/GemUpUi onLoaded: the materials label is missing");
@@ -99,7 +96,7 @@ void GemUpUiLayer::onLoaded() {
     if (luckSprite) {
         luckBar_ = std::make_unique<ProgressBar>();
         luckBar_->initWithSprite(luckSprite, true, false);
-        luckBar_->addToParent(this);
+        luckBar_->addToParent(luckSprite->parent());
     }
     if (auto* place = dynamic_cast<HtmlLabel*>(costPlace)) place->setString("");
     auto cost = engine::RichLabel::create();
@@ -108,7 +105,7 @@ void GemUpUiLayer::onLoaded() {
         cost->setAnchorPoint(costPlace->anchorPoint());
         cost->setPosition(costPlace->position());
     }
-    addChild(cost);
+    (costPlace ? costPlace->parent() : this)->addChild(cost);
     StringMgr& texts = StringMgr::getInstance();
     for (int i = 0; i < kCaptions; ++i)
         if (auto* caption = child<HtmlLabel>(kCaptionFirst + i))
@@ -123,7 +120,7 @@ void GemUpUiLayer::onEnter() {
     Screen::onEnter();
     setTouchPriority(kLayerPriority);
     setTouchHandler(kLayerPriority, true,
-                    {[this](engine::Touch& t) { return UiTools::isTouchOnNodeContent(this, t, false); }, nullptr,
+                    {[this](engine::Touch& t) { return UiTools::isTouchOnNodeContent(frameNode(), t, false); }, nullptr,
                      nullptr, nullptr});
 }
 

@@ -14,7 +14,6 @@
 class GemUpUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centres itself in the window
 
     // Each acts on the shown screen and does nothing while it is closed.
     static void setItem(unsigned gemId);

@@ -11,7 +11,6 @@
 #include "ui/UiTags.h"
 #include "ui/UiTools.h"
 
-#include "engine/app/Director.h"
 #include "engine/widgets/Menu.h"
 
 #include <cstdlib>
@@ -120,8 +119,6 @@ void PreciousStonesItem::setLabel(int tag, const std::string& line) {
 // ---- the screen
 
 void PreciousStonesUiLayer::onLoaded() {
-    const engine::Size win = engine::Director::instance().winSize();
-    setPosition(win.width / 2, win.height / 2);
     if (auto* title = child<HtmlLabel>(kTitle)) title->setString(StringMgr::getInstance().getString2(kTextTitle));
     UiTools::setAllChildernPriority<engine::Menu>(this, kLayerPriority - 1);
     onSelector("onCloseBtn", &PreciousStonesUiLayer::onCloseBtn);
@@ -181,7 +178,7 @@ void PreciousStonesUiLayer::onGemsChanged(const std::string& UserItemID) {
 }
 
 bool PreciousStonesUiLayer::touchBegan(engine::Touch& touch) {
-    return UiTools::isTouchOnNodeContent(this, touch, false);
+    return UiTools::isTouchOnNodeContent(frameNode(), touch, false);
 }
 
 void PreciousStonesUiLayer::touchEnded(engine::Touch& touch) {

@@ -12,7 +12,6 @@ class HtmlLabel;
 class PreciousStonesUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centres itself in the window
 
     // Each acts on the shown screen and does nothing while it is closed.
     static void setData(const std::string& UserItemID);

@@ -175,7 +175,6 @@ int GiftMgr::onGetGift(CMemoryStream* stream) {
                            UiTools::getHLStr(coinGain / kCoinTipStep * kCoinTipStep, kTipSize, kGainColour));
                 refreshStatusBar();
                 RoleEquipUi::updataData();  // the equipment page shows both currencies
-                news.currenciesChanged.emit();
             }
 
             const int oldDiamonds = role->getAtrr(kAttrDiamonds);
@@ -184,7 +183,6 @@ int GiftMgr::onGetGift(CMemoryStream* stream) {
                        UiTools::getHLStr(role->getAtrr(kAttrDiamonds) - oldDiamonds, kTipSize, kGainColour));
             refreshStatusBar();
             RoleEquipUi::updataData();
-            news.currenciesChanged.emit();
 
             items::forEachRecord(*reply, reply->getListCount(), [&] {
                 const int typeId = reply->getInt();

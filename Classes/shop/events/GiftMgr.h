@@ -23,7 +23,6 @@ struct GiftNews {
     c_signal<void> stageRead;          // the cumulative-recharge window redraws its stages
     c_signal<void> levelPackDue;       // level 12 and the level pack not claimable yet: its tutorial step
     c_signal<void> newbiePackClaimed;  // the newbie pack 4001 was handed out: its tutorial step
-    c_signal<void> currenciesChanged;  // coins or diamonds were stored (the equipment page is redrawn already)
 };
 
 class GiftMgr {

@@ -399,7 +399,6 @@ int HuoDongMgr::onGetGift(CMemoryStream* stream) {
             role->setAtrr(kAttrDiamonds, diamonds);
             refreshStatusBar();
             RoleEquipUi::updataData();  // the equipment page shows both currencies
-            news.currenciesChanged.emit();
         }
     }
     refreshDots(false);
@@ -597,7 +596,6 @@ int HuoDongMgr::onPuyHDCB(CMemoryStream* stream) {
     news.pavilionRead.emit();
     mainUi::setGameCoin(static_cast<unsigned>(std::max(coins, 0)));
     mainUi::setGoldNum(static_cast<unsigned>(std::max(diamonds, 0)));
-    news.currenciesChanged.emit();
     floatTip(UiTools::getHLStr(text(kTextPavilionBought), kTipSizeLarge, kTipColour));
     refreshPavilionBadge();
     news.dotShown.emit(kActPavilion, pavilionBadge);

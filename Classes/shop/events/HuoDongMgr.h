@@ -107,7 +107,6 @@ struct ActivityNews {
     c_signal<void> girlStatesChanged;                  // the girl window's diamonds
     c_signal<void> girlClaimed;                        // the girl window's switch button
     c_signal<void, int, int> dailyPayClaimed;          // (gift 1 or 2, state): the daily-pay window's buttons
-    c_signal<void> currenciesChanged;                  // coins and diamonds were stored: the equipment page
     c_signal<void> girlTaken;                          // the hostess window moves to its gifts
     c_signal<void> pavilionRead;                       // the pavilion window redraws its goods
     c_signal<void> lotteryRead;                        // the lottery window redraws its record

@@ -1,7 +1,9 @@
 #pragma once
 // The fixed rules of the two prize wheels and the fire-stone mine, shared by their panels and the stand-in server:
 // what a stake costs and multiplies, what each sector pays, where the highlight runs, and what a blast costs.
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace wheels {
 
@@ -74,11 +76,12 @@ constexpr Prize fishingPrize(int sector) {
 inline constexpr int kFullSpin = 60;
 inline constexpr float kFirstStepDelay = 0.3f;
 
-// Steps from the current sector to the target: 55 to 65, ending on the target. A target outside the wheel runs ten
-// full turns and stops where it started.
+// Steps from the current sector to the target: 55 to 65 for a sector of the wheel, ending on it. A sector off the
+// wheel is taken as it comes (and wins nothing); the sum is taken wide so that no sector overflows it.
 constexpr int spinSteps(int current, int target) {
-    if (target < 0 || target >= kSectors) return kFullSpin;
-    return target - current + kFullSpin;
+    const long long steps = static_cast<long long>(target) - current + kFullSpin;
+    return static_cast<int>(
+        std::clamp<long long>(steps, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Seconds before the next step, with `done` steps made and `left` to go: slow at the start and the end.

@@ -127,7 +127,7 @@ bool fireStoneUiLayer::touchBegan(engine::Touch& touch) {
         if (!charge || !charge->isVisible() || !UiTools::isTouchOnNodeContent(charge, touch, false)) continue;
         engine::Node* scene = UiMger::getInstance().getCurScene();
         const std::string ask = UiTools::replaceStr(text(kTextBoxAsk), "*", wheels::blastCost(vipLevel()));
-        auto box = MsgBoxUi::create(text(kTextBoxTitle), UiTools::getHLStr(ask, kLarge, "ffffff"), false);
+        auto box = MsgBoxUi::create(text(kTextBoxTitle), ask, false);
         if (!scene || !box) return true;
         box->intTag = tag - kFirstCharge + 1;
         box->okIntSignal.connect(this, &fireStoneUiLayer::onBang);

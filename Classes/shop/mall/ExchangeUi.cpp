@@ -32,10 +32,11 @@ public:
 
 protected:
     void onLoaded() override {
-        if (auto field = UiTools::createInputWithContent(child(kInputPlace), kFontSize, true, "")) {
+        engine::Node* place = child(kInputPlace);
+        if (auto field = UiTools::createInputWithContent(place, kFontSize, true, "")) {
             input_ = field.get();
             field->setDelegate(this);
-            addChild(field);
+            place->parent()->addChild(field);
         }
         onSelector("onCloseBtn", &ExchangeUiLayer::onCloseBtn);
         onSelector("onExchangeBtn", &ExchangeUiLayer::onExchangeBtn);
@@ -52,7 +53,7 @@ protected:
                          [this](engine::Touch& t) {
                              const float dx = t.location.x - start_.x, dy = t.location.y - start_.y;
                              if (std::sqrt(dx * dx + dy * dy) > kTapSlop || !input_) return;
-                             if (UiTools::isTouchOnNodeContent(getChildByTag(kInputPlace), t, false))
+                             if (UiTools::isTouchOnNodeContent(child(kInputPlace), t, false))
                                  input_->attachWithIME();
                              else
                                  input_->detachWithIME();
@@ -66,7 +67,7 @@ private:
     void onExchangeBtn(engine::Node*) {}
 
     engine::Vec2 start_;
-    HtmlTextField* input_ = nullptr;  // a child of the layer
+    HtmlTextField* input_ = nullptr;  // beside its placeholder
 };
 
 }  // namespace

@@ -5,5 +5,4 @@
 class ExchangeUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // centred by its scene file
 };

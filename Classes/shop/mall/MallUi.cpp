@@ -173,7 +173,7 @@ void MallItem::setlabel(int tag, const std::string& value, engine::Color3 colour
 
 void MallItem::onBuy(unsigned) {
     // No balance check: the server refuses what cannot be paid.
-    BackpackMager::getInstance()->sendBuyMall(offer_);
+    BackpackMager::getInstance()->sendBuyMall(offer_.index);
     MallUi::remember(offer_.index);
 }
 
@@ -389,8 +389,7 @@ void MallUiLayer::onGoldBtn(SpriteButton*) { UiMger::getInstance().openui(kTagBu
 
 void MallUiLayer::onBuyArrBtn(SpriteButton*) {
     engine::Node* scene = UiMger::getInstance().getCurScene();
-    auto box =
-        MsgBoxUi::create(text(kTextBuyAllTitle), UiTools::getHLStr(text(kTextBuyAllAsk), kLarge, "ffffff"), false);
+    auto box = MsgBoxUi::create(text(kTextBuyAllTitle), text(kTextBuyAllAsk), false);
     if (!scene || !box) return;
     box->okSignal.connect(this, &MallUiLayer::onBuyAll);
     scene->addChild(box, box->zOrder());
@@ -405,7 +404,7 @@ void MallUiLayer::onRefreshBtn(SpriteButton*) {
     const int cost = shop::mallRefreshCost(made, HuoDongMgr::getInstance()->Has7Days() == 1);
     const std::string message = text(kTextRefreshAsk) + FormatStr("%d", cost) + text(kTextRefreshAskEnd);
     engine::Node* scene = UiMger::getInstance().getCurScene();
-    auto box = MsgBoxUi::create(text(kTextRefreshTitle), UiTools::getHLStr(message, kLarge, "ffffff"), false);
+    auto box = MsgBoxUi::create(text(kTextRefreshTitle), message, false);
     if (!scene || !box) return;
     box->setOkBtnText(text(kTextRefreshOk));
     box->okSignal.connect(this, &MallUiLayer::onRefMallArr);

@@ -80,7 +80,7 @@ private:
 };
 
 void BuyGoldUiLayer::onLoaded() {
-    VODRA_ASSERT(dynamic_cast<HtmlLabel*>(getChildByTag(kVipLine)) != nullptr, "the coin window has no VIP line");
+    VODRA_ASSERT(dynamic_cast<HtmlLabel*>(ui::findByTag(this, kVipLine)) != nullptr, "the coin window has no VIP line");
     onSelector("onBuyBtn", &BuyGoldUiLayer::onBuyBtn);
     onSelector("onBuyArrBtn", &BuyGoldUiLayer::onBuyArrBtn);
     onSelector("onCloseBtn", &BuyGoldUiLayer::onCloseBtn);
@@ -88,9 +88,9 @@ void BuyGoldUiLayer::onLoaded() {
     countAtOpening_ = CountMgr::getInstance()->getSpeCount(kCountCoinPurchases);
     refresh();
     setlabel(kCaption, uiText(kTextCaption));
-    if (auto* once = dynamic_cast<engine::ControlButton*>(getChildByTag(kBuyButton)))
+    if (auto* once = dynamic_cast<engine::ControlButton*>(ui::findByTag(this, kBuyButton)))
         UiTools::setBtnLable(once, uiText(kTextBuyOnce), kSmall);
-    if (auto* ten = dynamic_cast<engine::ControlButton*>(getChildByTag(kBuyTenButton)))
+    if (auto* ten = dynamic_cast<engine::ControlButton*>(ui::findByTag(this, kBuyTenButton)))
         UiTools::setBtnLable(ten, uiText(kTextBuyTen), kSmall);
     UiTools::setAllChildernPriority<engine::ControlButton>(this, kButtonPriority);
 }
@@ -99,7 +99,7 @@ void BuyGoldUiLayer::onEnter() {
     Screen::onEnter();
     setTouchPriority(kLayerPriority);
     setTouchHandler(kLayerPriority, true,
-                    {[this](engine::Touch& t) { return UiTools::isTouchOnNodeContent(this, t, false); }, nullptr,
+                    {[this](engine::Touch& t) { return UiTools::isTouchOnNodeContent(frameNode(), t, false); }, nullptr,
                      nullptr, nullptr});
 }
 
@@ -120,9 +120,9 @@ void BuyGoldUiLayer::refresh() {
 }
 
 void BuyGoldUiLayer::setGoldNumer(unsigned coins) {
-    auto* label = dynamic_cast<engine::RichLabel*>(getChildByTag(kCoinLabel));
+    auto* label = dynamic_cast<engine::RichLabel*>(ui::findByTag(this, kCoinLabel));
     if (!label) {
-        engine::Node* place = getChildByTag(kCoinPlace);
+        engine::Node* place = ui::findByTag(this, kCoinPlace);
         auto made = engine::RichLabel::create();
         if (place) {
             place->setVisible(false);
@@ -131,14 +131,14 @@ void BuyGoldUiLayer::setGoldNumer(unsigned coins) {
         }
         made->setTag(kCoinLabel);
         label = made.get();
-        addChild(made);
+        (place ? place->parent() : frameNode())->addChild(made);
     }
     label->setMarkup(UiTools::getHLStr(std::to_string(coins), kSmall, "ffffff") +
                      UiTools::getHLStr(GuildMgr::getInstance()->getGoldSkill(kGoldCoinPurchase), kSmall, "00ff00"));
 }
 
 void BuyGoldUiLayer::setlabel(int tag, const std::string& text) {
-    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(text);
+    if (auto* label = dynamic_cast<HtmlLabel*>(ui::findByTag(this, tag))) label->setString(text);
 }
 
 void BuyGoldUiLayer::confirm(void (BuyGoldUiLayer::*action)()) {

@@ -6,7 +6,6 @@
 class BuyGoldUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centred by its scene file
 };
 
 // The price of the n-th buy of today at the role's current level.

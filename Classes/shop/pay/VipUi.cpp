@@ -26,7 +26,7 @@ constexpr int kLayerPriority = 0;
 class VipUiLayer : public ui::Screen<VipUiLayer> {
 protected:
     void onLoaded() override {
-        pager_ = dynamic_cast<VipUiNode*>(getChildByTag(0));
+        pager_ = dynamic_cast<VipUiNode*>(ui::findByTag(this, 0));
         onSelector("onChongZhiBtn", &VipUiLayer::onChongZhiBtn);
         onSelector("onLBtn", &VipUiLayer::onLBtn);
         onSelector("onRBtn", &VipUiLayer::onRBtn);

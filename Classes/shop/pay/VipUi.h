@@ -8,7 +8,6 @@
 class VipUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    bool isSetPos() override { return false; }  // a dialog centred by its scene file
 };
 
 // The recharge total needed for a VIP level; 0 outside 1 to 15.

@@ -15,6 +15,7 @@
 #include "engine/text/RichLabel.h"
 #include "engine/widgets/ScrollView.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -94,10 +95,15 @@ std::string hl(const std::string& text, const char* colour) { return UiTools::ge
 
 bool moved(engine::Vec2 from, engine::Vec2 to) { return std::hypot(to.x - from.x, to.y - from.y) > kTapSlop; }
 
-// The leading decimal number of a text; 0 when there is none or it does not fit an int.
+// The leading decimal number of a text, read as atoi reads it: white space first (line feeds too), then one
+// optional sign. 0 when there is none or it does not fit an int.
 int leadingNumber(const std::string& text) {
     std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at < text.size() && text[at] == '+') {
+        ++at;
+        if (at == text.size() || text[at] < '0' || text[at] > '9') return 0;  // one sign only
+    }
     int value = 0;
     const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
     (void)end;

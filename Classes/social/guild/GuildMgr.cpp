@@ -577,16 +577,17 @@ _GuildFlag GuildMgr::getFlag() const {
 }
 
 void GuildMgr::saveFlag(const _GuildFlag& flag) {
-    // A refused save changes nothing here: the numbers are stored only for the leader's request.
+    // The numbers are stored first: a member who is not the leader keeps the new flag here, unsent, until the next
+    // guild reply brings the server's back.
+    const guild::FlagNumbers numbers = guild::encodeFlag(flag.cells);
+    QiZhi1 = numbers.parts;
+    QiZhi2 = numbers.picture;
+    news.flagChanged.emit(getFlag());
     if (guildData.position != guild::kPositionLeader) {
         toast(kTextLeaderOnly);
         return;
     }
-    const guild::FlagNumbers numbers = guild::encodeFlag(flag.cells);
-    QiZhi1 = numbers.parts;
-    QiZhi2 = numbers.picture;
     sendConfig(guildData.combatThreshold, guildData.announcement, QiZhi1, QiZhi2);
-    news.flagChanged.emit(getFlag());
 }
 
 // ---- membership

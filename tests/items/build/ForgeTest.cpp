@@ -1,11 +1,17 @@
 // Forging and the mall through the bag manager against the stand-in server: what an offer wants, the free and paid
-// refreshes, a build, the special build's prices, the pick of its offers, and the mall's one automatic refresh.
+// refreshes, a build, the special build's prices, the pick of its offers, the mall's one automatic refresh, and the
+// spends that the platform is told of.
 #include "../WorldFixture.h"
+#include "foundation/MyHandler.h"
 #include "foundation/StringMgr.h"
 #include "items/ItemWire.h"
 #include "items/build/BuildRules.h"
 #include "items/build/SpecialBuildUi.h"
 #include "server/core/Reply.h"
+#include "shop/mall/MallUi.h"
+#include "support/PlatformStub.h"
+#include "ui/UiMger.h"
+#include "ui/UiTags.h"
 
 #include "engine/scene/TextHolder.h"
 
@@ -74,7 +80,6 @@ protected:
         CountMgr::getInstance()->init();
         watch({1021, 1210, 1211, 1212, 1213, 7002, 7005, 7007});
         bag()->news.mallListed.connect(&seen, &Seen::onList);
-        bag()->news.purchase.connect(&seen, &Seen::onPurchase);
         prepare(RolePreset::Veteran);
         // The veteran's bag is full: room for what the forge makes.
         stand->transact([](server::Database& db) {
@@ -86,7 +91,43 @@ protected:
     }
     void TearDown() override {
         DisplayTipsUi::getInstance()->closeStr();
+        if (windows) {
+            UiMger::getInstance().closeArrUi();
+            UiMger::getInstance().destroy();
+        }
         WorldFixture::TearDown();
+    }
+    // The screens, for the tests that open the mall.
+    void openMall() {
+        windows = true;
+        UiMger::getInstance().init();
+        UiMger::getInstance().openui(kTagMallUi);
+        ASSERT_TRUE(UiMger::getInstance().isopenui(kTagMallUi));
+    }
+    // The platform's reports of a frame from now.
+    std::vector<std::string> platformCalls() {
+        MyHandler::getInstance()->updata(kFrame);
+        return platform.take();
+    }
+    static std::string report(const std::string& item, int count, int spent) {
+        return R"(setPurchase|{"Type":1,"item":")" + item + R"(","itemNumber":)" + std::to_string(count) +
+               R"(,"priceInVirtualCurrency":)" + std::to_string(spent) + "}";
+    }
+    // One offer of the role's stall on the server: its price in coins and diamonds, its discount and count.
+    void setOffer(int slot, int type, int coins, int diamonds, int discount, int count) {
+        stand->transact([&](server::Database& db) {
+            db.prepare(
+                  "UPDATE mall_offers SET type = ?, coins = ?, diamonds = ?, discount = ?, count = ?, sold = 0 "
+                  "WHERE uid = ? AND slot = ?")
+                .bind(1, type)
+                .bind(2, coins)
+                .bind(3, diamonds)
+                .bind(4, discount)
+                .bind(5, count)
+                .bind(6, kPlayer)
+                .bind(7, slot)
+                .run();
+        });
     }
     static BackpackMager* bag() { return BackpackMager::getInstance(); }
     static roleMger* role() { return roleMger::getInstance(); }
@@ -104,14 +145,11 @@ protected:
     }
     struct Seen : Trackable {
         void onList(const std::vector<mallInfo>& offers) { lists.push_back(offers.size()); }
-        // The purchase signal hands its arguments over by value.
-        void onPurchase(std::string, int, int spent) {  // NOLINT(performance-unnecessary-value-param)
-            spends.push_back(spent);
-        }
         std::vector<std::size_t> lists;
-        std::vector<int> spends;
     } seen;
     std::map<int, int> replies;
+    testing_support::PlatformStub platform;
+    bool windows = false;
 };
 
 TEST_F(Forge, TwoRefreshesAreFreeAndTheThirdCostsDiamonds) {
@@ -124,6 +162,8 @@ TEST_F(Forge, TwoRefreshesAreFreeAndTheThirdCostsDiamonds) {
     EXPECT_EQ(serverRole().diamonds, diamonds - items::kBuildRefreshDiamonds);
     EXPECT_EQ(role()->getAtrr(kAttrDiamonds), diamonds - items::kBuildRefreshDiamonds);
     EXPECT_EQ(toast(), "");
+    // Every refresh is reported at the paid price, the free ones too.
+    EXPECT_EQ(platformCalls(), std::vector<std::string>(3, report("2", 1, 20)));
     bag()->sendGetCommonBuild(2);  // neither show nor refresh: nothing goes out
     drain();
     EXPECT_EQ(requests[1210] + requests[1211], 3);
@@ -192,6 +232,9 @@ TEST_F(Forge, AnEmptyMallAsksForOneRefreshAtATime) {
     EXPECT_EQ(requests[7007], 1);
     EXPECT_EQ(seen.lists.back(), 8u);
     EXPECT_EQ(bag()->mallArr.size(), 8u);
+    // The restock was the day's first, 50 diamonds halved by the seven days that the new server runs.
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{report("12", 1, 25)}));
+    EXPECT_EQ(role()->getAtrr(kAttrDiamonds), serverRole().diamonds);
 }
 
 TEST_F(Forge, ABoughtOfferIsPaidForAndStaysListedAsSold) {
@@ -199,7 +242,7 @@ TEST_F(Forge, ABoughtOfferIsPaidForAndStaysListedAsSold) {
     ASSERT_EQ(bag()->mallArr.size(), 8u);
     const mallInfo offer = bag()->mallArr[0];
     const server::items::RoleRow before = serverRole();
-    expectReply(7005, [&] { bag()->sendBuyMall(offer); });
+    expectReply(7005, [&] { bag()->sendBuyMall(offer.index); });
     ASSERT_TRUE(frames([&] { return seen.lists.size() >= 2; }));
     drain();
     const server::items::RoleRow after = serverRole();
@@ -211,24 +254,47 @@ TEST_F(Forge, ABoughtOfferIsPaidForAndStaysListedAsSold) {
     EXPECT_EQ(role()->getAtrr(kAttrDiamonds), after.diamonds);
     ASSERT_EQ(bag()->mallArr.size(), 7u);
     EXPECT_EQ(bag()->mallArr[0].index, 1);  // the sold one keeps its place: the indices have a gap
-    expectReply(7005, [&] { bag()->sendBuyMall(offer); });
+    expectReply(7005, [&] { bag()->sendBuyMall(offer.index); });
     EXPECT_EQ(toast(), "That offer is sold out.");
+    EXPECT_TRUE(platformCalls().empty());  // the mall was not open: nothing names the offer
 }
 
-// "Buy all" sends its buys back to back: every accepted reply is reported, each with the offer sent last.
-TEST_F(Forge, EveryBuyOfABuyAllIsReported) {
+// A buy is reported with the offer of the mall's row that was bought last: its catalogue name, its count and the
+// diamonds at its discount, worked in single precision and cut (300 at 21 % is 62, not 63). Coin offers report
+// nothing.
+TEST_F(Forge, AMallBuyIsReportedWithTheOfferOfItsRow) {
+    openMall();
     expectReply(7002, [] { bag()->sendGetMallArr(); });
-    ASSERT_GE(bag()->mallArr.size(), 2u);
-    // The report is worked from the client's copy of the offer.
-    std::array<mallInfo, 2> offers = {bag()->mallArr[0], bag()->mallArr[1]};
-    offers[0].discount = 80;
-    offers[1].discount = 50;
-    for (mallInfo& offer : offers) offer.diamondPrice = 300;
-    const int before = replies[7005] += 2;
-    for (const mallInfo& offer : offers) bag()->sendBuyMall(offer);
-    ASSERT_TRUE(handled(7005, before));
+    setOffer(0, 1100009, 0, 300, 21, 1);
+    setOffer(1, 1100016, 0, 100, 80, 2);
+    setOffer(2, 1100008, 20000, 0, 90, 50);
+    expectReply(7002, [] { bag()->sendGetMallArr(); });
+    const std::string scroll = bag()->getItemTypeDate(1100009).name;
+    ASSERT_FALSE(scroll.empty());
+    const auto buy = [&](int index) {
+        MallUi::remember(index);  // as the row's buy button does
+        expectReply(7005, [&] { bag()->sendBuyMall(index); });
+    };
+    const int diamonds = serverRole().diamonds;
+    buy(0);
+    EXPECT_EQ(serverRole().diamonds, diamonds - 62);
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{report(scroll, 1, 62)}));
+    buy(2);
+    EXPECT_TRUE(platformCalls().empty());
+
+    // "Buy all" sends its buys back to back and the window remembers the last: each reply reports that row's offer.
+    ASSERT_TRUE(frames([&] { return bag()->mallArr.size() == 6u; }));
     drain();
-    EXPECT_EQ(seen.spends, (std::vector<int>{150, 150}));
+    MallUi::remember(3);
+    MallUi::remember(1);
+    for (int i = 0; i < 2; ++i) {
+        server::Reply accepted;
+        for (int v : {1000, diamonds - 62, 0}) accepted.putInt(v);
+        bag()->onBuyMail(items_test::replyStream(accepted, items::kCmdMallBuy).get());
+    }
+    const std::string gem = bag()->getItemTypeDate(1100016).name;
+    EXPECT_EQ(platformCalls(), std::vector<std::string>(2, report(gem, 2, 80)));
+    drain();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "items/gems/GemFilterUi.h"
 #include "items/gems/PreciousStonesUi.h"
 #include "ui/MsgBoxUi.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -18,7 +19,7 @@ namespace {
 using server::items::RolePreset;
 
 std::string labelText(engine::Node* root, int tag) {
-    auto* label = dynamic_cast<HtmlLabel*>(root ? root->getChildByTag(tag) : nullptr);
+    auto* label = dynamic_cast<HtmlLabel*>(ui::findByTag(root, tag));
     return label ? label->getString() : "<none>";
 }
 
