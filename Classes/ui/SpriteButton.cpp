@@ -63,7 +63,10 @@ bool Pressable::onProperty(const std::string& name, const engine::SceneProperty&
 void Pressable::press(engine::Node& widget, bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
-    scaleTo(widget, pressed ? kPressedScale : 1.0f);
+    // A button that its scene shrinks comes back to its own scale, not to 1; the scale it rests at is the one it had
+    // when no press was under way.
+    if (pressed && widget.numberOfRunningActions() == 0) restScale_ = widget.scale();
+    scaleTo(widget, (pressed ? kPressedScale : 1.0f) * restScale_);
 }
 
 // ---- sprite button

@@ -31,6 +31,7 @@ protected:
 private:
     void press(engine::Node& widget, bool pressed);
     bool pressed_ = false;
+    float restScale_ = 1;
 };
 
 class SpriteButton : public engine::Sprite, public engine::SceneNodeDelegate, protected Pressable {

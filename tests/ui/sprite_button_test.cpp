@@ -56,6 +56,20 @@ TEST_F(Buttons, ClicksOnlyWhenTheTouchEndsOnIt) {
     EXPECT_EQ(behindTouches, 0);
 }
 
+TEST_F(Buttons, AShrunkButtonComesBackToItsOwnScale) {
+    button->setScale(0.5f);
+    press({240, 400});
+    frames(2);
+    EXPECT_FLOAT_EQ(button->scale(), 0.45f);
+    release({240, 400});
+    frames(2);
+    EXPECT_FLOAT_EQ(button->scale(), 0.5f);
+    EXPECT_EQ(clicks, 1);
+    tap(240, 400);  // a second press, straight after, rests at the same scale
+    frames(2);
+    EXPECT_FLOAT_EQ(button->scale(), 0.5f);
+}
+
 TEST_F(Buttons, DisabledOrHiddenButtonsLeaveTheTouchToOthers) {
     button->setEnabled(false);
     tap(240, 400);

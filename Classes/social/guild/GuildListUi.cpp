@@ -8,6 +8,8 @@
 #include "ui/UiMger.h"
 #include "ui/UiTools.h"
 
+#include "engine/widgets/ScrollView.h"
+
 namespace {
 
 enum Child {
@@ -18,7 +20,8 @@ enum Child {
     kCreateButton = 9,
     kCupButton = 10,
     kRankButton = 11,
-    kCaption = 12
+    kCaption = 12,
+    kRowView = 13
 };
 enum RowChild { kRowLevel = 0, kRowName = 1, kRowMembers = 2, kRowJoin = 3 };
 
@@ -33,6 +36,20 @@ constexpr int kLayerPriority = 0;
 constexpr int kButtonPriority = -1;
 
 guilduiLayer* shown() { return UiMger::getInstance().getUiNode<guilduiLayer>(kTagGuildUi); }
+
+// The rows stand in a list view, which a short frame makes lower than the page: it then scrolls to the rows below.
+engine::ScrollView* rowView(engine::Node* layer) {
+    return dynamic_cast<engine::ScrollView*>(layer->getChildByTag(kRowView));
+}
+
+guildListItem* row(engine::Node* layer, int tag) {
+    engine::ScrollView* view = rowView(layer);
+    return dynamic_cast<guildListItem*>(view ? view->container()->getChildByTag(tag) : layer->getChildByTag(tag));
+}
+
+void showFirstRow(engine::Node* layer) {
+    if (engine::ScrollView* view = rowView(layer)) view->setContentOffset({0, view->minContainerOffset().y});
+}
 
 }  // namespace
 
@@ -87,7 +104,8 @@ void guilduiLayer::onLoaded() {
     onTap(kCupButton, &guilduiLayer::onStarCraftBtn);
     onTap(kRankButton, &guilduiLayer::onRankBtn);
     for (int tag = kFirstRow; tag <= kLastRow; ++tag)
-        if (engine::Node* row = child(tag)) row->setVisible(false);
+        if (guildListItem* item = row(this, tag)) item->setVisible(false);
+    showFirstRow(this);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     GuildMgr* guilds = GuildMgr::getInstance();
     guilds->news.listRead.connect(this, &guilduiLayer::setList);
@@ -104,12 +122,13 @@ void guilduiLayer::onEnter() {
 
 void guilduiLayer::setList(const std::vector<_guildInfo>& list) {
     for (int tag = kFirstRow; tag <= kLastRow; ++tag) {
-        auto* row = dynamic_cast<guildListItem*>(getChildByTag(tag));
-        if (!row) continue;
+        guildListItem* item = row(this, tag);
+        if (!item) continue;
         const auto index = static_cast<std::size_t>(tag - kFirstRow);
-        row->setVisible(index < list.size());
-        if (index < list.size()) row->setData(list[index]);
+        item->setVisible(index < list.size());
+        if (index < list.size()) item->setData(list[index]);
     }
+    showFirstRow(this);
 }
 
 void guilduiLayer::onRefBtn() { GuildMgr::getInstance()->refreshList(); }
