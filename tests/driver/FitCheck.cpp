@@ -56,7 +56,9 @@ std::string steady(std::string_view text) {
 }
 
 constexpr float kIconArea = 128 * 128;  // of points: the largest picture that reads as one thing
-constexpr float kSpeck = 8;             // of a point: the narrowest
+// The narrowest, in points: narrower are news dots and connectors (and a dot comes and goes with the order in
+// which replies arrive).
+constexpr float kSpeck = 20;
 
 // A picture that a player reads as one thing, and that many screens take taps on by itself (an icon, a portrait,
 // a button's face, a bar): not a backdrop or a panel.

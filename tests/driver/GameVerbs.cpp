@@ -18,6 +18,7 @@
 
 #include "desktop/PlatformWorker.h"
 #include "foundation/PlatformCallbacks.h"
+#include "foundation/ServerTime.h"
 #include "items/RoleMger.h"
 #include "net/HttpUrl.h"
 #include "net/NetWriter.h"
@@ -33,6 +34,7 @@
 #include "shell/ServerListScreen.h"
 #include "shell/ServerListUi.h"
 #include "shell/SeverList.h"
+#include "social/guild/GuildMgr.h"
 #include "ui/HtmlLabel.h"
 #include "ui/Screen.h"
 #include "ui/SpriteButton.h"
@@ -852,10 +854,17 @@ std::string serverDate(GameLink& link, const Step& step) {
     return {};
 }
 
-std::string steadyDraws(Session& session, GameLink& link) {
-    if (!link.server) return "steady-draws needs the stand-in server";
+std::string steadyState(Session& session, GameLink& link) {
+    if (!link.server) return "steady needs the stand-in server";
     // The table may change only while no request reads it.
-    if (session.launched()) return "steady-draws comes before start";
+    if (session.launched()) return "steady comes before start";
+    const long long started =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds = [started] {
+        return started + static_cast<long long>(engine::Director::instance().frameCount() * Session::kFrameSeconds);
+    };
+    ServerTime::getInstance().setSecondsSource(seconds);
+    GuildMgr::getInstance()->setWallClock(seconds);
     server::CommandTable& table = link.server->commands();
     auto counts = std::make_shared<std::map<int, std::uint64_t>>();  // requests are answered one at a time
     for (const int command : table.ids()) {

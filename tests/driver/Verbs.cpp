@@ -502,9 +502,10 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                                                                          : "YYYY-MM-DD HH:MM:SS expected";
                               },
                               [link](Session&, const Step& s) { return serverDate(*link, s); }});
-    verbs.add("steady-draws", {"steady-draws   (before start: each command draws from a random stream of its own)",
-                               [](const Step& s) { return words(s, 0, 0); },
-                               [link](Session& session, const Step&) { return steadyDraws(session, *link); }});
+    verbs.add("steady", {"steady   (before start: each command draws from a random stream of its own, and the game "
+                         "counts seconds by the journey's clock)",
+                         [](const Step& s) { return words(s, 0, 0); },
+                         [link](Session& session, const Step&) { return steadyState(session, *link); }});
     addFoundationVerbs(verbs, server);
     addItemVerbs(verbs);
     addMercenaryVerbs(verbs, server);
