@@ -135,9 +135,9 @@ void HuoDongUi::setTime(ActiviteType type, const std::string& endTime) {
     if (!label) {
         engine::Ref<HtmlLabel> made = HtmlLabel::create();
         made->setAnchorPoint({0, 0.5f});
-        // Under the banner, wherever a shorter design put it.
+        // Under the banner's foot, wherever and however small a shorter design made it.
         const engine::Node* banner = window->getChildByTag(kEventBanner);
-        made->setPosition(kTimePos.x, banner ? banner->position().y - kTimeBelow : kTimePos.y);
+        made->setPosition(kTimePos.x, banner ? banner->boundingBox().minY() - kTimeBelow : kTimePos.y);
         made->setColor(kTimeColour);
         label = made.get();
         window->addChild(made, 1, kEventTime);
