@@ -1,12 +1,19 @@
 #include "driver/GameVerbs.h"
 
+#include "driver/FitCheck.h"
 #include "driver/Session.h"
 
 #include "engine/app/Director.h"
+#include "engine/res/Files.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextHolder.h"
+#include "engine/text/RichLabel.h"
+#include "engine/widgets/BarTimer.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
+#include "engine/widgets/NineSlice.h"
+#include "engine/widgets/TexturedQuads.h"
 
 #include "desktop/PlatformWorker.h"
 #include "foundation/PlatformCallbacks.h"
@@ -15,6 +22,7 @@
 #include "net/NetWriter.h"
 #include "net/Transport.h"
 #include "server/core/Clock.h"
+#include "server/core/Commands.h"
 #include "server/core/StandInServer.h"
 #include "server/items/RoleStore.h"
 #include "server/shell/Accounts.h"
@@ -24,6 +32,7 @@
 #include "shell/ServerListScreen.h"
 #include "shell/ServerListUi.h"
 #include "shell/SeverList.h"
+#include "ui/HtmlLabel.h"
 #include "ui/Screen.h"
 #include "ui/SpriteButton.h"
 #include "ui/UiMger.h"
@@ -34,8 +43,11 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -422,9 +434,192 @@ bool overlaps(const engine::Rect& a, const engine::Rect& b) {
     return !isEmpty(shared) && shared.size.width > kSlack && shared.size.height > kSlack;
 }
 
+// ---- what a player sees of the screen on top, for the fit check
+
+bool isControl(const engine::Node& node) { return isButton(node) || dynamic_cast<const HtmlTextField*>(&node); }
+
+std::string visibleTextOf(const engine::Node& node) {
+    const auto* holder = dynamic_cast<const engine::TextHolder*>(&node);
+    if (!holder) return {};
+    std::string text = holder->visibleText();
+    return text.find_first_not_of(" \t\r\n") == std::string::npos ? std::string() : text;
+}
+
+// Whether the node itself puts something on the screen.
+bool drawsItself(const engine::Node& node) {
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) return sprite->frame() != nullptr;
+    return dynamic_cast<const engine::NineSlice*>(&node) || dynamic_cast<const engine::TexturedQuads*>(&node) ||
+           dynamic_cast<const engine::BarTimer*>(&node) || dynamic_cast<const engine::ColorLayer*>(&node) ||
+           !visibleTextOf(node).empty();
+}
+
+// Where a text's glyphs lie in its node, which a caller may have made larger than the text: each line aligned in
+// the laid-out block, the block aligned in the node and kept to its top.
+engine::Rect inkOf(const engine::Node& node) {
+    const engine::Rect all{{0, 0}, node.contentSize()};
+    const auto* label = dynamic_cast<const engine::RichLabel*>(&node);
+    if (!label || label->textLayout().lines.empty()) return all;
+    const engine::text::TextLayout& layout = label->textLayout();
+    const float extra = std::max(0.f, all.size.width - layout.size.width);
+    std::optional<engine::Rect> ink;
+    for (const engine::text::PlacedLine& line : layout.lines) {
+        if (line.width <= 0 || line.height <= 0) continue;
+        const float x = engine::text::alignmentShift(line.align, extra) +
+                        engine::text::alignmentShift(line.align, std::max(0.f, layout.size.width - line.width));
+        const engine::Rect box{{x, all.size.height - line.top - line.height}, {line.width, line.height}};
+        ink = ink ? unite(*ink, box) : box;
+    }
+    return ink ? *ink : all;
+}
+
+// How a child is named on a path: by its tag where no sibling shares it, else by its place among them.
+std::string stepTo(const engine::Node& parent, std::size_t index) {
+    const int tag = parent.children()[index]->tag();
+    const auto& siblings = parent.children();
+    const bool unique =
+        tag != engine::Node::kNoTag &&
+        std::count_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c->tag() == tag; }) == 1;
+    return unique ? fmt::format("{}/", tag) : fmt::format("#{}/", index);
+}
+
+struct PieceWalk {
+    std::vector<fit::Piece>& pieces;
+    engine::Rect window;
+    bool onTop;
+
+    void visit(const engine::Node& node, const engine::Rect& clip, const std::string& path, const std::string& list,
+               bool moving) {
+        if (!onShow(node)) return;
+        moving = moving || node.numberOfRunningActions() > 0;
+        const engine::Transform world = node.nodeToWorldTransform();
+        engine::Rect inner = clip;
+        std::string innerList = list;
+        if (const engine::Rect* own = node.clipRect()) {
+            inner = inner.intersection(world.bounds(*own));
+            if (isEmpty(inner)) return;
+            innerList = path;
+        }
+        // The order of drawing: children below zero, the node, the rest; equal z in the order of adding.
+        std::vector<std::size_t> order(node.children().size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return node.children()[a]->zOrder() < node.children()[b]->zOrder();
+        });
+        auto child = order.begin();
+        const auto visitChild = [&](std::size_t i) {
+            visit(*node.children()[i], inner, path + stepTo(node, i), innerList, moving);
+        };
+        for (; child != order.end() && node.children()[*child]->zOrder() < 0; ++child) visitChild(*child);
+        add(node, world, inner, path, list, moving);
+        for (; child != order.end(); ++child) visitChild(*child);
+    }
+
+    void add(const engine::Node& node, const engine::Transform& world, const engine::Rect& clip,
+             const std::string& path, const std::string& list, bool moving) {
+        fit::Piece piece;
+        const bool control = isControl(node), draws = drawsItself(node);
+        if (!control && !draws) return;
+        piece.text = visibleTextOf(node);
+        piece.whole =
+            world.bounds(!control && !piece.text.empty() ? inkOf(node) : engine::Rect{{0, 0}, node.contentSize()});
+        piece.box = piece.whole.intersection(clip).intersection(window);
+        if (isEmpty(piece.box)) return;
+        piece.kind = control ? fit::Kind::Control : piece.text.empty() ? fit::Kind::Picture : fit::Kind::Text;
+        if (control && piece.text.empty()) {
+            for (const VisibleText& text : Session::visibleTextsOf(node)) {
+                piece.text = text.text;
+                break;
+            }
+        }
+        piece.path = path;
+        piece.list = list;
+        piece.onTop = onTop;
+        piece.moving = moving;
+        piece.draws = draws;
+        pieces.push_back(std::move(piece));
+    }
+};
+
+// What the screen on top and the layers drawn above it show, in the order of drawing.
+std::vector<fit::Piece> piecesOnTop(engine::Node& layer) {
+    std::vector<fit::Piece> pieces;
+    const engine::Rect window{{0, 0}, engine::Director::instance().winSize()};
+    const engine::Rect unclipped{{-kFar, -kFar}, {2 * kFar, 2 * kFar}};
+    const std::vector<engine::Node*> order = drawingOrder(*layer.parent());
+    bool reached = false;
+    for (engine::Node* each : order) {
+        reached = reached || each == &layer;
+        if (!reached) continue;
+        PieceWalk walk{pieces, window, each == &layer};
+        // The nodes of a layer drawn above the screen are never inside one of its own.
+        walk.visit(*each, unclipped, each == &layer ? std::string() : fmt::format("^{}/", each->tag()), {}, false);
+    }
+    return pieces;
+}
+
+bool atDesignFrame(const Session& session) {
+    const engine::Size frame = session.options().frame;
+    return frame.width == 480 && frame.height == 850;
+}
+
+// The design frame's records of a journey's steps, read once.
+const fit::Record* designRecord(const std::filesystem::path& file, int line, std::string& missing) {
+    static std::map<std::filesystem::path, std::optional<std::map<int, fit::Record>>> read;
+    auto& records = read[file];
+    if (!records) {
+        if (const auto text = engine::Files::readFile(file.string())) {
+            records = fit::read(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+        } else {
+            records.emplace();
+        }
+    }
+    if (const auto it = records->find(line); it != records->end()) return &it->second;
+    missing =
+        file.empty() ? std::string("no record of the 480 x 850 frame was named (--fit-record FILE)")
+        : records->empty()
+            ? fmt::format("no record of the 480 x 850 frame in {}: play the journey at 480x850 first", file.string())
+            : fmt::format("the record of the 480 x 850 frame in {} has no line {}: play the journey at 480x850 again",
+                          file.string(), line);
+    return nullptr;
+}
+
+// The fit check of what a player sees: at the design's own frame it records the step and fails on a covered
+// control; at another frame it compares with that record, and fails only when the journey asks for strictness.
+std::string checkWhatShows(Session& session, engine::Node& layer, int tag, int line) {
+    const std::vector<fit::Piece> pieces = piecesOnTop(layer);
+    const std::filesystem::path& file = session.fit().record;
+    std::vector<fit::Fault> found;
+    bool fails = true;
+    if (atDesignFrame(session)) {
+        if (!file.empty()) {
+            std::ofstream out(file, std::ios::app | std::ios::binary);
+            out << fit::write(line, fit::recordOf(pieces));
+        }
+        found = fit::faults(pieces, nullptr);
+    } else {
+        std::string missing;
+        const fit::Record* record = designRecord(file, line, missing);
+        if (!record) found.push_back({missing, {}, {}});
+        const std::vector<fit::Fault> more = fit::faults(pieces, record);
+        found.insert(found.end(), more.begin(), more.end());
+        fails = session.fit().strict;
+    }
+    found = fit::unexcused(tag, std::move(found), fit::exceptions());
+    std::string error;
+    for (const fit::Fault& fault : found) {
+        if (fails)
+            error += (error.empty() ? "" : "; ") + fault.what;
+        else
+            std::printf("line %d: layout of screen %d: %s\n", line, tag, fault.what.c_str());
+    }
+    return error;
+}
+
 }  // namespace
 
-std::string expectFit(Session& session, const Step& step) {
+namespace {
+
+std::string fitOfWindowAndBars(Session& session, const Step& step) {
     std::string error;
     for (const VisibleText& text : session.textsBeyondWindow()) {
         error += fmt::format("{}\"{}\" at {},{} size {}x{}", error.empty() ? "cut by the window: " : ", ",
@@ -474,6 +669,18 @@ std::string expectFit(Session& session, const Step& step) {
     if (!error.empty()) return error;
     noteOverlaps(*layer, step.line);
     return {};
+}
+
+}  // namespace
+
+std::string expectFit(Session& session, const Step& step) {
+    std::string error = fitOfWindowAndBars(session, step);
+    if (step.args.empty()) return error;
+    engine::Node* layer = UiMger::getInstance().getUInode(std::stoi(step.args[0]));
+    if (!layer || !UiMger::getInstance().isopenui(std::stoi(step.args[0])) || !layer->parent()) return error;
+    const std::string seen = checkWhatShows(session, *layer, std::stoi(step.args[0]), step.line);
+    if (seen.empty()) return error;
+    return error.empty() ? seen : error + "; " + seen;
 }
 
 engine::Vec2 fromLayout(engine::Vec2 point, std::string_view edge) {
@@ -633,6 +840,37 @@ std::string serverTime(GameLink& link, const Step& step) {
     server::Clock& clock = link.server->clock();
     const std::int64_t now = clock.now();
     clock.set(now - now % kDay + hour * kHour + minute * kMinute);
+    return {};
+}
+
+std::string serverDate(GameLink& link, const Step& step) {
+    if (!link.server) return needsServer(step);
+    const std::optional<std::int64_t> at = server::Clock::parse(step.args[0]);
+    if (!at) return "YYYY-MM-DD HH:MM:SS expected";
+    link.server->clock().set(*at);
+    return {};
+}
+
+std::string steadyDraws(Session& session, GameLink& link) {
+    if (!link.server) return "steady-draws needs the stand-in server";
+    // The table may change only while no request reads it.
+    if (session.launched()) return "steady-draws comes before start";
+    server::CommandTable& table = link.server->commands();
+    auto counts = std::make_shared<std::map<int, std::uint64_t>>();  // requests are answered one at a time
+    for (const int command : table.ids()) {
+        const server::CommandTable::Entry* entry = table.find(command);
+        if (!entry || !entry->handler) continue;
+        auto handler = std::make_shared<server::CommandHandler>(entry->handler);
+        const server::Access access = entry->access;
+        table.add(
+            command,
+            [command, counts, handler](server::Context& context) {
+                const std::uint64_t nth = ++(*counts)[command];
+                context.random.seed(std::uint64_t(command) << 32 ^ nth);
+                (*handler)(context);
+            },
+            access);
+    }
     return {};
 }
 

@@ -87,6 +87,12 @@ std::string gotoLogin(Session& session);
 std::string serverWait(GameLink& link, const Step& step);
 // Moves the server's clock to HH:MM of its current day (a later login shows it).
 std::string serverTime(GameLink& link, const Step& step);
+// Sets the server's clock to a date and time ("YYYY-MM-DD HH:MM:SS"); it runs on from there.
+std::string serverDate(GameLink& link, const Step& step);
+// Before the game starts: every command of the server draws its random numbers from a stream of its own, seeded by
+// the command and by how many of it came before, so that replies sent together draw the same whatever order they
+// arrive in (as at another frame, which draws at another pace).
+std::string steadyDraws(Session& session, GameLink& link);
 std::string goAway(Session& session, GameLink& link, const Step& step);
 
 // Waits, a few seconds at most, for requests and platform jobs under way.

@@ -46,6 +46,14 @@ public:
     bool ready() const { return backend_ != nullptr; }
     const SessionOptions& options() const { return options_; }
 
+    // The fit check's record of what each screen showed at 480 x 850: written there, compared with at other frames.
+    struct FitSettings {
+        std::filesystem::path record;
+        bool strict = false;  // a difference from the record fails the step, rather than being printed
+    };
+    void setFit(FitSettings fit) { fit_ = std::move(fit); }
+    const FitSettings& fit() const { return fit_; }
+
     // The application: made and launched by "start".
     using AppFactory = std::function<std::unique_ptr<engine::AppDelegate>()>;
     void setAppFactory(AppFactory factory) { factory_ = std::move(factory); }
@@ -100,6 +108,7 @@ private:
     static void walk(const engine::Node& node, const engine::Rect& clip, const TextVisitor& visit);
 
     SessionOptions options_;
+    FitSettings fit_;
     std::unique_ptr<engine::SdlBackend> backend_;
     AppFactory factory_;
     std::unique_ptr<engine::AppDelegate> app_;

@@ -1,5 +1,7 @@
 #include "driver/Verbs.h"
 
+#include "server/core/Clock.h"
+
 #include "driver/GameVerbs.h"
 #include "driver/Session.h"
 #include "engine/app/Director.h"
@@ -491,6 +493,18 @@ void addGameVerbs(Verbs& verbs, server::StandInServer* server) {
                        [link](Session& session, const Step& s) { return goAway(session, *link, s); }});
     verbs.add("server-time", {"server-time HH:MM", [](const Step& s) { return words(s, 1, 1); },
                               [link](Session&, const Step& s) { return serverTime(*link, s); }});
+    // The same state at every frame: a set date, and draws that do not hang on the order in which replies that
+    // were sent together arrive.
+    verbs.add("server-date", {"server-date \"YYYY-MM-DD HH:MM:SS\"",
+                              [](const Step& s) -> std::string {
+                                  if (std::string error = words(s, 1, 1); !error.empty()) return error;
+                                  return server::Clock::parse(s.args[0]) ? std::string()
+                                                                         : "YYYY-MM-DD HH:MM:SS expected";
+                              },
+                              [link](Session&, const Step& s) { return serverDate(*link, s); }});
+    verbs.add("steady-draws", {"steady-draws   (before start: each command draws from a random stream of its own)",
+                               [](const Step& s) { return words(s, 0, 0); },
+                               [link](Session& session, const Step&) { return steadyDraws(session, *link); }});
     addFoundationVerbs(verbs, server);
     addItemVerbs(verbs);
     addMercenaryVerbs(verbs, server);

@@ -34,11 +34,14 @@ struct JourneyOptions {
     engine::Size frame;
     std::string script;
     bool keepGoing = false;
+    std::filesystem::path fitRecord;
+    bool fitStrict = false;
 };
 
 // Plays steps against one start of the game, with its own stand-in server and platform side on the shared files.
 int playInOneProcess(const JourneyOptions& options, const std::vector<drive::Step>& steps, bool restarted) {
     drive::Session session({options.data, options.package, options.gallery, options.frame});
+    session.setFit({options.fitRecord, options.fitStrict});
     drive::LocalSide side;
     if (!side.start(session)) return kCannotRun;
     drive::Verbs verbs;
@@ -66,6 +69,14 @@ int run(int argc, char** argv) {
     cli.add_option("--gallery", gallery, "Folder for shots and pictures of failures")->capture_default_str();
     bool keepGoing = false;
     cli.add_flag("--keep-going", keepGoing, "Report a failed check and go on, so that one run lists every fault");
+    std::string fitRecord;
+    cli.add_option("--fit-record", fitRecord,
+                   "The record of what each expect-fit step showed at 480x850: written there, compared with at the "
+                   "other frames (default: FIT in the gallery's sibling folder 480x850, FIT being the script's name "
+                   "with .fit)");
+    bool fitStrict = false;
+    cli.add_flag("--layout-strict", fitStrict,
+                 "Fail an expect-fit step whose screen shows worse than at 480x850, rather than printing what differs");
     cli.add_option("SCRIPT", script, "The journey script")->required();
     cli.footer("Verbs:\n" + [] {
         drive::Verbs verbs;
@@ -111,7 +122,21 @@ int run(int argc, char** argv) {
 
     // Each "restart" ends the game's process and starts a new one on the same files, as a player who quits and comes
     // back: the steps up to it play in a child process, the next ones in another.
-    const JourneyOptions options{dataFolder, package, gallery, *desktop::parseFrameSize(frame), script, keepGoing};
+    // At 480 x 850 the journey writes the fit record afresh; elsewhere it reads the one of that frame's run.
+    const engine::Size size = *desktop::parseFrameSize(frame);
+    const bool designFrame = size.width == 480 && size.height == 850;
+    if (fitRecord.empty()) {
+        std::filesystem::path folder = std::filesystem::path(gallery).lexically_normal();
+        if (!folder.has_filename()) folder = folder.parent_path();  // it ended in a slash
+        const std::string name = std::filesystem::path(script).stem().string() + ".fit";
+        fitRecord = (designFrame ? folder : folder.parent_path() / "480x850") / name;
+    }
+    if (designFrame) {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(fitRecord).parent_path(), ignored);
+        std::filesystem::remove(fitRecord, ignored);
+    }
+    const JourneyOptions options{dataFolder, package, gallery, size, script, keepGoing, fitRecord, fitStrict};
     std::vector<drive::Step> part;
     bool restarted = false;
     for (std::size_t i = 0; i <= parsed.steps.size(); ++i) {

@@ -21,8 +21,7 @@
 namespace drive {
 namespace {
 
-constexpr float kWidth = 480, kHeight = 850;  // the design area, in points
-constexpr std::size_t kActionsKept = 24;      // shown with a failure
+constexpr std::size_t kActionsKept = 24;  // shown with a failure
 constexpr long kProgressEvery = 10000;
 
 // What the fingers type: plain words, markup, other scripts, emoji, a broken byte and something long.
@@ -89,8 +88,10 @@ private:
 
     bool chance(int oneIn) { return random_() % static_cast<unsigned>(oneIn) == 0; }
     int between(int low, int high) { return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1)); }
+    // A point of the design area, whose height follows the frame's shape.
     engine::Vec2 anywhere() {
-        return {static_cast<float>(between(0, int(kWidth))), static_cast<float>(between(0, int(kHeight)))};
+        const engine::Size design = engine::Director::instance().winSize();
+        return {static_cast<float>(between(0, int(design.width))), static_cast<float>(between(0, int(design.height)))};
     }
 
     void note(std::string action) {

@@ -108,6 +108,10 @@ int run(int argc, char** argv) {
     cli.add_option("--data", data, "Folder for the game's files (default: a new scratch folder)");
     cli.add_option("--package", package, "Folder of the game's package")->capture_default_str();
     cli.add_option("--gallery", gallery, "Folder for the picture of a failure")->capture_default_str();
+    std::string frame = "480x850";
+    cli.add_option("--frame", frame, "Frame size in pixels")->capture_default_str()->check([](const std::string& text) {
+        return desktop::parseFrameSize(text) ? std::string() : "expected WIDTHxHEIGHT, for example 640x960";
+    });
     CLI11_PARSE(cli, argc, argv);
     monkey.seed = seed;
 
@@ -119,12 +123,13 @@ int run(int argc, char** argv) {
     const std::filesystem::path folder = data.empty() ? scratch.path() : std::filesystem::path(data);
     if (folder.empty() || !desktop::makeDataFolder(folder)) return kCannotRun;
     ::setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
-    std::printf("vodra-stress %s --seed %llu\n", mode.c_str(), static_cast<unsigned long long>(seed));
+    std::printf("vodra-stress %s --seed %llu --frame %s\n", mode.c_str(), static_cast<unsigned long long>(seed),
+                frame.c_str());
     std::fflush(stdout);
 
     int code = 0;
     {
-        drive::Session session({folder, package, gallery, {480, 850}});
+        drive::Session session({folder, package, gallery, *desktop::parseFrameSize(frame)});
         QuietLog log;  // after the session, whose own log sink it stands in front of
         drive::LocalSide side;
         if (!side.start(session)) return kCannotRun;

@@ -1,0 +1,308 @@
+#include "driver/FitCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace drive::fit {
+namespace {
+
+constexpr float kSlack = 1;  // of a point: boxes may touch, glyph boxes are rounded to whole pixels
+
+bool isEmpty(const engine::Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+bool lieOnEachOther(const engine::Rect& a, const engine::Rect& b) {
+    const engine::Rect shared = a.intersection(b);
+    return !isEmpty(shared) && shared.size.width > kSlack && shared.size.height > kSlack;
+}
+
+bool strictlyContains(const engine::Rect& box, engine::Vec2 point) {
+    return point.x > box.minX() && point.x < box.maxX() && point.y > box.minY() && point.y < box.maxY();
+}
+
+bool within(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.minX() >= outer.minX() - kSlack && inner.maxX() <= outer.maxX() + kSlack &&
+           inner.minY() >= outer.minY() - kSlack && inner.maxY() <= outer.maxY() + kSlack;
+}
+
+bool isCut(const Piece& piece) {
+    return piece.box.size.width < piece.whole.size.width - kSlack ||
+           piece.box.size.height < piece.whole.size.height - kSlack;
+}
+
+// Blanks of any kind as one space, none at the ends, every run of digits as "#".
+std::string steady(std::string_view text) {
+    std::string out;
+    bool blank = false, digits = false;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            blank = !out.empty();
+            digits = false;
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (!digits) out += '#';
+            digits = true;
+            continue;
+        }
+        digits = false;
+        out += c;
+    }
+    return out;
+}
+
+constexpr float kIconSide = 128;  // of a point: the largest picture that reads as one thing (an icon, a portrait)
+constexpr float kSpeck = 8;       // and the smallest
+
+// A picture of a size that a player reads, and many screens take taps on, by itself: not a backdrop or a panel.
+bool isIcon(const Piece& piece) {
+    const engine::Size size = piece.whole.size;
+    return piece.kind == Kind::Picture && size.width <= kIconSide && size.height <= kIconSide && size.width >= kSpeck &&
+           size.height >= kSpeck;
+}
+
+// What the checks look at: the texts, controls and icons of the screen on top that hold still.
+bool counts(const Piece& piece) {
+    return piece.onTop && !piece.moving && (piece.kind != Kind::Picture || isIcon(piece));
+}
+
+constexpr std::size_t kLongestName = 48;  // bytes of a text in a report
+
+// A long text by its start, cut where a character begins.
+std::string shortened(std::string text) {
+    if (text.size() <= kLongestName) return text;
+    std::size_t end = kLongestName;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+    return text.substr(0, end) + "...";
+}
+
+std::string describe(const Piece& piece) {
+    if (!piece.text.empty()) return fmt::format("\"{}\"", shortened(steady(piece.text)));
+    const char* what = piece.kind == Kind::Control ? "a control" : piece.kind == Kind::Text ? "a text" : "a picture";
+    return fmt::format("{} at {},{} size {}x{}", what, piece.box.origin.x, piece.box.origin.y, piece.box.size.width,
+                       piece.box.size.height);
+}
+
+// Which of the ids is about the node at `path`: a node's id is its path and its text.
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::string oneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace
+
+std::string idOf(const Piece& piece) { return piece.path + "|" + steady(piece.text); }
+
+bool isInside(const Piece& inner, const Piece& outer) {
+    return inner.path.size() > outer.path.size() && startsWith(inner.path, outer.path);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> covered(std::span<const Piece> pieces) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t c = 0; c < pieces.size(); ++c) {
+        const Piece& control = pieces[c];
+        if (control.kind != Kind::Control || !control.onTop || control.moving) continue;
+        const engine::Vec2 centre = control.box.center();
+        for (std::size_t p = c + 1; p < pieces.size(); ++p) {
+            const Piece& over = pieces[p];
+            if (!over.draws || over.moving || isInside(over, control)) continue;
+            if (!strictlyContains(over.box, centre) || within(over.box, control.box)) continue;
+            found.emplace_back(c, p);
+            break;
+        }
+    }
+    return found;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> overlapping(std::span<const Piece> pieces) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!counts(pieces[i])) continue;
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            if (!counts(pieces[j]) || isInside(pieces[j], pieces[i]) || isInside(pieces[i], pieces[j])) continue;
+            if (pieces[i].kind == Kind::Picture && pieces[j].kind == Kind::Picture) continue;  // pictures may stack
+            if (lieOnEachOther(pieces[i].box, pieces[j].box)) found.emplace_back(i, j);
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// The texts of the screen that something drawn after them lies over at their centre, with what lies there.
+std::vector<std::pair<std::size_t, std::size_t>> hiddenTexts(std::span<const Piece> pieces) {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    for (std::size_t t = 0; t < pieces.size(); ++t) {
+        const Piece& text = pieces[t];
+        if (text.kind != Kind::Text || !counts(text)) continue;
+        for (std::size_t p = t + 1; p < pieces.size(); ++p) {
+            const Piece& over = pieces[p];
+            if (!over.draws || over.moving || isInside(over, text) || over.kind == Kind::Text) continue;
+            if (!strictlyContains(over.box, text.box.center())) continue;
+            found.emplace_back(t, p);
+            break;
+        }
+    }
+    return found;
+}
+
+std::pair<std::string, std::string> ordered(std::string a, std::string b) {
+    if (b < a) std::swap(a, b);
+    return {std::move(a), std::move(b)};
+}
+
+}  // namespace
+
+Record recordOf(std::span<const Piece> pieces) {
+    Record record;
+    for (const Piece& piece : pieces)
+        if (counts(piece) && !isCut(piece)) record.shown.insert(idOf(piece));
+    for (const auto& [a, b] : overlapping(pieces)) record.overlaps.insert(ordered(idOf(pieces[a]), idOf(pieces[b])));
+    for (const auto& [c, over] : covered(pieces)) record.covered.insert(idOf(pieces[c]));
+    for (const auto& [t, over] : hiddenTexts(pieces)) record.covered.insert(idOf(pieces[t]));
+    return record;
+}
+
+std::string write(int step, const Record& record) {
+    std::string text = fmt::format("step {}\n", step);
+    for (const std::string& id : record.shown) text += fmt::format("shown\t{}\n", id);
+    for (const auto& [a, b] : record.overlaps) text += fmt::format("overlap\t{}\t{}\n", a, b);
+    for (const std::string& id : record.covered) text += fmt::format("covered\t{}\n", id);
+    return text;
+}
+
+std::map<int, Record> read(std::string_view text) {
+    std::map<int, Record> records;
+    Record* current = nullptr;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        std::vector<std::string> words;
+        for (std::size_t from = 0; from <= line.size();) {
+            const std::size_t tab = std::min(line.find('\t', from), line.size());
+            words.emplace_back(line.substr(from, tab - from));
+            from = tab + 1;
+        }
+        if (words.size() == 1 && startsWith(words[0], "step ")) {
+            current = &records[std::atoi(words[0].c_str() + 5)];  // a step played again replaces its record
+            *current = {};
+        } else if (!current) {
+            continue;
+        } else if (words[0] == "shown" && words.size() == 2) {
+            current->shown.insert(words[1]);
+        } else if (words[0] == "overlap" && words.size() == 3) {
+            current->overlaps.insert(ordered(words[1], words[2]));
+        } else if (words[0] == "covered" && words.size() == 2) {
+            current->covered.insert(words[1]);
+        }
+    }
+    return records;
+}
+
+std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
+    std::vector<Fault> found;
+    const auto add = [&](std::string what, const Piece& first, const Piece* second) {
+        found.push_back({std::move(what), oneLine(first.text), second ? oneLine(second->text) : std::string()});
+    };
+    for (const auto& [c, over] : covered(pieces)) {
+        if (record && record->covered.count(idOf(pieces[c]))) continue;  // reported at the design's own frame
+        add(fmt::format("{} lies under {} where a finger lands", describe(pieces[c]), describe(pieces[over])),
+            pieces[c], &pieces[over]);
+    }
+    if (!record) return found;
+
+    // A control and what it holds are one thing to a player: each pair of them is reported once.
+    const auto owner = [&](std::size_t i) {
+        for (std::size_t c = i; c-- > 0;)
+            if (pieces[c].kind == Kind::Control && isInside(pieces[i], pieces[c])) return c;
+        return i;
+    };
+    std::set<std::pair<std::size_t, std::size_t>> reported;
+    std::set<std::size_t> coveredOwners;
+    for (const auto& [c, over] : covered(pieces)) coveredOwners.insert(c);
+    for (const auto& [a, b] : overlapping(pieces)) {
+        if (record->overlaps.count(ordered(idOf(pieces[a]), idOf(pieces[b])))) continue;
+        if (!reported.insert(std::minmax(owner(a), owner(b))).second) continue;
+        const engine::Rect shared = pieces[a].box.intersection(pieces[b].box);
+        add(fmt::format("{} and {} lie on each other at {},{} size {}x{}", describe(pieces[a]), describe(pieces[b]),
+                        shared.origin.x, shared.origin.y, shared.size.width, shared.size.height),
+            pieces[a], &pieces[b]);
+    }
+    for (const auto& [t, over] : hiddenTexts(pieces)) {
+        if (record->covered.count(idOf(pieces[t])) || coveredOwners.count(owner(t))) continue;
+        add(fmt::format("{} is hidden under {}", describe(pieces[t]), describe(pieces[over])), pieces[t],
+            &pieces[over]);
+    }
+
+    // The lists that show a partial row, which is the hint that they scroll to what they cut.
+    std::set<std::string> hinting;
+    for (const Piece& piece : pieces)
+        if (piece.onTop && !piece.list.empty() && isCut(piece)) hinting.insert(piece.list);
+    const auto hinted = [&](std::string_view id) {
+        return std::any_of(hinting.begin(), hinting.end(),
+                           [&](const std::string& list) { return startsWith(id, list); });
+    };
+    std::map<std::string, const Piece*> here;
+    for (const Piece& piece : pieces)
+        if (counts(piece)) here.emplace(idOf(piece), &piece);
+    // What is gone or cut, each reported once with what holds it (a button and its caption).
+    std::vector<std::pair<std::string, const Piece*>> lost;  // none: gone
+    for (const std::string& id : record->shown) {
+        const auto it = here.find(id);
+        if (hinted(id)) continue;
+        if (it == here.end())
+            lost.emplace_back(id, nullptr);
+        else if (isCut(*it->second))
+            lost.emplace_back(id, it->second);
+    }
+    const auto pathOf = [](const std::string& id) { return id.substr(0, id.find('|')); };
+    for (const auto& [id, piece] : lost) {
+        const std::string path = pathOf(id);
+        if (std::any_of(lost.begin(), lost.end(), [&](const auto& other) {
+                const std::string holder = pathOf(other.first);
+                return holder.size() < path.size() && startsWith(path, holder);
+            }))
+            continue;
+        const std::string text = id.substr(id.find('|') + 1);
+        const std::string name =
+            text.empty() ? fmt::format("what shows at {}", path) : fmt::format("\"{}\"", shortened(text));
+        if (!piece) {
+            found.push_back({fmt::format("{} shows at 480 x 850 but not here", name), text, {}});
+            continue;
+        }
+        add(fmt::format("{} is cut: {}x{} of its {}x{} shows, at {},{}", name, piece->box.size.width,
+                        piece->box.size.height, piece->whole.size.width, piece->whole.size.height, piece->box.origin.x,
+                        piece->box.origin.y),
+            *piece, nullptr);
+    }
+    return found;
+}
+
+std::vector<Fault> unexcused(int screen, std::vector<Fault> found, std::span<const Exception> allowed) {
+    const auto excused = [&](const Fault& fault) {
+        return std::any_of(allowed.begin(), allowed.end(), [&](const Exception& e) {
+            const auto has = [](const std::string& text, std::string_view fragment) {
+                return text.find(fragment) != std::string::npos;
+            };
+            return e.screen == screen && ((has(fault.first, e.first) && has(fault.second, e.second)) ||
+                                          (has(fault.first, e.second) && has(fault.second, e.first)));
+        });
+    };
+    found.erase(std::remove_if(found.begin(), found.end(), excused), found.end());
+    return found;
+}
+
+std::span<const Exception> exceptions() {
+    // Pairs that lie on each other on purpose at a frame where they do not at 480 x 850, each with why.
+    static constexpr std::array<Exception, 0> kMeant{};
+    return kMeant;
+}
+
+}  // namespace drive::fit
