@@ -104,6 +104,13 @@ TEST(FitCheck, TextsOnEachOtherAreAFaultUnlessTheyLieSoAtTheDesignsOwnFrame) {
                                          piece(Kind::Text, "0/5/0/", "Buy", {{220, 110}, {60, 20}})};
     const drive::fit::Record none;
     EXPECT_TRUE(reports(touching, &none).empty());
+
+    // Two rows' Join buttons on each other are one fault, not one for each pair of their parts.
+    const std::vector<Piece> rows = {piece(Kind::Control, "0/5/#0/1/", "Join", {{348, 230}, {104, 40}}),
+                                     piece(Kind::Text, "0/5/#0/1/0/", "Join", {{380, 240}, {40, 20}}),
+                                     piece(Kind::Control, "0/5/#1/1/", "Join", {{348, 236}, {104, 40}}),
+                                     piece(Kind::Text, "0/5/#1/1/0/", "Join", {{380, 246}, {40, 20}})};
+    EXPECT_EQ(reports(rows, &none).size(), 1u);
 }
 
 TEST(FitCheck, WhatShowsWholeAtTheDesignsOwnFrameMayNotBeGoneCutOrHidden) {
@@ -122,6 +129,18 @@ TEST(FitCheck, WhatShowsWholeAtTheDesignsOwnFrameMayNotBeGoneCutOrHidden) {
     EXPECT_TRUE(mentions(found, "\"Dungeon\" is hidden under a picture"));
     EXPECT_EQ(found.size(), 3u);
     EXPECT_TRUE(reports(design, &record).empty());
+
+    // A price button's face, a picture of its own, that a banner drawn after it hides in part: a quarter is too
+    // much, a sliver is not, and what is hidden at the design's own frame too is meant.
+    const auto banner = [](float top) {
+        return std::vector<Piece>{piece(Kind::Picture, "2/4/#5/", "", {{40, 193}, {176, 28}}),
+                                  piece(Kind::Picture, "2/6/#0/", "", {{28, top - 36}, {424, 36}})};
+    };
+    const drive::fit::Record apart = drive::fit::recordOf(banner(160));
+    EXPECT_TRUE(mentions(reports(banner(200), &apart), "a picture at 40,193 size 176x28 is hidden under a picture"));
+    EXPECT_TRUE(reports(banner(194), &apart).empty());
+    const drive::fit::Record meant = drive::fit::recordOf(banner(200));
+    EXPECT_TRUE(reports(banner(200), &meant).empty());
 }
 
 TEST(FitCheck, AListThatShowsAPartialRowMayHideTheRowsBeyondIt) {

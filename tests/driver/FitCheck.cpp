@@ -55,13 +55,14 @@ std::string steady(std::string_view text) {
     return out;
 }
 
-constexpr float kIconSide = 128;  // of a point: the largest picture that reads as one thing (an icon, a portrait)
-constexpr float kSpeck = 8;       // and the smallest
+constexpr float kIconArea = 128 * 128;  // of points: the largest picture that reads as one thing
+constexpr float kSpeck = 8;             // of a point: the narrowest
 
-// A picture of a size that a player reads, and many screens take taps on, by itself: not a backdrop or a panel.
+// A picture that a player reads as one thing, and that many screens take taps on by itself (an icon, a portrait,
+// a button's face, a bar): not a backdrop or a panel.
 bool isIcon(const Piece& piece) {
     const engine::Size size = piece.whole.size;
-    return piece.kind == Kind::Picture && size.width <= kIconSide && size.height <= kIconSide && size.width >= kSpeck &&
+    return piece.kind == Kind::Picture && size.width * size.height <= kIconArea && size.width >= kSpeck &&
            size.height >= kSpeck;
 }
 
@@ -135,16 +136,25 @@ std::vector<std::pair<std::size_t, std::size_t>> overlapping(std::span<const Pie
 
 namespace {
 
-// The texts of the screen that something drawn after them lies over at their centre, with what lies there.
-std::vector<std::pair<std::size_t, std::size_t>> hiddenTexts(std::span<const Piece> pieces) {
+constexpr float kHiddenShare = 1.f / 8;  // of a box that something on it hides: a text loses its descenders
+
+float area(const engine::Rect& r) { return isEmpty(r) ? 0 : r.size.width * r.size.height; }
+
+// The texts, icons and controls of the screen that something drawn after them hides: it lies over the centre or
+// over an eighth of what shows. Only pictures hide; a text on a text is an overlap. What lies within a control
+// (its caption, an icon on it) is part of it.
+std::vector<std::pair<std::size_t, std::size_t>> hiddenPieces(std::span<const Piece> pieces) {
     std::vector<std::pair<std::size_t, std::size_t>> found;
     for (std::size_t t = 0; t < pieces.size(); ++t) {
-        const Piece& text = pieces[t];
-        if (text.kind != Kind::Text || !counts(text)) continue;
+        const Piece& under = pieces[t];
+        if (!counts(under)) continue;
         for (std::size_t p = t + 1; p < pieces.size(); ++p) {
             const Piece& over = pieces[p];
-            if (!over.draws || over.moving || isInside(over, text) || over.kind == Kind::Text) continue;
-            if (!strictlyContains(over.box, text.box.center())) continue;
+            if (!over.draws || over.moving || isInside(over, under) || over.kind == Kind::Text) continue;
+            if (under.kind == Kind::Control && within(over.box, under.box)) continue;
+            if (!strictlyContains(over.box, under.box.center()) &&
+                area(over.box.intersection(under.box)) <= kHiddenShare * area(under.box))
+                continue;
             found.emplace_back(t, p);
             break;
         }
@@ -165,7 +175,7 @@ Record recordOf(std::span<const Piece> pieces) {
         if (counts(piece) && !isCut(piece)) record.shown.insert(idOf(piece));
     for (const auto& [a, b] : overlapping(pieces)) record.overlaps.insert(ordered(idOf(pieces[a]), idOf(pieces[b])));
     for (const auto& [c, over] : covered(pieces)) record.covered.insert(idOf(pieces[c]));
-    for (const auto& [t, over] : hiddenTexts(pieces)) record.covered.insert(idOf(pieces[t]));
+    for (const auto& [t, over] : hiddenPieces(pieces)) record.covered.insert(idOf(pieces[t]));
     return record;
 }
 
@@ -226,7 +236,10 @@ std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
     };
     std::set<std::pair<std::size_t, std::size_t>> reported;
     std::set<std::size_t> coveredOwners;
-    for (const auto& [c, over] : covered(pieces)) coveredOwners.insert(c);
+    for (const auto& [c, over] : covered(pieces)) {
+        coveredOwners.insert(c);
+        reported.insert(std::minmax(c, owner(over)));  // a control under another is reported as covered
+    }
     for (const auto& [a, b] : overlapping(pieces)) {
         if (record->overlaps.count(ordered(idOf(pieces[a]), idOf(pieces[b])))) continue;
         if (!reported.insert(std::minmax(owner(a), owner(b))).second) continue;
@@ -235,7 +248,7 @@ std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
                         shared.origin.x, shared.origin.y, shared.size.width, shared.size.height),
             pieces[a], &pieces[b]);
     }
-    for (const auto& [t, over] : hiddenTexts(pieces)) {
+    for (const auto& [t, over] : hiddenPieces(pieces)) {
         if (record->covered.count(idOf(pieces[t])) || coveredOwners.count(owner(t))) continue;
         add(fmt::format("{} is hidden under {}", describe(pieces[t]), describe(pieces[over])), pieces[t],
             &pieces[over]);

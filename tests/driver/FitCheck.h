@@ -30,7 +30,7 @@ struct Piece {
     std::string text;     // what it says; a control: the first text inside it
     engine::Rect box;     // what shows of it, as its clips and the window leave it
     engine::Rect whole;   // all of it, clips apart
-    std::string list;     // the path of the clipping list that holds it, if any
+    std::string list;     // the path of the scrolling list that holds it, if any
     bool onTop = true;    // of the screen on top, not of a layer above it
     bool moving = false;  // runs an action: scrolls across, floats up or fades
     bool draws = true;    // draws something itself (a menu item may only hold what draws)

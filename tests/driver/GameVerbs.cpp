@@ -13,6 +13,7 @@
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/NineSlice.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TexturedQuads.h"
 
 #include "desktop/PlatformWorker.h"
@@ -497,7 +498,7 @@ struct PieceWalk {
         if (const engine::Rect* own = node.clipRect()) {
             inner = inner.intersection(world.bounds(*own));
             if (isEmpty(inner)) return;
-            innerList = path;
+            if (dynamic_cast<const engine::ScrollView*>(&node)) innerList = path;  // a list, which scrolls
         }
         // The order of drawing: children below zero, the node, the rest; equal z in the order of adding.
         std::vector<std::size_t> order(node.children().size());
