@@ -15,9 +15,12 @@ bool hits(const engine::Node& node, const engine::Touch& touch) {
     return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
 }
 
-void scaleTo(engine::Node& node, float scale) {
+void scaleTo(engine::Node& node, float scale, bool* settling = nullptr) {
     node.stopActionByTag(kPressActionTag);
-    engine::Action* action = node.runAction(engine::scaleTo(kPressSeconds, scale));
+    engine::Action* action = settling
+                                 ? node.runAction(engine::sequence(engine::scaleTo(kPressSeconds, scale),
+                                                                   engine::call([settling] { *settling = false; })))
+                                 : node.runAction(engine::scaleTo(kPressSeconds, scale));
     if (action) action->setTag(kPressActionTag);
 }
 
@@ -63,10 +66,14 @@ bool Pressable::onProperty(const std::string& name, const engine::SceneProperty&
 void Pressable::press(engine::Node& widget, bool pressed) {
     if (pressed == pressed_) return;
     pressed_ = pressed;
-    // A button that its scene shrinks comes back to its own scale, not to 1; the scale it rests at is the one it had
-    // when no press was under way.
-    if (pressed && widget.numberOfRunningActions() == 0) restScale_ = widget.scale();
-    scaleTo(widget, (pressed ? kPressedScale : 1.0f) * restScale_);
+    // The pressed look is relative to the widget's own scale (a shorter design may have scaled it down); while it
+    // is still settling back from a press, that scale is the one it settles to.
+    if (pressed && !settling_) restScale_ = widget.scale();
+    settling_ = true;
+    if (pressed)
+        scaleTo(widget, restScale_ * kPressedScale);
+    else
+        scaleTo(widget, restScale_, &settling_);
 }
 
 // ---- sprite button

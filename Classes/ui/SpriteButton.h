@@ -31,6 +31,7 @@ protected:
 private:
     void press(engine::Node& widget, bool pressed);
     bool pressed_ = false;
+    bool settling_ = false;  // a press or its release is still scaling the widget
     float restScale_ = 1;
 };
 

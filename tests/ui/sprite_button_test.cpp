@@ -70,6 +70,26 @@ TEST_F(Buttons, AShrunkButtonComesBackToItsOwnScale) {
     EXPECT_FLOAT_EQ(button->scale(), 0.5f);
 }
 
+// A shorter design scales some buttons down: the pressed look is relative to that scale and comes back to it, also
+// when a second press comes before the first has settled.
+TEST_F(Buttons, APressComesBackToTheButtonsOwnScale) {
+    button->setScale(0.75f);
+    engine::Vec2 centre{240, 400};
+    press(centre);
+    frames(2);
+    EXPECT_LT(button->scale(), 0.75f);
+    EXPECT_GT(button->scale(), 0.6f);
+    release(centre);
+    press(centre);  // before the release has settled
+    release(centre);
+    frames(4);
+    EXPECT_FLOAT_EQ(button->scale(), 0.75f);
+    tap(centre);
+    frames(4);
+    EXPECT_FLOAT_EQ(button->scale(), 0.75f);
+    EXPECT_EQ(clicks, 3);
+}
+
 TEST_F(Buttons, DisabledOrHiddenButtonsLeaveTheTouchToOthers) {
     button->setEnabled(false);
     tap(240, 400);

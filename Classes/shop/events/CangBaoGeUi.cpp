@@ -96,8 +96,8 @@ int CangBaoGeUiLayer::price(int k) {
 
 void CangBaoGeUiLayer::onLoaded() {
     if (auto* banner = childAs<engine::Sprite>(kBanner)) {
-        banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") + "HuoDong_CangBaoGe.png");
-        banner->setAnchorPoint({0, 0});
+        banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") +
+                             "HuoDong_CangBaoGe.png");  // the scene file anchors it
     } else {
         engine::log::error("the treasure pavilion lacks its banner");
     }

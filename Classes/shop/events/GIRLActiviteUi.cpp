@@ -24,6 +24,7 @@ constexpr int kButtonPriority = -3;
 constexpr float kShownX = 0, kParkedX = 480;
 constexpr float kBubbleWidth = 190, kBubblePadding = 20;
 constexpr engine::Vec2 kTimePos{24, 546};
+constexpr float kTimeBelow = 10;  // below the banner's foot
 constexpr engine::Color3 kTimeColour{0, 255, 0};
 constexpr int kLaterStage = 2;
 
@@ -124,8 +125,8 @@ void GIRLActiviteUi::refTime() {
 
 void GIRLActiviteUiLayer::onLoaded() {
     if (auto* banner = childAs<engine::Sprite>(kBanner)) {
-        banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") + "HuoDong_girl.png");
-        banner->setAnchorPoint({0, 0});
+        banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") +
+                             "HuoDong_girl.png");  // the scene file anchors it
     } else {
         engine::log::error("the hostess window lacks its banner");
     }
@@ -201,7 +202,10 @@ void GIRLActiviteUiLayer::refTime() {
     if (!label) {
         engine::Ref<HtmlLabel> made = HtmlLabel::create();
         made->setAnchorPoint({0, 0.5f});
-        made->setPosition(kTimePos);
+        // Under the banner's foot, as the activity centre puts it, wherever and however small a shorter design made
+        // the banner.
+        const engine::Node* banner = getChildByTag(kBanner);
+        made->setPosition(kTimePos.x, banner ? banner->boundingBox().minY() - kTimeBelow : kTimePos.y);
         made->setColor(kTimeColour);
         label = made.get();
         addChild(made, 1, kTimeLabel);

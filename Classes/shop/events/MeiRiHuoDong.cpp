@@ -34,8 +34,7 @@ void showPicture(engine::Node* root, const char* name) {
         engine::log::error("an event window lacks its picture");
         return;
     }
-    picture->initWithFile(picturePath(name));
-    picture->setAnchorPoint({0, 0});
+    picture->initWithFile(picturePath(name));  // the scene file anchors it
 }
 
 }  // namespace

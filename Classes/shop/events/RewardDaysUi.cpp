@@ -169,8 +169,7 @@ void firstthreeDaysItem::setLv(int level) { setCaption(kTextLevelBefore, level, 
 
 void RewardDaysLayer::build(const char* banner) {
     if (auto* picture = dynamic_cast<engine::Sprite*>(getChildByTag(kBanner))) {
-        picture->initWithFile(artFolder() + banner + ".png");
-        picture->setAnchorPoint({0, 0});
+        picture->initWithFile(artFolder() + banner + ".png");  // the scene file anchors it
     } else {
         engine::log::error("a reward window lacks its banner");
     }

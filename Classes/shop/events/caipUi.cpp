@@ -72,8 +72,8 @@ void caipUi::setData(_caipNode& record) {
 
 void caipUiLayer::onLoaded() {
     if (auto* banner = childAs<engine::Sprite>(kBanner)) {
-        banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") + "HuoDong_caip.png");
-        banner->setAnchorPoint({0, 0});
+        banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") +
+                             "HuoDong_caip.png");  // the scene file anchors it
     } else {
         engine::log::error("the lottery lacks its banner");
     }

@@ -81,6 +81,7 @@ void fireStoneUiLayer::onLoaded() {
 
     if (engine::Node* place = child(kPricePlace)) {
         engine::Ref<engine::RichLabel> label = UiTools::createHTMLLabel(place);
+        label->setScale(place->scaleX(), place->scaleY());  // as small as a shorter design made the rest
         label->setLineSpacing(kLineSpacing);
         label->setAlignment(kCentred);
         label->setMarkup(fireStonePriceText(vipLevel()));
