@@ -138,8 +138,9 @@ void HuoDongUi::setTime(ActiviteType type, const std::string& endTime) {
     if (!label) {
         engine::Ref<HtmlLabel> made = HtmlLabel::create();
         made->setAnchorPoint({0, 0.5f});
-        // Under the banner's foot, wherever and however small a shorter design made it.
-        made->setPosition(kTimePos.x, banner ? banner->boundingBox().minY() - kTimeBelow : kTimePos.y);
+        // Below the banner's anchor, wherever and however small a shorter design made it: the event windows anchor
+        // their banners at the foot, the cumulative recharge at its middle, where the line stands on the banner.
+        made->setPosition(kTimePos.x, banner ? banner->position().y - kTimeBelow : kTimePos.y);
         made->setColor(kTimeColour);
         label = made.get();
         holder->addChild(made, 1, kEventTime);
