@@ -141,6 +141,15 @@ TEST(FitCheck, WhatShowsWholeAtTheDesignsOwnFrameMayNotBeGoneCutOrHidden) {
     EXPECT_TRUE(reports(banner(194), &apart).empty());
     const drive::fit::Record meant = drive::fit::recordOf(banner(200));
     EXPECT_TRUE(reports(banner(200), &meant).empty());
+
+    // A badge that a shorter frame scales down, out of the icons' sizes, still shows; one shrunk to less than half
+    // its size no longer reads as it did, also as the record reads back.
+    const auto badge = [](float scale) {
+        return std::vector<Piece>{piece(Kind::Picture, "2/0/1/", "", {{168, 108}, {56 * scale, 24 * scale}})};
+    };
+    const drive::fit::Record whole = drive::fit::read(drive::fit::write(1, drive::fit::recordOf(badge(1)))).at(1);
+    EXPECT_TRUE(reports(badge(0.75f), &whole).empty());
+    EXPECT_TRUE(mentions(reports(badge(0.45f), &whole), "what shows at 2/0/1/ shows at 480 x 850 but not here"));
 }
 
 TEST(FitCheck, AListThatShowsAPartialRowMayHideTheRowsBeyondIt) {

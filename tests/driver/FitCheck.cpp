@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 
 namespace drive::fit {
 namespace {
@@ -66,6 +67,11 @@ bool isIcon(const Piece& piece) {
     const engine::Size size = piece.whole.size;
     return piece.kind == Kind::Picture && size.width * size.height <= kIconArea && size.width >= kSpeck &&
            size.height >= kSpeck;
+}
+
+// A picture shrunk below half a speck: a player no longer reads it as anything.
+bool isSpeckOf(const Piece& piece) {
+    return piece.kind == Kind::Picture && (piece.whole.size.width < kSpeck / 2 || piece.whole.size.height < kSpeck / 2);
 }
 
 // What the checks look at: the texts, controls and icons of the screen on top that hold still.
@@ -174,7 +180,10 @@ std::pair<std::string, std::string> ordered(std::string a, std::string b) {
 Record recordOf(std::span<const Piece> pieces) {
     Record record;
     for (const Piece& piece : pieces)
-        if (counts(piece) && !isCut(piece)) record.shown.insert(idOf(piece));
+        if (counts(piece) && !isCut(piece)) {
+            record.shown.insert(idOf(piece));
+            if (piece.kind == Kind::Picture) record.sizes[idOf(piece)] = piece.whole.size;
+        }
     for (const auto& [a, b] : overlapping(pieces)) record.overlaps.insert(ordered(idOf(pieces[a]), idOf(pieces[b])));
     for (const auto& [c, over] : covered(pieces)) record.covered.insert(idOf(pieces[c]));
     for (const auto& [t, over] : hiddenPieces(pieces)) record.covered.insert(idOf(pieces[t]));
@@ -186,6 +195,7 @@ std::string write(int step, const Record& record) {
     for (const std::string& id : record.shown) text += fmt::format("shown\t{}\n", id);
     for (const auto& [a, b] : record.overlaps) text += fmt::format("overlap\t{}\t{}\n", a, b);
     for (const std::string& id : record.covered) text += fmt::format("covered\t{}\n", id);
+    for (const auto& [id, size] : record.sizes) text += fmt::format("size\t{}\t{}\t{}\n", id, size.width, size.height);
     return text;
 }
 
@@ -213,6 +223,8 @@ std::map<int, Record> read(std::string_view text) {
             current->overlaps.insert(ordered(words[1], words[2]));
         } else if (words[0] == "covered" && words.size() == 2) {
             current->covered.insert(words[1]);
+        } else if (words[0] == "size" && words.size() == 4) {
+            current->sizes[words[1]] = {std::strtof(words[2].c_str(), nullptr), std::strtof(words[3].c_str(), nullptr)};
         }
     }
     return records;
@@ -264,15 +276,23 @@ std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
         return std::any_of(hinting.begin(), hinting.end(),
                            [&](const std::string& list) { return startsWith(id, list); });
     };
+    // A picture that a shorter frame scales down still shows, unless it shrinks to a speck; so here every piece of
+    // the screen on top that holds still is looked for, whatever its size.
     std::map<std::string, const Piece*> here;
     for (const Piece& piece : pieces)
-        if (counts(piece)) here.emplace(idOf(piece), &piece);
+        if (piece.onTop && !piece.moving && !isSpeckOf(piece)) here.emplace(idOf(piece), &piece);
     // What is gone or cut, each reported once with what holds it (a button and its caption).
     std::vector<std::pair<std::string, const Piece*>> lost;  // none: gone
+    // Scaled down to less than half its size at the design's own frame, a picture no longer reads as it did.
+    const auto shrunk = [&](const std::string& id, const Piece& piece) {
+        const auto size = record->sizes.find(id);
+        return size != record->sizes.end() &&
+               (piece.whole.size.width < size->second.width / 2 || piece.whole.size.height < size->second.height / 2);
+    };
     for (const std::string& id : record->shown) {
         const auto it = here.find(id);
         if (hinted(id)) continue;
-        if (it == here.end())
+        if (it == here.end() || shrunk(id, *it->second))
             lost.emplace_back(id, nullptr);
         else if (isCut(*it->second))
             lost.emplace_back(id, it->second);

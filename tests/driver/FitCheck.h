@@ -59,6 +59,7 @@ struct Record {
     std::set<std::string> shown;
     std::set<std::pair<std::string, std::string>> overlaps;  // the two ids in order
     std::set<std::string> covered;
+    std::map<std::string, engine::Size> sizes;  // of the pictures shown, which a shorter frame may scale down
 };
 Record recordOf(std::span<const Piece> pieces);
 // One line a fact, under a line "step N".
