@@ -17,7 +17,6 @@ class ChestMsgBoxUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
     bool isSetPos() override { return false; }
-    int getZOrder() override { return 1000; }
 
     // The rewards of a row of the chest table; false when there is no such row. Rows are read once.
     bool getChestInfo(int id, _ChestInfo& info);

@@ -10,7 +10,6 @@
 class CombatSetUi : public UiInterface {
 public:
     engine::Ref<engine::Node> openUi() override;
-    int getZOrder() override { return 1000; }
 };
 
 class CombatSetUilayer : public ui::Screen<CombatSetUilayer> {

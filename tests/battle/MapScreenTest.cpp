@@ -234,6 +234,7 @@ TEST_F(MapScreen, TheChestBoxReadsItsRewardsOnceAndFollowsTheState) {
     UiMger::getInstance().openui(kTagChestMsgBoxUi);
     auto* box = UiMger::getInstance().getUiNode<ChestMsgBoxUiNode>(kTagChestMsgBoxUi);
     ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->zOrder(), 1) << "with the other screens, below the message boxes";
     MapMger::getInstance()->setChestState(3, 1);
     box->setId(4);
     auto* button = dynamic_cast<SpriteButton*>(box->getChildByTag(6));
@@ -263,6 +264,7 @@ TEST_F(MapScreen, CombatSettingsStoreNothingOfTheServersBeforeReadingThem) {
     UiMger::getInstance().openui(kTagCombatSetUi);
     auto* layer = UiMger::getInstance().getUiNode<CombatSetUilayer>(kTagCombatSetUi);
     ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->zOrder(), 1) << "with the other screens, below the message boxes";
     EXPECT_TRUE(frames([] { return TipUi::getInstance()->isShowing(); }));
     EXPECT_FALSE(layer->serverRead());
     // All six switches are on show all the same, the server's five off.

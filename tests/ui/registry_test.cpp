@@ -1,6 +1,6 @@
 // The screen table: every tag that the game names has a screen registered under it, and nothing is registered
 // under a tag that the game does not name. The tags are read from their header, so that a new tag without its
-// screen turns this test red. The manager places every screen but four, which place themselves.
+// screen turns this test red.
 #include "support/GameFixture.h"
 
 #include "ui/UiInterface.h"
@@ -51,13 +51,30 @@ TEST_F(ScreenTable, EveryNamedTagHasItsScreenAndNoOtherTagHasOne) {
     }
 }
 
-// A window that must stand centred does so through its scene file, not by refusing the manager's placement.
-TEST_F(ScreenTable, OnlyTheTipTheInputAndTwoBoxesPlaceThemselves) {
-    const std::set<int> own{kTagItemTipUi, kTagInputUi, kTagMsgBoxEx, kTagChestMsgBoxUi};
+// What each screen answers the manager. A window that must stand centred does so through its scene file, not by
+// refusing the manager's placement; only the tip, the input and two boxes place themselves.
+TEST_F(ScreenTable, EachScreenAnswersTheManagerAsItsRowSays) {
+    struct Row {
+        bool canClose = true, setPos = true;
+        int zOrder = 1, type = 0;
+    };
+    const std::map<int, Row> rows{
+        {kTagMainUi, {false, true, 1, 1}},     {kTagRoleUi, {true, true, 0, 0}},
+        {kTagFightingUi, {false, true, 1, 1}}, {kTagRoleEquipUi, {true, true, 0, 0}},
+        {kTagSkillUi, {true, true, 0, 0}},     {kTagItemTipUi, {true, false, 1, 0}},
+        {kTagSystemUi, {false, true, 1, 1}},   {kTagInputUi, {true, false, 5, 0}},
+        {kTagMercenaryUi, {true, true, 0, 0}}, {kTagCardUi, {true, true, 2, 0}},
+        {kTagMsgBoxEx, {true, false, 998, 0}}, {kTagChestMsgBoxUi, {true, false, 1, 0}},
+    };
     for (const auto& [tag, name] : namedTags()) {
         UiInterface* ui = UiMger::getInstance().getUI(tag);
         ASSERT_NE(ui, nullptr) << name;
-        EXPECT_EQ(ui->isSetPos(), own.count(tag) == 0) << name << " = " << tag;
+        auto found = rows.find(tag);
+        const Row row = found == rows.end() ? Row{} : found->second;
+        EXPECT_EQ(ui->canClose(), row.canClose) << name << " = " << tag;
+        EXPECT_EQ(ui->isSetPos(), row.setPos) << name << " = " << tag;
+        EXPECT_EQ(ui->getZOrder(), row.zOrder) << name << " = " << tag;
+        EXPECT_EQ(ui->getType(), row.type) << name << " = " << tag;
     }
 }
 
