@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,10 +170,93 @@ TEST(FitCheck, AListThatShowsAPartialRowMayHideTheRowsBeyondIt) {
     };
     const drive::fit::Record record = drive::fit::recordOf(rows(5, 0));
     EXPECT_TRUE(reports(rows(3, 12), &record).empty()) << "the third row shows in part: the list scrolls";
+    // Without a partial row the list is one fault, with what it loses.
     const auto found = reports(rows(3, 0), &record);
-    EXPECT_TRUE(mentions(found, "\"Guild D\" shows at 480 x 850 but not here"));
-    EXPECT_TRUE(mentions(found, "\"Guild E\" shows at 480 x 850 but not here"));
-    EXPECT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(mentions(found, "the list at 0/5/ shows no partial row")) << found[0];
+    EXPECT_TRUE(mentions(found, "4 gone and 0 cut, as \"Guild D\", \"Join\", \"Guild E\"")) << found[0];
+    // A last row that lacks only a line of its frame reads as whole: it is no hint, and not cut either.
+    const auto sliver = reports(rows(3, 38), &record);
+    ASSERT_EQ(sliver.size(), 1u);
+    EXPECT_TRUE(mentions(sliver, "4 gone and 0 cut")) << sliver[0];
+}
+
+TEST(FitCheck, AGridThatItsClipCutsWithoutAPartialRowLosesItsRows) {
+    // A bag's grid of 76-point cells, three to a row, clipped by its view: six rows at the design's own frame, four
+    // on a shorter one, where the clip takes the last two points of the fourth.
+    const auto grid = [](float viewHeight, drive::fit::Axis axis) {
+        std::vector<Piece> pieces;
+        const float top = 700, bottom = top - viewHeight;
+        for (int cell = 0; cell < 18; ++cell) {
+            const float y = top - 76 * float(cell / 3 + 1), x = 12 + 76 * float(cell % 3);
+            const std::string path = "0/0/#0/#" + std::to_string(cell) + "/";
+            for (Piece p :
+                 {piece(Kind::Picture, path + "0/", "", {{x, y}, {76, 76}}, "0/0/"),
+                  piece(Kind::Text, path + "3/", "Lv." + std::to_string(20 + cell), {{x + 15, y}, {46, 17}}, "0/0/")}) {
+                p.listAxis = axis;
+                p.box = p.whole.intersection({{0, bottom}, {480, viewHeight}});
+                if (p.box.size.height > 0) pieces.push_back(p);
+            }
+        }
+        return pieces;
+    };
+    const drive::fit::Record record = drive::fit::recordOf(grid(456, drive::fit::Axis::Vertical));
+    const auto found = reports(grid(302, drive::fit::Axis::Vertical), &record);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(mentions(found, "the list at 0/0/ shows no partial row")) << found[0];
+    EXPECT_TRUE(mentions(found, "12 gone and 0 cut")) << found[0];
+    // Half of the fourth row in view is the hint that the grid scrolls.
+    EXPECT_TRUE(reports(grid(266, drive::fit::Axis::Vertical), &record).empty());
+    // A strip that scrolls sideways gives no such hint by a row that its height cuts.
+    const drive::fit::Record strip = drive::fit::recordOf(grid(456, drive::fit::Axis::Horizontal));
+    EXPECT_TRUE(mentions(reports(grid(266, drive::fit::Axis::Horizontal), &strip), "15 gone and 3 cut"));
+}
+
+TEST(FitCheck, WhatOfABarShowsBelowADialogAtTheDesignsOwnFrameMayNotLieUnderItElsewhere) {
+    // The status bar's gold and the bottom menu's Bag, under a dialog whose backdrop dims them both; a shorter frame
+    // brings the dialog's panel over the gold.
+    const engine::Rect kAtDesign{{40, 100}, {400, 600}};
+    const auto dialog = [](engine::Rect panel) {
+        std::vector<Piece> pieces;
+        for (Piece p : {piece(Kind::Picture, "~status bar/0/", "", {{0, 740}, {480, 110}}),
+                        piece(Kind::Text, "~status bar/5/", "8000000", {{360, 760}, {80, 20}}),
+                        piece(Kind::Picture, "~status bar/6/", "", {{330, 756}, {28, 28}}),
+                        piece(Kind::Control, "~bottom menu/1/#2/", "Bag", {{170, 0}, {76, 80}}),
+                        piece(Kind::Text, "~bottom menu/1/#2/0/", "Bag", {{190, 8}, {36, 20}})}) {
+            p.onTop = false;
+            p.bar = true;
+            pieces.push_back(p);
+        }
+        Piece backdrop = piece(Kind::Picture, "0/#0/", "", {{0, 0}, {480, 850}});
+        backdrop.dims = true;
+        pieces.push_back(backdrop);
+        pieces.push_back(piece(Kind::Picture, "0/#1/", "", panel));
+        pieces.push_back(piece(Kind::Text, "0/2/", "Rename", {{200, panel.maxY() - 40}, {80, 20}}));
+        return pieces;
+    };
+    const drive::fit::Record record =
+        drive::fit::read(drive::fit::write(3, drive::fit::recordOf(dialog(kAtDesign)))).at(3);
+    EXPECT_EQ(record.bars, (std::set<std::string>{"~status bar/5/|#", "~status bar/6/|", "~bottom menu/1/#2/|Bag",
+                                                  "~bottom menu/1/#2/0/|Bag"}));
+    EXPECT_TRUE(reports(dialog(kAtDesign), &record).empty());
+    const auto found = reports(dialog({{40, 100}, {400, 690}}), &record);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(mentions(found,
+                         "the status bar shows at 480 x 850 what here lies under the screen: 2 of its texts, "
+                         "controls and icons, as \"8000000\", a picture at 330,756 size 28x28, under a picture "
+                         "at 40,100"))
+        << found[0];
+
+    // A dialog that covers the whole design at its own frame already is not made worse by a shorter one.
+    const engine::Rect whole{{0, 0}, {480, 850}};
+    const drive::fit::Record covered = drive::fit::recordOf(dialog(whole));
+    EXPECT_TRUE(covered.bars.empty());
+    EXPECT_TRUE(reports(dialog(whole), &covered).empty());
+    // The bottom menu under a dialog's panel at its foot, once for the item and its caption.
+    const auto low = reports(dialog({{40, 0}, {400, 600}}), &record);
+    ASSERT_EQ(low.size(), 1u);
+    EXPECT_TRUE(mentions(low, "the bottom menu shows at 480 x 850 what here lies under the screen: 1 of its"))
+        << low[0];
 }
 
 TEST(FitCheck, TheRecordReadsBackAsWritten) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace drive::fit {
 namespace {
@@ -79,6 +80,35 @@ bool counts(const Piece& piece) {
     return piece.onTop && !piece.moving && (piece.kind != Kind::Picture || isIcon(piece));
 }
 
+// What of a bar below the screen a player looks for: its texts, controls and icons that hold still.
+bool countsOnBar(const Piece& piece) {
+    return piece.bar && !piece.moving && (piece.kind != Kind::Picture || isIcon(piece));
+}
+
+constexpr float kGridStep = 8;  // of points: the least of a row that a player sees as there, or as missing
+
+// How much of a piece a player sees, or misses: a grid step, or half of what is smaller than two.
+float visibleStep(float whole) { return std::min(kGridStep, whole / 2); }
+bool lacksVisibly(float shown, float whole) { return whole - shown >= visibleStep(whole); }
+
+// A row (or a column) of a scrolling list that its clip cuts across the way the list scrolls, as a player sees it:
+// part of it shows and part is missing. A row that lacks only a line of its frame reads as whole, not as the hint
+// that more lies beyond.
+bool isPartialRow(const Piece& piece) {
+    const auto inPart = [](float shown, float whole) {
+        return shown >= visibleStep(whole) && lacksVisibly(shown, whole);
+    };
+    const bool upDown = piece.listAxis != Axis::Horizontal, across = piece.listAxis != Axis::Vertical;
+    return (upDown && inPart(piece.box.size.height, piece.whole.size.height)) ||
+           (across && inPart(piece.box.size.width, piece.whole.size.width));
+}
+
+// Cut as a player sees it, for what a list holds.
+bool isCutVisibly(const Piece& piece) {
+    return lacksVisibly(piece.box.size.height, piece.whole.size.height) ||
+           lacksVisibly(piece.box.size.width, piece.whole.size.width);
+}
+
 constexpr std::size_t kLongestName = 48;  // bytes of a text in a report
 
 // A long text by its start, cut where a character begins.
@@ -102,6 +132,13 @@ bool startsWith(std::string_view text, std::string_view prefix) { return text.su
 std::string oneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
+}
+
+// On one line, without blanks at the ends.
+std::string trimmed(std::string text) {
+    text = oneLine(std::move(text));
+    const std::size_t from = text.find_first_not_of(" \t\r"), to = text.find_last_not_of(" \t\r");
+    return from == std::string::npos ? std::string() : text.substr(from, to - from + 1);
 }
 
 }  // namespace
@@ -170,6 +207,24 @@ std::vector<std::pair<std::size_t, std::size_t>> hiddenPieces(std::span<const Pi
     return found;
 }
 
+// What of the bars below the screen lies under one of its drawn nodes at its centre, with that node (or none).
+// A dialog's backdrop only darkens the bars, and what moves passes by.
+std::vector<std::pair<std::size_t, std::optional<std::size_t>>> barsUnder(std::span<const Piece> pieces) {
+    std::vector<std::pair<std::size_t, std::optional<std::size_t>>> found;
+    for (std::size_t b = 0; b < pieces.size(); ++b) {
+        if (!countsOnBar(pieces[b])) continue;
+        const engine::Vec2 centre = pieces[b].box.center();
+        std::optional<std::size_t> over;
+        for (std::size_t p = 0; p < pieces.size() && !over; ++p) {
+            const Piece& piece = pieces[p];
+            if (piece.onTop && piece.draws && !piece.moving && !piece.dims && strictlyContains(piece.box, centre))
+                over = p;
+        }
+        found.emplace_back(b, over);
+    }
+    return found;
+}
+
 std::pair<std::string, std::string> ordered(std::string a, std::string b) {
     if (b < a) std::swap(a, b);
     return {std::move(a), std::move(b)};
@@ -187,6 +242,8 @@ Record recordOf(std::span<const Piece> pieces) {
     for (const auto& [a, b] : overlapping(pieces)) record.overlaps.insert(ordered(idOf(pieces[a]), idOf(pieces[b])));
     for (const auto& [c, over] : covered(pieces)) record.covered.insert(idOf(pieces[c]));
     for (const auto& [t, over] : hiddenPieces(pieces)) record.covered.insert(idOf(pieces[t]));
+    for (const auto& [b, over] : barsUnder(pieces))
+        if (!over) record.bars.insert(idOf(pieces[b]));
     return record;
 }
 
@@ -196,6 +253,7 @@ std::string write(int step, const Record& record) {
     for (const auto& [a, b] : record.overlaps) text += fmt::format("overlap\t{}\t{}\n", a, b);
     for (const std::string& id : record.covered) text += fmt::format("covered\t{}\n", id);
     for (const auto& [id, size] : record.sizes) text += fmt::format("size\t{}\t{}\t{}\n", id, size.width, size.height);
+    for (const std::string& id : record.bars) text += fmt::format("bar\t{}\n", id);
     return text;
 }
 
@@ -223,12 +281,46 @@ std::map<int, Record> read(std::string_view text) {
             current->overlaps.insert(ordered(words[1], words[2]));
         } else if (words[0] == "covered" && words.size() == 2) {
             current->covered.insert(words[1]);
+        } else if (words[0] == "bar" && words.size() == 2) {
+            current->bars.insert(words[1]);
         } else if (words[0] == "size" && words.size() == 4) {
             current->sizes[words[1]] = {std::strtof(words[2].c_str(), nullptr), std::strtof(words[3].c_str(), nullptr)};
         }
     }
     return records;
 }
+
+namespace {
+
+// What one fault loses, for its report: how many, and a few of them by name, texts first.
+struct Losses {
+    static constexpr std::size_t kNames = 3;
+    int count = 0;
+    std::vector<std::string> texts, others;
+    std::string firstText;  // for the named exceptions
+
+    void add(const std::string& text, std::string other) {
+        ++count;
+        if (firstText.empty()) firstText = trimmed(text);
+        std::vector<std::string>& into = text.empty() ? others : texts;
+        std::string name = text.empty() ? std::move(other) : fmt::format("\"{}\"", shortened(trimmed(text)));
+        if (into.size() < kNames && std::find(into.begin(), into.end(), name) == into.end())
+            into.push_back(std::move(name));
+    }
+    std::string named() const {
+        std::string out;
+        std::size_t named = 0;
+        for (const auto* names : {&texts, &others})
+            for (const std::string& name : *names)
+                if (named++ < kNames) out += (out.empty() ? "" : ", ") + name;
+        return out;
+    }
+};
+
+// The name of the bar that a bar's piece is of: its path starts with "~", the name and "/".
+std::string barOf(const Piece& piece) { return piece.path.substr(1, piece.path.find('/') - 1); }
+
+}  // namespace
 
 std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
     std::vector<Fault> found;
@@ -268,10 +360,41 @@ std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
             &pieces[over]);
     }
 
-    // The lists that show a partial row, which is the hint that they scroll to what they cut.
-    std::set<std::string> hinting;
-    for (const Piece& piece : pieces)
-        if (piece.onTop && !piece.list.empty() && isCut(piece)) hinting.insert(piece.list);
+    // What of a bar below the screen showed there and here lies under one of the screen's nodes, once for each bar
+    // and a control of it once with what it holds.
+    std::vector<std::size_t> barControls;
+    std::map<std::string, std::pair<Losses, const Piece*>> barsLosing;  // with the first node over them
+    for (const auto& [b, over] : barsUnder(pieces)) {
+        if (!over || !record->bars.count(idOf(pieces[b]))) continue;
+        if (std::any_of(barControls.begin(), barControls.end(),
+                        [&](std::size_t c) { return isInside(pieces[b], pieces[c]); }))
+            continue;
+        if (pieces[b].kind == Kind::Control) barControls.push_back(b);
+        auto& [losses, first] = barsLosing[barOf(pieces[b])];
+        losses.add(pieces[b].text, describe(pieces[b]));
+        if (!first) first = &pieces[*over];
+    }
+    for (const auto& [bar, loss] : barsLosing) {
+        const auto& [losses, over] = loss;
+        found.push_back({fmt::format("the {} shows at 480 x 850 what here lies under the screen: {} of its texts, "
+                                     "controls and icons, as {}, under {}",
+                                     bar, losses.count, losses.named(), describe(*over)),
+                         losses.firstText, trimmed(over->text)});
+    }
+
+    // The scrolling lists, and those that show a partial row, which is the hint that they scroll to what they cut.
+    std::set<std::string> lists, hinting;
+    for (const Piece& piece : pieces) {
+        if (!piece.onTop || piece.list.empty()) continue;
+        lists.insert(piece.list);
+        if (!piece.moving && isPartialRow(piece)) hinting.insert(piece.list);
+    }
+    const auto listOf = [&](std::string_view id) {
+        std::string innermost;
+        for (const std::string& list : lists)
+            if (startsWith(id, list) && list.size() > innermost.size()) innermost = list;
+        return innermost;
+    };
     const auto hinted = [&](std::string_view id) {
         return std::any_of(hinting.begin(), hinting.end(),
                            [&](const std::string& list) { return startsWith(id, list); });
@@ -281,23 +404,47 @@ std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
     std::map<std::string, const Piece*> here;
     for (const Piece& piece : pieces)
         if (piece.onTop && !piece.moving && !isSpeckOf(piece)) here.emplace(idOf(piece), &piece);
-    // What is gone or cut, each reported once with what holds it (a button and its caption).
+    // What is gone or cut, each reported once with what holds it (a button and its caption); what a list that
+    // shows no partial row loses, once for the list.
     std::vector<std::pair<std::string, const Piece*>> lost;  // none: gone
+    struct ListLoss {
+        int gone = 0, cut = 0;
+        Losses losses;
+    };
+    std::map<std::string, ListLoss> listsLosing;
     // Scaled down to less than half its size at the design's own frame, a picture no longer reads as it did.
     const auto shrunk = [&](const std::string& id, const Piece& piece) {
         const auto size = record->sizes.find(id);
         return size != record->sizes.end() &&
                (piece.whole.size.width < size->second.width / 2 || piece.whole.size.height < size->second.height / 2);
     };
+    const auto pathOf = [](const std::string& id) { return id.substr(0, id.find('|')); };
+    const auto nameOf = [&](const std::string& id) {
+        const std::string text = id.substr(id.find('|') + 1);
+        return text.empty() ? fmt::format("what shows at {}", pathOf(id)) : fmt::format("\"{}\"", shortened(text));
+    };
     for (const std::string& id : record->shown) {
         const auto it = here.find(id);
         if (hinted(id)) continue;
-        if (it == here.end() || shrunk(id, *it->second))
-            lost.emplace_back(id, nullptr);
-        else if (isCut(*it->second))
-            lost.emplace_back(id, it->second);
+        const bool gone = it == here.end() || shrunk(id, *it->second);
+        const std::string list = listOf(id);
+        if (list.empty()) {
+            if (gone)
+                lost.emplace_back(id, nullptr);
+            else if (isCut(*it->second))
+                lost.emplace_back(id, it->second);
+        } else if (gone || isCutVisibly(*it->second)) {
+            ListLoss& loss = listsLosing[list];
+            ++(gone ? loss.gone : loss.cut);
+            loss.losses.add(id.substr(id.find('|') + 1), fmt::format("what shows at {}", pathOf(id)));
+        }
     }
-    const auto pathOf = [](const std::string& id) { return id.substr(0, id.find('|')); };
+    for (const auto& [list, loss] : listsLosing)
+        found.push_back({fmt::format("the list at {} shows no partial row as the hint that it scrolls, and loses "
+                                     "what it shows at 480 x 850: {} gone and {} cut, as {}",
+                                     list, loss.gone, loss.cut, loss.losses.named()),
+                         loss.losses.firstText,
+                         {}});
     for (const auto& [id, piece] : lost) {
         const std::string path = pathOf(id);
         if (std::any_of(lost.begin(), lost.end(), [&](const auto& other) {
@@ -306,8 +453,7 @@ std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
             }))
             continue;
         const std::string text = id.substr(id.find('|') + 1);
-        const std::string name =
-            text.empty() ? fmt::format("what shows at {}", path) : fmt::format("\"{}\"", shortened(text));
+        const std::string name = nameOf(id);
         if (!piece) {
             found.push_back({fmt::format("{} shows at 480 x 850 but not here", name), text, {}});
             continue;

@@ -1,8 +1,9 @@
 #pragma once
-// What a player sees of the screen on top, as a list of boxes in drawing order, and the faults that a player meets
-// in it: a control that something else lies over where a finger lands, two texts (or a text and a control) on each
-// other, and something that shows at the design's own frame but is gone, cut or hidden at this one. Pure geometry:
-// the driver lists the boxes from the scene; the record of the design's own frame compares the others with it.
+// What a player sees of the screen on top (and of the world's bars below it), as a list of boxes in drawing order,
+// and the faults that a player meets in it: a control that something else lies over where a finger lands, two texts
+// (or a text and a control) on each other, and something that shows at the design's own frame but is gone, cut or
+// hidden at this one, the bars' texts and icons under the screen among them. Pure geometry: the driver lists the
+// boxes from the scene; the record of the design's own frame compares the others with it.
 #include "engine/base/Geometry.h"
 
 #include <map>
@@ -21,19 +22,26 @@ enum class Kind : unsigned char {
     Picture,  // anything else that draws: a sprite, a panel, a coloured layer
 };
 
+// The ways in which a scrolling list moves its rows.
+enum class Axis : unsigned char { Vertical, Horizontal, Both };
+
 // One node that draws, or one control.
 struct Piece {
     Kind kind = Kind::Picture;
     // Child tags (or, where a tag is missing or shared, indices) from the screen's layer, each ending in "/"; a
-    // node of a layer drawn above the screen starts with "^" and that layer's tag.
+    // node of a layer drawn above the screen starts with "^" and that layer's tag, one of a bar of the world drawn
+    // below it with "~" and the bar's name ("~status bar/").
     std::string path;
-    std::string text;     // what it says; a control: the first text inside it
-    engine::Rect box;     // what shows of it, as its clips and the window leave it
-    engine::Rect whole;   // all of it, clips apart
-    std::string list;     // the path of the scrolling list that holds it, if any
-    bool onTop = true;    // of the screen on top, not of a layer above it
+    std::string text;                // what it says; a control: the first text inside it
+    engine::Rect box;                // what shows of it, as its clips and the window leave it
+    engine::Rect whole;              // all of it, clips apart
+    std::string list;                // the path of the scrolling list that holds it, if any
+    Axis listAxis = Axis::Vertical;  // the way that list scrolls
+    bool onTop = true;               // of the screen on top, not of a layer above it or a bar below it
+    bool bar = false;     // of a bar of the world (status bar, bottom menu) that the screen on top is drawn over
     bool moving = false;  // runs an action: scrolls across, floats up or fades
     bool draws = true;    // draws something itself (a menu item may only hold what draws)
+    bool dims = false;    // a see-through dark layer that only darkens what lies below, as a dialog's backdrop
 };
 
 // What stays the same between frames: the path and the text, with every run of digits as "#" (timers count).
@@ -60,6 +68,7 @@ struct Record {
     std::set<std::pair<std::string, std::string>> overlaps;  // the two ids in order
     std::set<std::string> covered;
     std::map<std::string, engine::Size> sizes;  // of the pictures shown, which a shorter frame may scale down
+    std::set<std::string> bars;  // what of the bars below the screen shows, no node of the screen over it
 };
 Record recordOf(std::span<const Piece> pieces);
 // One line a fact, under a line "step N".
@@ -75,8 +84,9 @@ struct Exception {
 std::span<const Exception> exceptions();
 
 // Every fault of the screen: covered controls always; without a record, no more. With one, overlaps and covers
-// that the design's own frame does not have, and what showed whole there but here is gone, cut or hidden, unless
-// it sits in a list that shows a partial row as the hint that it scrolls.
+// that the design's own frame does not have, what of a bar below the screen showed there and here lies under the
+// screen, and what showed whole there but here is gone, cut or hidden, unless it sits in a list that shows a
+// partial row as the hint that it scrolls.
 std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record);
 // The faults that no exception of that screen names.
 std::vector<Fault> unexcused(int screen, std::vector<Fault> found, std::span<const Exception> allowed);

@@ -485,22 +485,49 @@ std::string stepTo(const engine::Node& parent, std::size_t index) {
     return unique ? fmt::format("{}/", tag) : fmt::format("#{}/", index);
 }
 
+// A dark layer that lets what lies below show through: it only darkens, as a dialog's backdrop does.
+bool onlyDarkens(const engine::Node& node) {
+    constexpr int kDarkest = 0x40;  // of a colour channel
+    const engine::Color3 colour = node.color();
+    return dynamic_cast<const engine::ColorLayer*>(&node) && node.displayedOpacity() < 255 && colour.r <= kDarkest &&
+           colour.g <= kDarkest && colour.b <= kDarkest;
+}
+
+fit::Axis axisOf(const engine::ScrollView& view) {
+    switch (view.direction()) {
+        case engine::ScrollDirection::Horizontal:
+            return fit::Axis::Horizontal;
+        case engine::ScrollDirection::Vertical:
+            return fit::Axis::Vertical;
+        case engine::ScrollDirection::Both:
+            break;
+    }
+    return fit::Axis::Both;
+}
+
 struct PieceWalk {
     std::vector<fit::Piece>& pieces;
     engine::Rect window;
     bool onTop;
+    bool bar = false;
 
-    void visit(const engine::Node& node, const engine::Rect& clip, const std::string& path, const std::string& list,
+    struct List {
+        std::string path;
+        fit::Axis axis = fit::Axis::Vertical;
+    };
+
+    void visit(const engine::Node& node, const engine::Rect& clip, const std::string& path, const List& list,
                bool moving) {
         if (!onShow(node)) return;
         moving = moving || node.numberOfRunningActions() > 0;
         const engine::Transform world = node.nodeToWorldTransform();
         engine::Rect inner = clip;
-        std::string innerList = list;
+        List innerList = list;
         if (const engine::Rect* own = node.clipRect()) {
             inner = inner.intersection(world.bounds(*own));
             if (isEmpty(inner)) return;
-            if (dynamic_cast<const engine::ScrollView*>(&node)) innerList = path;  // a list, which scrolls
+            if (const auto* view = dynamic_cast<const engine::ScrollView*>(&node))
+                innerList = {path, axisOf(*view)};  // a list, which scrolls
         }
         // The order of drawing: children below zero, the node, the rest; equal z in the order of adding.
         std::vector<std::size_t> order(node.children().size());
@@ -518,7 +545,7 @@ struct PieceWalk {
     }
 
     void add(const engine::Node& node, const engine::Transform& world, const engine::Rect& clip,
-             const std::string& path, const std::string& list, bool moving) {
+             const std::string& path, const List& list, bool moving) {
         fit::Piece piece;
         const bool control = isControl(node), draws = drawsItself(node);
         if (!control && !draws) return;
@@ -535,20 +562,32 @@ struct PieceWalk {
             }
         }
         piece.path = path;
-        piece.list = list;
+        piece.list = list.path;
+        piece.listAxis = list.axis;
         piece.onTop = onTop;
+        piece.bar = bar;
         piece.moving = moving;
         piece.draws = draws;
+        piece.dims = onlyDarkens(node);
         pieces.push_back(std::move(piece));
     }
 };
 
-// What the screen on top and the layers drawn above it show, in the order of drawing.
+// What the world's bars drawn below the screen on top, the screen and the layers drawn above it show, in the
+// order of drawing.
 std::vector<fit::Piece> piecesOnTop(engine::Node& layer) {
     std::vector<fit::Piece> pieces;
     const engine::Rect window{{0, 0}, engine::Director::instance().winSize()};
     const engine::Rect unclipped{{-kFar, -kFar}, {2 * kFar, 2 * kFar}};
     const std::vector<engine::Node*> order = drawingOrder(*layer.parent());
+    const auto drawnAt = [&](const engine::Node* node) { return std::find(order.begin(), order.end(), node); };
+    for (const Bar& bar : barsOnShow()) {
+        if (bar.layer == &layer || drawnAt(bar.layer) > drawnAt(&layer)) continue;
+        PieceWalk walk{pieces, window, false, true};
+        constexpr std::string_view kArticle = "the ";
+        walk.visit(*bar.layer, unclipped, fmt::format("~{}/", std::string_view(bar.name).substr(kArticle.size())), {},
+                   false);
+    }
     bool reached = false;
     for (engine::Node* each : order) {
         reached = reached || each == &layer;
