@@ -813,7 +813,12 @@ float Builder::keepInRoom(Node& node, Vec2 room, float foot, float height, float
     if (height <= 0 || coversBottom || coversTop) return 0;
     const float low = std::min(room.x, foot) + bottomShift, high = std::max(room.y, foot + height) + topShift;
     const float ratio = std::clamp((high - low) / height, 0.f, 1.f);
-    if (ratio < 1) node.setScale(node.scaleX() * ratio, node.scaleY() * ratio);
+    if (ratio < 1) {
+        // Across, the node keeps its centre.
+        const float width = node.contentSize().width * node.scaleX();
+        node.setScale(node.scaleX() * ratio, node.scaleY() * ratio);
+        node.setPosition(node.position().x - (node.anchorPoint().x - 0.5f) * width * (1 - ratio), node.position().y);
+    }
     // The scaled box about the node's anchor, moved back inside the room where it reaches out of it.
     const float below = foot + shift + anchor * (1 - ratio), above = below + height * ratio;
     if (below < low) return low - below;

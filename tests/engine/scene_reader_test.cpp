@@ -461,6 +461,9 @@ TEST_F(SceneReaderTest, AWindowBetweenTheBarsScalesDownToTheRoomThatIsLeftAndSta
         EXPECT_NEAR(window->boundingBox().minY(), c.minY, 1e-3) << c.why;
         EXPECT_NEAR(window->boundingBox().maxY(), c.maxY, 1e-3) << c.why;
     }
+    for (int tag : {1, 5}) {
+        EXPECT_NEAR(root->getChildByTag(tag)->boundingBox().midX(), 240, 1e-3) << "a scaled window keeps its centre";
+    }
     Node* corner = root->getChildByTag(1)->getChildByTag(9);
     EXPECT_FLOAT_EQ(corner->position().y, 620) << "what the window holds keeps its place in it";
 }
