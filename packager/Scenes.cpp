@@ -46,7 +46,7 @@ const std::map<std::string, Value, std::less<>> kCommon = {
     {"kind", Value::Text},    {"class", Value::Text},   {"tag", Value::Int},      {"pos", Value::Pos},
     {"anchor", Value::Pair},  {"size", Value::Pair},    {"scale", Value::Scale},  {"rotation", Value::Number},
     {"visible", Value::Bool}, {"color", Value::Colour}, {"opacity", Value::Byte}, {"z", Value::Int},
-    {"edge", Value::Edge},    {"band", Value::Pair},
+    {"edge", Value::Edge},    {"band", Value::Pair},    {"room", Value::Pair},
 };
 
 const std::map<std::string, std::map<std::string, Value, std::less<>>, std::less<>> kKinds = {

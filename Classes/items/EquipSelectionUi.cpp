@@ -45,8 +45,12 @@ engine::SceneReader::Loaders rowLoaders() {
             {"ItemNode", ItemNodeLoader::loader()}};
 }
 
+// Corner to corner, so that the box is the one drawn when a shorter design scales the dialog down.
 engine::Rect worldRect(const engine::Node* node) {
-    return node ? engine::Rect{node->convertToWorldSpace({0, 0}), node->contentSize()} : engine::Rect{};
+    if (!node) return {};
+    const engine::Vec2 low = node->convertToWorldSpace({0, 0});
+    const engine::Vec2 high = node->convertToWorldSpace({node->contentSize().width, node->contentSize().height});
+    return {low, {high.x - low.x, high.y - low.y}};
 }
 
 }  // namespace

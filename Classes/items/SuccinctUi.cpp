@@ -52,10 +52,12 @@ std::string text(int id) { return StringMgr::getInstance().getString(id); }
 
 SuccinctUiLayer* layerOf(int tag) { return UiMger::getInstance().getUiNode<SuccinctUiLayer>(tag); }
 
+// Corner to corner, so that the box is the one drawn when a shorter design scales the window down.
 engine::Rect worldRect(const engine::Node* node) {
     if (!node) return {};
-    const engine::Vec2 origin = node->convertToWorldSpace({0, 0});
-    return {{origin.x, origin.y}, {node->contentSize().width, node->contentSize().height}};
+    const engine::Vec2 low = node->convertToWorldSpace({0, 0});
+    const engine::Vec2 high = node->convertToWorldSpace({node->contentSize().width, node->contentSize().height});
+    return {low, {high.x - low.x, high.y - low.y}};
 }
 
 engine::Ref<engine::Node> buildLayer(UiInterface& facade, int mode, void (*connect)(SuccinctUiLayer&)) {
@@ -170,7 +172,7 @@ void SuccinctUiLayer::onLoaded() {
     if (engine::Node* place = child(kPropertyPlace)) {
         auto label = UiTools::createHTMLLabel(place);
         property_ = label.get();
-        addChild(label);
+        place->parent()->addChild(label);  // beside its place, in the window
     }
     cost_ = nullptr;
     const std::string both = StringMgr::getInstance().getString2(kTextDescriptions);
@@ -238,7 +240,7 @@ void SuccinctUiLayer::setTitle(const std::string& frameName) {
 }
 
 void SuccinctUiLayer::setTitleText(int textId) {
-    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(kTitleText)))
+    if (auto* label = dynamic_cast<HtmlLabel*>(child(kTitleText)))
         label->setString(StringMgr::getInstance().getString2(textId));
 }
 

@@ -108,7 +108,7 @@ void dianfengUiLayer::refData() {
 }
 
 void dianfengUiLayer::setBtnEnabled(int tag, bool enabled) {
-    auto* button = dynamic_cast<SpriteButton*>(getChildByTag(tag));
+    auto* button = child<SpriteButton>(tag);
     if (!button) return;
     if (engine::SpriteFrame* frame = engine::FrameCache::instance().get(enabled ? kFrameOn : kFrameOff))
         button->setFrame(frame);
@@ -116,7 +116,7 @@ void dianfengUiLayer::setBtnEnabled(int tag, bool enabled) {
 }
 
 void dianfengUiLayer::setLabel(int tag, const std::string& text) {
-    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(text);
+    if (auto* label = child<HtmlLabel>(tag)) label->setString(text);
 }
 
 void dianfengUiLayer::runAnim() {

@@ -64,11 +64,12 @@ void ShenJiUiLayer::onLoaded() {
     onTap(kCloseButton, &ShenJiUiLayer::onCloseBtn);
     onTap(kUpButton, &ShenJiUiLayer::onShengJiBtn);
     for (int i = 0; i < 3; ++i) {
-        engine::Ref<engine::RichLabel> label = UiTools::createHTMLLabel(getChildByTag(kNameBox + i));
+        engine::Node* box = child<engine::Node>(kNameBox + i);
+        engine::Ref<engine::RichLabel> label = UiTools::createHTMLLabel(box);
         if (!label) continue;
         label->setLineSpacing(i == 0 ? kNameSpacing : kValueSpacing);
         labels_[static_cast<std::size_t>(i)] = label.get();
-        addChild(label);
+        box->parent()->addChild(label);  // beside its place, in the window
     }
     UiTools::setAllChildernPriority<SpriteButton>(this, kPriority - 1);
     listen(skills::kCmdDivineUpgrade, &ShenJiUiLayer::onShengJi);
@@ -82,7 +83,7 @@ void ShenJiUiLayer::onEnter() {
 
 void ShenJiUiLayer::setSkillId(int id, bool afterUpgrade) {
     shownId_ = id;
-    auto* icon = dynamic_cast<engine::Sprite*>(getChildByTag(kIcon));
+    auto* icon = child<engine::Sprite>(kIcon);
     const skillInfo record = skillMger::getInstance()->getSkillData(id);
     const auto show = [&](const std::string& picture) {
         if (engine::SpriteFrame* frame = UiTools::GetFrameByName(picture, "skill"); frame && icon)
@@ -114,7 +115,7 @@ void ShenJiUiLayer::setSkillId(int id, bool afterUpgrade) {
     setText(1, valueLines(level));
     const bool more = level <= skills::kDivineLevelMax - 1;
     setText(2, more ? valueLines(level + 1) : "");
-    if (engine::Node* up = getChildByTag(kUpButton)) up->setVisible(more);
+    if (engine::Node* up = child<engine::Node>(kUpButton)) up->setVisible(more);
     setZuanShi(skills::divineCost(level), afterUpgrade);
     setText(0, name);
 }
@@ -122,7 +123,7 @@ void ShenJiUiLayer::setSkillId(int id, bool afterUpgrade) {
 void ShenJiUiLayer::setZuanShi(int cost, bool afterUpgrade) {
     const int previous = afterUpgrade ? shownCost_ : 0;
     shownCost_ = cost;
-    auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(kCostLabel));
+    auto* label = child<HtmlLabel>(kCostLabel);
     if (!label) return;
     std::string text = UiTools::replaceStr(StringMgr::getInstance().getString(kTextCost), "*", cost);
     int owned = BackpackMager::getInstance()->getItemNum(kBagArticle, skills::kDivineUpgradeItem);

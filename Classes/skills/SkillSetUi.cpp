@@ -40,8 +40,12 @@ constexpr int kBlinks = 3;
 skillSetUiLayer* shown() { return UiMger::getInstance().getUiNode<skillSetUiLayer>(kTagSkillSetUi); }
 int attr(roleArrT index) { return roleMger::getInstance()->getAtrr(index); }
 
+// Corner to corner, so that the box is the one drawn when a shorter design scales the window down.
 engine::Rect worldRect(const engine::Node* node) {
-    return node ? engine::Rect{node->convertToWorldSpace({0, 0}), node->contentSize()} : engine::Rect{};
+    if (!node) return {};
+    const engine::Vec2 low = node->convertToWorldSpace({0, 0});
+    const engine::Vec2 high = node->convertToWorldSpace({node->contentSize().width, node->contentSize().height});
+    return {low, {high.x - low.x, high.y - low.y}};
 }
 
 }  // namespace
@@ -144,12 +148,12 @@ void skillSetUiLayer::onLoaded() {
     onTap(kCloseButton, &skillSetUiLayer::onCloseBtn);
     onTap(kDefaultButton, &skillSetUiLayer::onMoRenBtn);
     onTap(kApplyButton, &skillSetUiLayer::onSetSkillBtn);
-    scrollView_ = dynamic_cast<engine::ScrollView*>(getChildByTag(kScroll));
+    scrollView_ = child<engine::ScrollView>(kScroll);
     VODRA_ASSERT(scrollView_, "the order editor has no scroll view");
     if (scrollView_) scrollView_->setContainer(engine::Node::create());
     openT = 0;
     const int profession = attr(kAttrProfession);
-    UiTools::setLableStr(getChildByTag(kProfession),
+    UiTools::setLableStr(child<engine::Node>(kProfession),
                          profession >= 1 && profession <= 3
                              ? StringMgr::getInstance().getString(kTextProfession[profession - 1])
                              : std::string());
@@ -180,7 +184,7 @@ void skillSetUiLayer::onOrderChanged(int type) {
 void skillSetUiLayer::setType(AbilityType type) {
     type_ = type;
     openT = skillMger::getInstance()->getSkillQuenceNum(type);
-    if (auto* title = dynamic_cast<engine::Sprite*>(getChildByTag(kTitle))) {
+    if (auto* title = child<engine::Sprite>(kTitle)) {
         if (type == skills::kOrderFarming) title->setFrameName(kTitleFarming);
         if (type == skills::kOrderArena) title->setFrameName(kTitleArena);
     }
@@ -301,7 +305,7 @@ void skillSetUiLayer::touchEnded(engine::Touch& touch) {
         if (row->isUp(touch)) {
             NewPlayerGuide* guide = NewPlayerGuide::getInstance();
             if (guide->getType() == kGuideSkillUp && row == itemList.front())
-                guide->show(worldRect(getChildByTag(kApplyButton)), kGuideSkillOrder);
+                guide->show(worldRect(child<engine::Node>(kApplyButton)), kGuideSkillOrder);
             if (row->index() == openT && openT < skills::kOrderSlots) {
                 setOpenT(openT + 1);
                 if (row->index() == 0) row->setIndex(0, openT);

@@ -78,7 +78,7 @@ constexpr Rule kCommonRules[] = {
     {"kind", Type::Text},    {"class", Type::Text}, {"tag", Type::Integer},     {"pos", Type::Position},
     {"anchor", Type::Pair},  {"size", Type::Pair},  {"scale", Type::Scale},     {"rotation", Type::Number},
     {"visible", Type::Flag}, {"color", Type::Rgb},  {"opacity", Type::Opacity}, {"z", Type::Integer},
-    {"edge", Type::Edge},    {"band", Type::Pair},
+    {"edge", Type::Edge},    {"band", Type::Pair},  {"room", Type::Pair},
 };
 
 constexpr Rule kSpriteRules[] = {
@@ -521,6 +521,11 @@ struct Builder {
     void configureKind(Node& node, const Element& element);
     void configureCommon(Node& node, const Element& element, Size parentSize, bool defaults);
     void holdToEdge(Node& node, const Element& element);
+    // Keeps a node between two bars that keep to the visible design's edges, the room between them on the layout
+    // being (foot, top): the node (its box on the layout foot and height, its anchor `anchor` above the foot, in
+    // the layer's space, moved by `shift`) scales down to the room that is left; returns how far it must move on to
+    // stay inside.
+    float keepInRoom(Node& node, Vec2 room, float foot, float height, float anchor, float shift);
     void deliverProperties(Node& node, const Element& element);
     void bindSelector(Node& node, const Element& element);
     void startAnimations(Node& node, const Element& element);
@@ -782,6 +787,11 @@ void Builder::holdToEdge(Node& node, const Element& element) {
             return;
     }
     if (!sizable) topShiftOfNode = footShift;
+    if (const Value* room = element.get("room"); room && Edge(edge->integer) == Edge::Between && !sizable) {
+        const float extra = keepInRoom(node, room->pair, foot, height, at - foot, footShift);
+        footShift += extra;
+        topShiftOfNode += extra;
+    }
     float move = (footShift - frame.moved) / scale;
     if (topShiftOfNode != footShift) {
         const float grown = std::max(0.f, size.height + (topShiftOfNode - footShift) / (scale * own));
@@ -793,6 +803,27 @@ void Builder::holdToEdge(Node& node, const Element& element) {
     }
     node.setPosition(node.position().x, node.position().y + move);
     frames[&node] = {footShift, topShiftOfNode, foot, height, footShift};
+}
+
+float Builder::keepInRoom(Node& node, Vec2 room, float foot, float height, float anchor, float shift) {
+    // A node that covers a bar whole on the layout stays as it is; one that reaches over a bar's inner edge may
+    // reach over it as far as it does there, and no further.
+    const bool coversBottom = room.x > 0 && foot <= 0,
+               coversTop = room.y < layoutHeight && foot + height >= layoutHeight;
+    if (height <= 0 || coversBottom || coversTop) return 0;
+    const float low = std::min(room.x, foot) + bottomShift, high = std::max(room.y, foot + height) + topShift;
+    const float ratio = std::clamp((high - low) / height, 0.f, 1.f);
+    if (ratio < 1) {
+        // Across, the node keeps its centre.
+        const float width = node.contentSize().width * node.scaleX();
+        node.setScale(node.scaleX() * ratio, node.scaleY() * ratio);
+        node.setPosition(node.position().x - (node.anchorPoint().x - 0.5f) * width * (1 - ratio), node.position().y);
+    }
+    // The scaled box about the node's anchor, moved back inside the room where it reaches out of it.
+    const float below = foot + shift + anchor * (1 - ratio), above = below + height * ratio;
+    if (below < low) return low - below;
+    if (above > high) return high - above;
+    return 0;
 }
 
 void Builder::deliverProperties(Node& node, const Element& element) {

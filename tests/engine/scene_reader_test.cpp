@@ -412,6 +412,62 @@ TEST_F(SceneReaderTest, EdgeAnchoredNodesFollowTheVisibleDesignFromWhereTheLayer
     director().setDesignResolution(kWidth, kHeight);
 }
 
+TEST_F(SceneReaderTest, AWindowBetweenTheBarsScalesDownToTheRoomThatIsLeftAndStaysInIt) {
+    // The bars of the screen below leave the layout's y 104 to 750; 154 points shorter, the layer standing at -80,
+    // they leave y 184 to 676 of the layer: 492 points.
+    write("Art/UI/rooms.ccbi", R"(<scene>
+  <node kind="layer">
+    <node kind="layer" tag="1" size="400,640" anchor="0.5,0.5" pos="240,425" edge="between" room="104,750">
+      <node kind="node" tag="9" pos="200,620" edge="top"/>
+    </node>
+    <node kind="layer" tag="2" size="400,300" anchor="0.5,0.5" pos="240,425" edge="between" room="104,750"/>
+    <node kind="layer" tag="3" size="400,660" anchor="0.5,0.5" pos="240,425" edge="between" room="104,750"/>
+    <node kind="layer" tag="4" size="400,300" anchor="0.5,0.5" pos="240,580" edge="between" room="104,750"/>
+    <node kind="layer" tag="5" size="400,560" anchor="0,0" pos="40,180" edge="between" room="104,750"/>
+    <node kind="layer" tag="6" size="400,850" anchor="0.5,0.5" pos="240,425" edge="between" room="104,750"/>
+  </node>
+</scene>)");
+    SceneReader reader;
+    Ref<Node> full = reader.read("Art/UI/rooms.ccbi");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FLOAT_EQ(full->getChildByTag(1)->scaleY(), 1) << "the whole layout shows";
+    EXPECT_FLOAT_EQ(full->getChildByTag(1)->position().y, 425);
+
+    director().setDesignResolution(480, 696);
+    director().setScreenOffset({0, -154});
+    director().setLayerPlacement(-80);
+    Ref<Node> root = reader.read("Art/UI/rooms.ccbi");
+    director().setLayerPlacement(std::nullopt);
+    director().setScreenOffset({});
+    director().setDesignResolution(kWidth, kHeight);
+    ASSERT_NE(root, nullptr);
+    struct Case {
+        int tag;
+        float scale, minY, maxY;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 492.f / 640, 184, 676, "taller than the room: scaled to it, moved 2 up to clear the bottom bar"},
+        {2, 1, 278, 578, "short enough: it keeps its share of the way, 3 up"},
+        {3, 506.f / 660, 175, 681, "reaching 9 over the bottom bar and 5 over the top one: no further here"},
+        {6, 1, 3, 853, "covering a bar whole: only its share"},
+        {4, 1, 376, 676, "moved up by its share, then back down below the top bar"},
+        {5, 492.f / 560, 184, 676, "anchored at its foot: scaled about it and kept within"},
+    };
+    for (const Case& c : cases) {
+        Node* window = root->getChildByTag(c.tag);
+        EXPECT_NEAR(window->scaleX(), c.scale, 1e-4) << c.why;
+        EXPECT_NEAR(window->scaleY(), c.scale, 1e-4) << c.why;
+        EXPECT_NEAR(window->boundingBox().minY(), c.minY, 1e-3) << c.why;
+        EXPECT_NEAR(window->boundingBox().maxY(), c.maxY, 1e-3) << c.why;
+    }
+    for (int tag : {1, 5}) {
+        EXPECT_NEAR(root->getChildByTag(tag)->boundingBox().midX(), 240, 1e-3) << "a scaled window keeps its centre";
+    }
+    Node* corner = root->getChildByTag(1)->getChildByTag(9);
+    EXPECT_FLOAT_EQ(corner->position().y, 620) << "what the window holds keeps its place in it";
+}
+
 TEST_F(SceneReaderTest, ScrollViewChildrenFormItsContainer) {
     write("Art/UI/list.ccbi", R"(<scene>
   <node kind="scrollview" viewSize="200,100" direction="horizontal" anchor="0,0" pos="0,0">

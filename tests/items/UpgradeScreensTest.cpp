@@ -140,11 +140,10 @@ TEST_F(UpgradeScreens, RefiningNeedsLevelTenAndTheSeniorRefineDiamonds) {
 TEST_F(UpgradeScreens, PeakLevelsDrawTheCountsAndGuardTheButtons) {
     UiMger::getInstance().openui(kTagDianfengUi);
     auto& screen = must(UiMger::getInstance().getUiNode<dianfengUiLayer>(kTagDianfengUi), "peak screen");
-    const auto enabled = [&](int tag) {
-        return must(dynamic_cast<SpriteButton*>(screen.getChildByTag(tag)), "add").isEnabled();
-    };
+    const auto byTag = [&](int tag) { return ui::findByTag(&screen, tag); };  // in the window
+    const auto enabled = [&](int tag) { return must(dynamic_cast<SpriteButton*>(byTag(tag)), "add").isEnabled(); };
     EXPECT_FALSE(enabled(0));  // until the first reply
-    EXPECT_EQ(textOf(screen.getChildByTag(19)), "Armour");
+    EXPECT_EQ(textOf(byTag(19)), "Armour");
 
     const auto reply = [&](int level, std::array<int, 4> points) {
         server::Reply r;
@@ -153,11 +152,11 @@ TEST_F(UpgradeScreens, PeakLevelsDrawTheCountsAndGuardTheButtons) {
         DFLevel::getInstance()->onDFLevel(items_test::replyStream(r, 1040).get());
     };
     reply(10, {3, 2, 0, 0});
-    EXPECT_EQ(textOf(screen.getChildByTag(6)), "Points spent: 5");
-    EXPECT_EQ(textOf(screen.getChildByTag(7)), "Points left: 5");
-    EXPECT_EQ(textOf(screen.getChildByTag(8)), "+4.5%");
-    EXPECT_EQ(textOf(screen.getChildByTag(9)), "+3.5%");
-    EXPECT_EQ(textOf(screen.getChildByTag(12)), "3/99");
+    EXPECT_EQ(textOf(byTag(6)), "Points spent: 5");
+    EXPECT_EQ(textOf(byTag(7)), "Points left: 5");
+    EXPECT_EQ(textOf(byTag(8)), "+4.5%");
+    EXPECT_EQ(textOf(byTag(9)), "+3.5%");
+    EXPECT_EQ(textOf(byTag(12)), "3/99");
     for (int tag = 0; tag < 4; ++tag) EXPECT_TRUE(enabled(tag)) << tag;
     reply(250, {99, 98, 0, 0});
     EXPECT_FALSE(enabled(0));
