@@ -31,7 +31,6 @@ enum IconChild { kIcon = 0 };
 
 constexpr int kLayerPriority = -2;
 constexpr int kChildPriority = -3;
-constexpr float kColumnTop = 553;
 constexpr float kColumnStep = 65;
 constexpr int kArtifactManyKind = 3;
 constexpr int kQualityOrange = 5;
@@ -146,6 +145,8 @@ void EquipTipUiLayer::onLoaded() {
             panel_->addChild(label);
         }
     }
+    // The column starts where the file stands the strengthen button: y 553 on the layout, in the window's space.
+    if (engine::Node* top = child(kStrengthenBtn)) columnTop_ = top->position().y;
     setBtnStatus(false, false, false, false, false, false, false);
     setBtnStatus2(false, false);
     setBtnStatus3(false);
@@ -226,20 +227,20 @@ void EquipTipUiLayer::setData(equipItem* piece) {
 }
 
 void EquipTipUiLayer::showButton(int tag, bool on) {
-    if (auto* button = dynamic_cast<SpriteButton*>(getChildByTag(tag))) {
+    if (auto* button = child<SpriteButton>(tag)) {
         button->setVisible(on);
         button->setEnabled(on);
     }
 }
 
 void EquipTipUiLayer::setLock(bool locked) {
-    if (engine::Node* lock = getChildByTag(kLockBtn)) lock->setVisible(!locked);
-    if (engine::Node* unlock = getChildByTag(kUnlockBtn)) unlock->setVisible(locked);
+    if (engine::Node* lock = child(kLockBtn)) lock->setVisible(!locked);
+    if (engine::Node* unlock = child(kUnlockBtn)) unlock->setVisible(locked);
 }
 
 void EquipTipUiLayer::hideLockBtn() {
     for (int tag : {kLockBtn, kUnlockBtn})
-        if (engine::Node* button = getChildByTag(tag)) button->setVisible(false);
+        if (engine::Node* button = child(tag)) button->setVisible(false);
 }
 
 void EquipTipUiLayer::setBtnStatus(bool takeOff, bool putOn, bool sell, bool replace, bool strengthen, bool refine,
@@ -266,22 +267,27 @@ void EquipTipUiLayer::setBtnStatus3(bool appraise) {
 
 // The shown buttons of the column stand one under the other from its top; put on comes last.
 void EquipTipUiLayer::refBtnPos() {
-    float y = kColumnTop;
+    float y = columnTop_;
     for (int tag : {kStrengthenBtn, kRefineBtn, kSellBtn, kAppraiseBtn, kTakeOffBtn, kReplaceBtn}) {
-        engine::Node* button = getChildByTag(tag);
+        engine::Node* button = child(tag);
         if (!button || !button->isVisible()) continue;
         button->setPosition(button->position().x, y);
         y -= kColumnStep;
     }
-    engine::Node* putOn = getChildByTag(kPutOnBtn);
+    engine::Node* putOn = child(kPutOnBtn);
     if (putOn && putOn->isVisible()) putOn->setPosition(putOn->position().x, y);
 }
 
 void EquipTipUiLayer::showNewPGQiangHua() {
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() != kGuideEquipSlot2) return;
-    if (engine::Node* button = getChildByTag(kStrengthenBtn))
-        guide->show({button->convertToWorldSpace({0, 0}), button->contentSize()}, kGuideTipStrengthen);
+    if (engine::Node* button = child(kStrengthenBtn)) {
+        // Corner to corner, so that the box is the one drawn when a shorter design scales the window down.
+        const engine::Vec2 low = button->convertToWorldSpace({0, 0});
+        const engine::Vec2 high =
+            button->convertToWorldSpace({button->contentSize().width, button->contentSize().height});
+        guide->show({low, {high.x - low.x, high.y - low.y}}, kGuideTipStrengthen);
+    }
 }
 
 // The tip's changes after a lock toggle: the lock buttons, then the button set of the piece's new state.

@@ -100,6 +100,7 @@ private:
 
     engine::RichLabel* propLabel_ = nullptr;
     engine::Node* panel_ = nullptr;
+    float columnTop_ = 0;  // the strengthen button's place in the file
     std::string itemId_;
     std::string propertyText_;
     int itemLevel_ = 0;

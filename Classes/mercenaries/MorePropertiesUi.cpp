@@ -151,7 +151,7 @@ std::string MorePropertiesUi::sheetMarkup(const roleData& role, const std::vecto
 // ---- the sheet
 
 void MorePropertiesUiLayer::onLoaded() {
-    scroll_ = dynamic_cast<engine::ScrollView*>(getChildByTag(kScroll));
+    scroll_ = child<engine::ScrollView>(kScroll);
     onSelector("onCloseBtn", &MorePropertiesUiLayer::onCloseBtn);
     if (scroll_) {
         auto label = engine::RichLabel::create();
@@ -188,7 +188,7 @@ void MorePropertiesUiLayer::setData(const roleData& role, const std::vector<equi
 void MorePropertiesUiLayer::setTile(eskillTile tile) {
     const char* name = tile == kTileArena ? "UiTile_Skill_JingJi" : tile == kTileFarming ? "UiTile_Skill_ShuaTu" : "";
     engine::SpriteFrame* frame = *name ? engine::FrameCache::instance().get(name) : nullptr;
-    auto* title = dynamic_cast<engine::Sprite*>(getChildByTag(kTitle));
+    auto* title = child<engine::Sprite>(kTitle);
     if (frame && title) title->setFrame(frame);
 }
 

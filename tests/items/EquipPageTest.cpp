@@ -149,6 +149,10 @@ TEST_F(EquipPage, TheTipStacksItsShownButtonsFromTheTop) {
         std::array<bool, 7> shown;  // take off, put on, sell, replace, strengthen, refine, inlay
         std::vector<std::pair<int, float>> places;
     };
+    // The buttons stand in the window; on the layout, their places in the layer's space.
+    const auto layerY = [&](const engine::Node& button) {
+        return tip.convertToNodeSpace(button.parent()->convertToWorldSpace(button.position())).y;
+    };
     const Case cases[] = {
         {{false, true, true, false, false, false, false}, {{6, 553}, {10, 488}}},
         {{true, false, false, false, true, true, false}, {{4, 553}, {5, 488}, {8, 423}}},
@@ -159,14 +163,14 @@ TEST_F(EquipPage, TheTipStacksItsShownButtonsFromTheTop) {
         tip.setBtnStatus(s[0], s[1], s[2], s[3], s[4], s[5], s[6]);
         tip.setBtnStatus3(false);
         for (const auto& [tag, y] : c.places) {
-            engine::Node& button = must(tip.getChildByTag(tag), "button");
+            engine::Node& button = must(ui::findByTag(&tip, tag), "button");
             EXPECT_TRUE(button.isVisible()) << tag;
-            EXPECT_FLOAT_EQ(button.position().y, y) << tag;
+            EXPECT_FLOAT_EQ(layerY(button), y) << tag;
         }
     }
     tip.setBtnStatus3(true);  // appraisal joins the column after sell
-    EXPECT_FLOAT_EQ(must(tip.getChildByTag(7), "appraise").position().y, 358);
-    EXPECT_FLOAT_EQ(must(tip.getChildByTag(8), "take off").position().y, 293);
+    EXPECT_FLOAT_EQ(layerY(must(ui::findByTag(&tip, 7), "appraise")), 358);
+    EXPECT_FLOAT_EQ(layerY(must(ui::findByTag(&tip, 8), "take off")), 293);
 }
 
 TEST_F(EquipPage, SellingAsksFirstForTheBestQualityAndForGemsAndALateOkSellsNothing) {

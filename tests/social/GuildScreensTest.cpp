@@ -116,7 +116,7 @@ TEST_F(GuildScreens, ARefusedEditStaysOnShowUntilTheWindowIsBuiltAgain) {
     GameFixture::frames(1);
     auto* window = screens.getUiNode<guildMemberUiLayer>(kTagGuildMemberUi);
     ASSERT_NE(window, nullptr);
-    engine::Node* panel = window->getChildByTag(6);
+    engine::Node* panel = ui::findByTag(window, 6);  // the management panel, in the window
     ASSERT_NE(panel, nullptr);
     auto* power = dynamic_cast<HtmlLabel*>(panel->getChildByTag(0));
     auto* announcement = dynamic_cast<HtmlLabel*>(panel->getChildByTag(1));
@@ -152,7 +152,7 @@ TEST_F(GuildScreens, ARefusedEditStaysOnShowUntilTheWindowIsBuiltAgain) {
     GameFixture::frames(1);
     window = screens.getUiNode<guildMemberUiLayer>(kTagGuildMemberUi);
     ASSERT_NE(window, nullptr);
-    announcement = dynamic_cast<HtmlLabel*>(window->getChildByTag(6)->getChildByTag(1));
+    announcement = dynamic_cast<HtmlLabel*>(ui::findByTag(window, 6)->getChildByTag(1));
     ASSERT_NE(announcement, nullptr);
     EXPECT_EQ(announcement->getString(), stored);
 }

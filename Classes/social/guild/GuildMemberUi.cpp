@@ -95,6 +95,13 @@ std::string hl(const std::string& text, const char* colour) { return UiTools::ge
 
 bool moved(engine::Vec2 from, engine::Vec2 to) { return std::hypot(to.x - from.x, to.y - from.y) > kTapSlop; }
 
+// The panel moved out is hidden too: a window scaled down to a shorter design brings x 480 into view.
+void showPanel(engine::Node* panel, bool shown) {
+    if (!panel) return;
+    panel->setPosition(shown ? kPanelIn : kPanelOut, panel->position().y);
+    panel->setVisible(shown);
+}
+
 // The leading decimal number of a text, read as atoi reads it: white space first (line feeds too), then one
 // optional sign. 0 when there is none or it does not fit an int.
 int leadingNumber(const std::string& text) {
@@ -211,8 +218,8 @@ void guildMemberUiLayer::onLoaded() {
     setTouchPriority(kLayerPriority);
     onTap(kCloseButton, &guildMemberUiLayer::onCloseBtn);
     onTap(kLeaveButton, &guildMemberUiLayer::onUnsubscribeBtn);
-    list_ = getChildByTag(kListPanel);
-    manage_ = getChildByTag(kManagePanel);
+    list_ = child(kListPanel);
+    manage_ = child(kManagePanel);
     scroll_ = list_ ? dynamic_cast<engine::ScrollView*>(list_->getChildByTag(kScroll)) : nullptr;
     if (!scroll_)
         engine::log::error("the members window has no list");
@@ -228,13 +235,14 @@ void guildMemberUiLayer::onLoaded() {
     connect(manage_, kPowerButton, &guildMemberUiLayer::onRequestBtn);
     connect(manage_, kAnnouncementButton, &guildMemberUiLayer::onBulletinBtn);
     connect(manage_, kFlagButton, &guildMemberUiLayer::onSetQiZhiBtn);
-    if (auto label = UiTools::createHTMLLabel(getChildByTag(kLevelPlace))) {
+    // The two lines are made beside their places, in the window.
+    if (engine::Node* place = child(kLevelPlace); auto label = UiTools::createHTMLLabel(place)) {
         level_ = label.get();
-        addChild(label);
+        place->parent()->addChild(label);
     }
-    if (auto label = UiTools::createHTMLLabel(getChildByTag(kCountPlace))) {
+    if (engine::Node* place = child(kCountPlace); auto label = UiTools::createHTMLLabel(place)) {
         count_ = label.get();
-        addChild(label);
+        place->parent()->addChild(label);
     }
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     UiTools::setAllChildernPriority<engine::ScrollView>(this, kButtonPriority);
@@ -338,13 +346,13 @@ void guildMemberUiLayer::onAbort() {
 }
 
 void guildMemberUiLayer::onmanagerBtn(SpriteButton*) {
-    if (list_) list_->setPosition(kPanelOut, list_->position().y);
-    if (manage_) manage_->setPosition(kPanelIn, manage_->position().y);
+    showPanel(list_, false);
+    showPanel(manage_, true);
 }
 
 void guildMemberUiLayer::onFanHuiBtn(SpriteButton*) {
-    if (list_) list_->setPosition(kPanelIn, list_->position().y);
-    if (manage_) manage_->setPosition(kPanelOut, manage_->position().y);
+    showPanel(list_, true);
+    showPanel(manage_, false);
 }
 
 void guildMemberUiLayer::onRequestBtn(SpriteButton*) {
