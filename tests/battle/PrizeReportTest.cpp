@@ -5,6 +5,7 @@
 #include "battle/MapMger.h"
 #include "battle/PrizeReport.h"
 #include "mercenaries/CardMgr.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -129,9 +130,11 @@ TEST_F(PrizeReport, ACardRewardOfNoCardStillShowsTheMedals) {
     won.cardValue = 1100003;
     battle::showPrizeReport(won);
     EXPECT_EQ(picked.count, 0);
-    EXPECT_TRUE(card->getChildByTag(6)->isVisible());
-    EXPECT_FALSE(card->getChildByTag(7)->isVisible());
-    EXPECT_TRUE(card->getChildByTag(8)->isVisible());
+    const auto medal = [&](int tag) { return ui::findByTag(card, tag); };  // in the window
+    ASSERT_TRUE(medal(6) && medal(7) && medal(8));
+    EXPECT_TRUE(medal(6)->isVisible());
+    EXPECT_FALSE(medal(7)->isVisible());
+    EXPECT_TRUE(medal(8)->isVisible());
 }
 
 // A card reward of kind 4 hands its value to the card manager, 0 too: the card screen opens with the pick. Kind 3

@@ -153,6 +153,19 @@ TEST(FitCheck, WhatShowsWholeAtTheDesignsOwnFrameMayNotBeGoneCutOrHidden) {
     EXPECT_TRUE(mentions(reports(badge(0.45f), &whole), "what shows at 2/0/1/ shows at 480 x 850 but not here"));
 }
 
+TEST(FitCheck, APictureReadsAsItDoesAtTheDesignsOwnFrameWhenAShorterOneScalesItDown) {
+    // An item cell's back, a panel with its name on it, that a window scales down to an icon's size.
+    const auto cell = [](float scale) {
+        return std::vector<Piece>{piece(Kind::Picture, "0/2/#0/1/", "", {{80, 400}, {136 * scale, 172 * scale}}),
+                                  piece(Kind::Text, "0/2/#0/4/", "Flawed Ruby", {{96, 456}, {70 * scale, 13}})};
+    };
+    const drive::fit::Record record = drive::fit::read(drive::fit::write(1, drive::fit::recordOf(cell(1)))).at(1);
+    EXPECT_TRUE(reports(cell(0.75f), &record).empty());
+    // Where the record does not know it, the picture is judged by the size it has here: an icon under a text.
+    const drive::fit::Record none;
+    EXPECT_TRUE(mentions(reports(cell(0.75f), &none), "and \"Flawed Ruby\" lie on each other"));
+}
+
 TEST(FitCheck, AListThatShowsAPartialRowMayHideTheRowsBeyondIt) {
     // Rows of a clipping list at 0/5/, each a name and a button.
     const auto rows = [](int count, float cutLast) {

@@ -63,9 +63,10 @@ constexpr float kIconArea = 128 * 128;  // of points: the largest picture that r
 constexpr float kSpeck = 20;
 
 // A picture that a player reads as one thing, and that many screens take taps on by itself (an icon, a portrait,
-// a button's face, a bar): not a backdrop or a panel.
+// a button's face, a bar): not a backdrop or a panel. Judged by its size at the design's own frame where that is
+// known, so that a panel scaled down to an icon's size is still a panel, with its texts on it.
 bool isIcon(const Piece& piece) {
-    const engine::Size size = piece.whole.size;
+    const engine::Size size = piece.designed.width > 0 ? piece.designed : piece.whole.size;
     return piece.kind == Kind::Picture && size.width * size.height <= kIconArea && size.width >= kSpeck &&
            size.height >= kSpeck;
 }
@@ -234,11 +235,10 @@ std::pair<std::string, std::string> ordered(std::string a, std::string b) {
 
 Record recordOf(std::span<const Piece> pieces) {
     Record record;
-    for (const Piece& piece : pieces)
-        if (counts(piece) && !isCut(piece)) {
-            record.shown.insert(idOf(piece));
-            if (piece.kind == Kind::Picture) record.sizes[idOf(piece)] = piece.whole.size;
-        }
+    for (const Piece& piece : pieces) {
+        if (piece.onTop && !piece.moving && piece.kind == Kind::Picture) record.sizes[idOf(piece)] = piece.whole.size;
+        if (counts(piece) && !isCut(piece)) record.shown.insert(idOf(piece));
+    }
     for (const auto& [a, b] : overlapping(pieces)) record.overlaps.insert(ordered(idOf(pieces[a]), idOf(pieces[b])));
     for (const auto& [c, over] : covered(pieces)) record.covered.insert(idOf(pieces[c]));
     for (const auto& [t, over] : hiddenPieces(pieces)) record.covered.insert(idOf(pieces[t]));
@@ -322,7 +322,15 @@ std::string barOf(const Piece& piece) { return piece.path.substr(1, piece.path.f
 
 }  // namespace
 
-std::vector<Fault> faults(std::span<const Piece> pieces, const Record* record) {
+std::vector<Fault> faults(std::span<const Piece> given, const Record* record) {
+    // Each picture that the record knows, judged by its size there.
+    std::vector<Piece> judged(given.begin(), given.end());
+    if (record)
+        for (Piece& piece : judged)
+            if (const auto size = record->sizes.find(idOf(piece));
+                piece.kind == Kind::Picture && size != record->sizes.end())
+                piece.designed = size->second;
+    const std::span<const Piece> pieces = judged;
     std::vector<Fault> found;
     const auto add = [&](std::string what, const Piece& first, const Piece* second) {
         found.push_back({std::move(what), oneLine(first.text), second ? oneLine(second->text) : std::string()});

@@ -42,6 +42,9 @@ struct Piece {
     bool moving = false;  // runs an action: scrolls across, floats up or fades
     bool draws = true;    // draws something itself (a menu item may only hold what draws)
     bool dims = false;    // a see-through dark layer that only darkens what lies below, as a dialog's backdrop
+    // A picture's size at the design's own frame, where the record knows it: what it reads as (an icon or a panel)
+    // does not change when a shorter frame scales it down.
+    engine::Size designed;
 };
 
 // What stays the same between frames: the path and the text, with every run of digits as "#" (timers count).
@@ -67,7 +70,7 @@ struct Record {
     std::set<std::string> shown;
     std::set<std::pair<std::string, std::string>> overlaps;  // the two ids in order
     std::set<std::string> covered;
-    std::map<std::string, engine::Size> sizes;  // of the pictures shown, which a shorter frame may scale down
+    std::map<std::string, engine::Size> sizes;  // of the screen's pictures, which a shorter frame may scale down
     std::set<std::string> bars;  // what of the bars below the screen shows, no node of the screen over it
 };
 Record recordOf(std::span<const Piece> pieces);

@@ -108,7 +108,7 @@ protected:
         UiMger::getInstance().openui(tag);
         return UiMger::getInstance().getUiNode<Layer>(tag);
     }
-    static cardItem* cardAt(engine::Node* layer, int tag) { return dynamic_cast<cardItem*>(layer->getChildByTag(tag)); }
+    static cardItem* cardAt(engine::Node* layer, int tag) { return dynamic_cast<cardItem*>(ui::findByTag(layer, tag)); }
 };
 
 TEST_F(CardScreens, TheTitleToggleMovesTheFixedAndTheGroupBonusesOppositeWays) {
@@ -213,17 +213,17 @@ TEST_F(CardScreens, ThePickedCardShowsThePrizeAndTheOthersTheSideCards) {
     cardItem* left = cardAt(pick, 0);
     cardItem* middle = cardAt(pick, 1);
     cardItem* right = cardAt(pick, 2);
-    engine::Node* confirm = pick->getChildByTag(5);
+    engine::Node* confirm = ui::findByTag(pick, 5);
     ASSERT_TRUE(left && middle && right && confirm);
 
     CardUi::setXunZhang(true, false, true, false);
-    EXPECT_FLOAT_EQ(pick->getChildByTag(6)->position().x, 200);
-    EXPECT_FLOAT_EQ(pick->getChildByTag(8)->position().x, 280);
-    EXPECT_FALSE(pick->getChildByTag(7)->isVisible());
-    EXPECT_FLOAT_EQ(pick->getChildByTag(14)->position().y, 123.5f);
+    EXPECT_FLOAT_EQ(ui::findByTag(pick, 6)->position().x, 200);
+    EXPECT_FLOAT_EQ(ui::findByTag(pick, 8)->position().x, 280);
+    EXPECT_FALSE(ui::findByTag(pick, 7)->isVisible());
+    EXPECT_FLOAT_EQ(ui::findByTag(pick, 14)->position().y, 123.5f);
     CardUi::hideXunZhang();
-    EXPECT_FLOAT_EQ(pick->getChildByTag(14)->position().y, 205);
-    EXPECT_FALSE(pick->getChildByTag(10)->isVisible());
+    EXPECT_FLOAT_EQ(ui::findByTag(pick, 14)->position().y, 205);
+    EXPECT_FALSE(ui::findByTag(pick, 10)->isVisible());
 
     tap(centreOf(*confirm));  // confirm before a card: the pick stays
     EXPECT_TRUE(UiMger::getInstance().isopenui(kTagCardUi));
@@ -257,7 +257,7 @@ TEST_F(CardScreens, TheCardStepOfTheTutorialGoesOnToTheDrawButtonOfAnOpenMall) {
     tap(centreOf(*cardAt(pick, 1)));
     seconds(2.5f);
     ASSERT_TRUE(pick->isAllShown());
-    tap(centreOf(*pick->getChildByTag(5)));
+    tap(centreOf(*ui::findByTag(pick, 5)));
 
     EXPECT_FALSE(UiMger::getInstance().isopenui(kTagCardUi));
     EXPECT_EQ(guide->getType(), kGuideCardDraw);  // an empty rectangle would have ended the tutorial here
@@ -281,7 +281,7 @@ TEST_F(CardScreens, ALaterPrizeOfTheTutorialGoesOnToTheBattleTab) {
         tap(centreOf(*cardAt(pick, 1)));
         seconds(2.5f);
         ASSERT_TRUE(pick->isAllShown());
-        tap(centreOf(*pick->getChildByTag(5)));
+        tap(centreOf(*ui::findByTag(pick, 5)));
         EXPECT_FALSE(UiMger::getInstance().isopenui(kTagCardUi));
         EXPECT_EQ(guide->getType(), next);
         EXPECT_TRUE(guide->overlay()->is_rectPos(battleTab.center()));
@@ -402,19 +402,19 @@ TEST_F(CardScreens, TheDrawScreenShowsItsPricesAndKeepsItsGates) {
     auto* draw = open<SmokeCardUiLayer>(kTagSmokeCardUi);
     ASSERT_NE(draw, nullptr);
     auto label = [&](int tag) {
-        auto* text = dynamic_cast<HtmlLabel*>(draw->getChildByTag(tag));
+        auto* text = dynamic_cast<HtmlLabel*>(ui::findByTag(draw, tag));
         return text ? text->getString() : std::string("(none)");
     };
     EXPECT_EQ(label(7), "70k coins");
     EXPECT_EQ(label(8), "700k coins");
     EXPECT_EQ(label(10), "500 diamonds");
-    EXPECT_FALSE(draw->getChildByTag(11)->isVisible());
+    EXPECT_FALSE(ui::findByTag(draw, 11)->isVisible());
 
-    tap(centreOf(*draw->getChildByTag(4)));  // ten coin draws below VIP 4
+    tap(centreOf(*ui::findByTag(draw, 4)));  // ten coin draws below VIP 4
     EXPECT_EQ(toast(), "Ten draws with coins open at VIP level 4.");
     drain();
     EXPECT_TRUE(sent(8003).empty());
-    tap(centreOf(*draw->getChildByTag(3)));
+    tap(centreOf(*ui::findByTag(draw, 3)));
     ASSERT_TRUE(handled(8003, 1));
     EXPECT_EQ(sent(8003).front(), "8003 Opt=0");
     EXPECT_TRUE(UiMger::getInstance().isopenui(kTagCard10Ui));  // the reveal opens over the draw

@@ -130,7 +130,7 @@ void CardUiLayer::onLoaded() {
                      StringMgr::getInstance().getString2(kCaptionTexts[g][l]));
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
     for (int tag = 0; tag < kCards; ++tag)
-        VODRA_ASSERT(dynamic_cast<cardItem*>(getChildByTag(tag)), "Classes/Card: a card of the pick is missing");
+        VODRA_ASSERT(dynamic_cast<cardItem*>(part(tag)), "Classes/Card: a card of the pick is missing");
 }
 
 void CardUiLayer::onEnter() {
@@ -151,7 +151,7 @@ void CardUiLayer::setCard(const _cardNode& prize) {
 
 void CardUiLayer::RunState(bool run) {
     if (!run) return;
-    auto* banner = dynamic_cast<engine::Sprite*>(getChildByTag(kBanner));
+    auto* banner = dynamic_cast<engine::Sprite*>(part(kBanner));
     if (!banner) return;
     banner->stopAllActions();
     banner->setVisible(true);
@@ -165,7 +165,7 @@ void CardUiLayer::showGuide() {
     NewPlayerGuide::getInstance()->show(getCardRect(0), getCardRect(1), getCardRect(2), kGuideCards);
     if (jniManager::getLanguage() != kLanguageEnglish) return;
     for (int tag = 0; tag < kCards; ++tag) {
-        engine::Node* card = getChildByTag(tag);
+        engine::Node* card = part(tag);
         if (!card) continue;
         auto hint = HtmlLabel::create(kDrawHintText, "", kDrawHintSize);
         hint->setColor(kDrawHintColour);
@@ -176,13 +176,13 @@ void CardUiLayer::showGuide() {
 }
 
 engine::Rect CardUiLayer::getCardRect(int tag) const {
-    engine::Node* card = getChildByTag(tag);
+    engine::Node* card = part(tag);
     if (!card) return {};
     return {card->convertToWorldSpace({0, 0}), card->contentSize()};
 }
 
 void CardUiLayer::setLable(int groupTag, int labelTag, const std::string& value) {
-    engine::Node* group = getChildByTag(groupTag);
+    engine::Node* group = part(groupTag);
     if (auto* label = group ? dynamic_cast<HtmlLabel*>(group->getChildByTag(labelTag)) : nullptr)
         label->setString(value);
 }
@@ -191,12 +191,12 @@ void CardUiLayer::setXunZhang(bool first, bool second, bool third, bool fourth) 
     const std::array<bool, kMedals> shown{first, second, third, fourth};
     std::vector<engine::Node*> row;
     for (int i = 0; i < kMedals; ++i) {
-        engine::Node* medal = getChildByTag(kFirstMedal + i);
+        engine::Node* medal = part(kFirstMedal + i);
         if (!medal) continue;
         medal->setVisible(shown[static_cast<std::size_t>(i)]);
         if (shown[static_cast<std::size_t>(i)]) row.push_back(medal);
     }
-    if (engine::Node* medals = getChildByTag(kMedalRow)) medals->setPosition(medals->position().x, kMedalRowShown);
+    if (engine::Node* medals = part(kMedalRow)) medals->setPosition(medals->position().x, kMedalRowShown);
     const float middle = engine::Director::instance().winSize().width / 2;
     const float firstX = middle - kMedalSpacing * static_cast<float>(row.size() - 1) / 2;
     for (std::size_t i = 0; i < row.size(); ++i)
@@ -206,24 +206,27 @@ void CardUiLayer::setXunZhang(bool first, bool second, bool third, bool fourth) 
 void CardUiLayer::hideXunZhang() {
     setXunZhang(false, false, false, false);
     for (int tag = kFirstCaptionGroup; tag <= kLastCaptionGroup; ++tag)
-        if (engine::Node* group = getChildByTag(tag)) group->setVisible(false);
-    if (engine::Node* medals = getChildByTag(kMedalRow)) medals->setPosition(medals->position().x, kMedalRowHidden);
+        if (engine::Node* group = part(tag)) group->setVisible(false);
+    if (engine::Node* medals = part(kMedalRow)) medals->setPosition(medals->position().x, kMedalRowHidden);
 }
+
+// A part of the window by its tag; null, without a warning, when it is missing.
+engine::Node* CardUiLayer::part(int tag) const { return ui::findByTag(const_cast<CardUiLayer*>(this), tag); }
 
 // ---- touches
 
 bool CardUiLayer::touchBegan(engine::Touch&) { return true; }
 
 void CardUiLayer::touchEnded(engine::Touch& touch) {
-    if (UiTools::isTouchOnNodeContent(getChildByTag(kConfirmArea), touch, false)) {
+    if (UiTools::isTouchOnNodeContent(part(kConfirmArea), touch, false)) {
         confirm();
         return;
     }
     if (!otherIndices.empty() || allShown) return;
     int hit = -1;
     for (int tag = 0; tag < kCards && hit < 0; ++tag)
-        if (UiTools::isTouchOnNodeContent(getChildByTag(tag), touch, false)) hit = tag;
-    if (hit < 0 || !dynamic_cast<cardItem*>(getChildByTag(hit))) return;
+        if (UiTools::isTouchOnNodeContent(part(tag), touch, false)) hit = tag;
+    if (hit < 0 || !dynamic_cast<cardItem*>(part(hit))) return;
     pickedIndex = hit;
     NewPlayerGuide* guide = NewPlayerGuide::getInstance();
     if (guide->getType() == kGuideCards) {
@@ -236,7 +239,7 @@ void CardUiLayer::touchEnded(engine::Touch& touch) {
 }
 
 void CardUiLayer::turn(int tag, void (CardUiLayer::*done)(engine::Node*)) {
-    auto* card = dynamic_cast<cardItem*>(getChildByTag(tag));
+    auto* card = dynamic_cast<cardItem*>(part(tag));
     if (!card) return;
     engine::Watch<CardUiLayer> watch(this);
     card->runAction(engine::sequence(RotateTo3d::create(kTurnSeconds, 0, kTurnTo),

@@ -55,6 +55,7 @@ private:
     void touchEnded(engine::Touch& touch);
     void confirm();
     void turn(int tag, void (CardUiLayer::*done)(engine::Node*));
+    engine::Node* part(int tag) const;
 
     int pickedIndex = -1;
     std::vector<int> otherIndices;

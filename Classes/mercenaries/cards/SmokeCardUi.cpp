@@ -139,7 +139,7 @@ void SmokeCardUiLayer::onLoaded() {
         auto label = UiTools::createHTMLLabel(place);
         label->setAlignment(1);
         luckLabel_ = label.get();
-        addChild(label, place->zOrder());
+        place->parent()->addChild(label, place->zOrder());  // beside its place, in the window
     }
 
     engine::Node* stage = child(kCardStage);
@@ -181,7 +181,7 @@ void SmokeCardUiLayer::onExit() {
 }
 
 void SmokeCardUiLayer::onActoinFunc() {
-    engine::Node* stage = getChildByTag(kCardStage);
+    engine::Node* stage = part(kCardStage);
     engine::Node* card = stage ? stage->getChildByTag(kHoppingCard) : nullptr;
     if (!card) return;
     card->setPosition(cardStart_);
@@ -194,7 +194,7 @@ void SmokeCardUiLayer::onActoinFunc() {
 }
 
 void SmokeCardUiLayer::setLableStr(int tag, const std::string& value) {
-    if (auto* label = dynamic_cast<HtmlLabel*>(getChildByTag(tag))) label->setString(value);
+    if (auto* label = dynamic_cast<HtmlLabel*>(part(tag))) label->setString(value);
 }
 
 void SmokeCardUiLayer::setComGond(unsigned coins) { setLableStr(kSinglePrice, coinPrice(coins)); }
@@ -207,7 +207,7 @@ void SmokeCardUiLayer::setGod10Gond(unsigned diamonds) {
 }
 
 void SmokeCardUiLayer::setGod10AndCoin(unsigned price) {
-    engine::Node* node = getChildByTag(kUndiscounted);
+    engine::Node* node = part(kUndiscounted);
     if (!node) return;
     node->setVisible(true);
     if (auto* label = dynamic_cast<HtmlLabel*>(node->getChildByTag(kUndiscountedLabel)))
@@ -219,7 +219,7 @@ void SmokeCardUiLayer::updataZuanShi() {
     setGod10Gond(static_cast<unsigned>(__getgodZuan()));
     if (n + 1 >= kDiscountFrom) {
         setGod10AndCoin(static_cast<unsigned>(cards::premiumTenBase(n)));
-    } else if (engine::Node* node = getChildByTag(kUndiscounted)) {
+    } else if (engine::Node* node = part(kUndiscounted)) {
         node->setVisible(false);
     }
 }
@@ -232,10 +232,13 @@ void SmokeCardUiLayer::setXingYunZhi(unsigned luck, unsigned cap) {
 }
 
 engine::Rect SmokeCardUiLayer::getCloseBtnPos() const {
-    engine::Node* button = getChildByTag(kCloseButton);
+    engine::Node* button = part(kCloseButton);
     if (!button) return {};
     return {button->convertToWorldSpace({0, 0}), button->contentSize()};
 }
+
+// A part of the window by its tag; null, without a warning, when it is missing.
+engine::Node* SmokeCardUiLayer::part(int tag) const { return ui::findByTag(const_cast<SmokeCardUiLayer*>(this), tag); }
 
 // ---- buttons
 

@@ -52,6 +52,7 @@ private:
     void onGodSmokeBtn(SpriteButton*);
     void onGodSmoke10Btn(SpriteButton*);
     void onLuck(int luck, int cap);
+    engine::Node* part(int tag) const;
 
     engine::Vec2 cardStart_;
     engine::RichLabel* luckLabel_ = nullptr;

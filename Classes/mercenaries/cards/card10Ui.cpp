@@ -51,8 +51,11 @@ void card10UiLayer::onLoaded() {
     if (engine::Node* hint = child(kHint))
         hint->runAction(engine::repeatForever(engine::sequence(engine::fadeIn(kHintFade), engine::fadeOut(kHintFade))));
     for (int slot = 0; slot < kSlots; ++slot)
-        if (engine::Node* card = getChildByTag(slot)) slotPos[static_cast<std::size_t>(slot)] = card->position();
+        if (engine::Node* card = part(slot)) slotPos[static_cast<std::size_t>(slot)] = card->position();
 }
+
+// A part of the window by its tag; null, without a warning, when it is missing.
+engine::Node* card10UiLayer::part(int tag) const { return ui::findByTag(const_cast<card10UiLayer*>(this), tag); }
 
 void card10UiLayer::onEnter() {
     Screen::onEnter();
@@ -60,7 +63,7 @@ void card10UiLayer::onEnter() {
     setTouchHandler(kLayerPriority, true,
                     {[](engine::Touch&) { return true; }, nullptr,
                      [this](engine::Touch& touch) {
-                         if (done && UiTools::isTouchOnNodeContent(getChildByTag(kCloseArea), touch, false))
+                         if (done && UiTools::isTouchOnNodeContent(part(kCloseArea), touch, false))
                              UiMger::getInstance().closeui(kTagCard10Ui);
                      },
                      nullptr});
@@ -71,7 +74,7 @@ void card10UiLayer::setCard(const std::vector<_cardNode>& cards) {
     pending.clear();
     done = false;
     for (int slot = 0; slot < kSlots; ++slot) {
-        engine::Node* node = getChildByTag(slot);
+        engine::Node* node = part(slot);
         if (!node) continue;
         node->stopAllActions();
         node->setVisible(false);
@@ -92,7 +95,7 @@ void card10UiLayer::startNext(bool single) {
 }
 
 void card10UiLayer::runAnima(const std::pair<int, _cardNode>& entry, bool single) {
-    auto* card = dynamic_cast<cardItem*>(getChildByTag(entry.first));
+    auto* card = dynamic_cast<cardItem*>(part(entry.first));
     if (!card) {
         runAnima2();  // a slot that holds no card sprite is passed over
         return;
@@ -106,7 +109,7 @@ void card10UiLayer::runAnima(const std::pair<int, _cardNode>& entry, bool single
             if (card10UiLayer* layer = watch.get()) (layer->*step)();
         });
     };
-    engine::Node* centre = getChildByTag(kCentre);
+    engine::Node* centre = part(kCentre);
     const engine::Vec2 middle = centre ? centre->position() : startPos;
     const engine::Vec2 place = slotPos[static_cast<std::size_t>(entry.first)];
     engine::ActionRef sequence;
@@ -140,7 +143,7 @@ void card10UiLayer::onTipFunc() {
 }
 
 void card10UiLayer::onPls() {
-    engine::Node* centre = getChildByTag(kCentre);
+    engine::Node* centre = part(kCentre);
     if (!centre) return;
     centre->setZOrder(1);
     centre->setScale(kEffectScale);

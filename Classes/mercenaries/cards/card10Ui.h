@@ -41,6 +41,7 @@ protected:
 
 private:
     void startNext(bool single);
+    engine::Node* part(int tag) const;
 
     bool done = false;
     engine::Vec2 startPos;
