@@ -152,7 +152,7 @@ protected:
         return button && button->isEnabled();
     }
     static bool stakeChosen(engine::Node* layer, int stake) {
-        engine::Node* menu = layer->getChildByTag(2);
+        engine::Node* menu = ui::findByTag(layer, 2);
         auto* item = menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(stake)) : nullptr;
         return item && !item->isEnabled();
     }
