@@ -70,11 +70,11 @@ void JianDingUiLayer::onLoaded() {
     UiTools::setAllChildernPriority<SpriteButton>(this, kChildPriority);
     if (auto label = UiTools::createHTMLLabel(child(kPropertyPlace))) {
         propLabel_ = label.get();
-        addChild(label);
+        frameNode()->addChild(label);
     }
     if (auto label = UiTools::createHTMLLabel(child(kNotePlace))) {
         noteLabel_ = label.get();
-        addChild(label);
+        frameNode()->addChild(label);
         noteLabel_->setMarkup(StringMgr::getInstance().getString(kTextNote));
     }
     listen(kCmdAppraise, &JianDingUiLayer::onJDEquip);
@@ -156,7 +156,7 @@ int JianDingUiLayer::onJDEquip(CMemoryStream* stream) {
         engine::sequence(UiTools::createAnima(folder + kEffectSheet + ".plist", folder + kEffectSheet + ".png",
                                               kEffectPrefix, kEffectFirstFrame, 0, kEffectFrameSeconds),
                          engine::removeSelf()));
-    addChild(flash);
+    frameNode()->addChild(flash);
     return 0;
 }
 
