@@ -46,6 +46,7 @@ Clock::Clock() : since_(std::chrono::steady_clock::now()) {
 
 std::int64_t Clock::now() const {
     std::lock_guard guard(mutex_);
+    if (held_) return base_;
     const auto elapsed = std::chrono::steady_clock::now() - since_;
     return base_ + std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
 }
@@ -59,6 +60,13 @@ void Clock::set(std::int64_t seconds) {
 void Clock::advance(std::int64_t seconds) {
     std::lock_guard guard(mutex_);
     base_ += seconds;
+}
+
+void Clock::hold() {
+    const std::int64_t at = now();
+    std::lock_guard guard(mutex_);
+    base_ = at;
+    held_ = true;
 }
 
 std::optional<std::int64_t> Clock::parse(std::string_view text) {

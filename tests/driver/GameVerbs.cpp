@@ -904,6 +904,13 @@ std::string steadyState(Session& session, GameLink& link) {
     };
     ServerTime::getInstance().setSecondsSource(seconds);
     GuildMgr::getInstance()->setWallClock(seconds);
+    // The server's clock moves with the frames too, a second every second of frames, so that every time the game
+    // shows comes out the same however long a frame takes to draw.
+    constexpr int kFramesPerSecond = static_cast<int>(1 / Session::kFrameSeconds + 0.5f);
+    link.server->clock().hold();
+    session.setEveryFrame([clock = &link.server->clock(), frames = 0]() mutable {
+        if (++frames % kFramesPerSecond == 0) clock->advance(1);
+    });
     server::CommandTable& table = link.server->commands();
     auto counts = std::make_shared<std::map<int, std::uint64_t>>();  // requests are answered one at a time
     for (const int command : table.ids()) {

@@ -64,6 +64,8 @@ public:
     void frames(int count);
     void advance(float seconds);
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    // Runs ahead of every frame too, whatever beforeFrame is: a clock of the journey's that moves with the frames.
+    void setEveryFrame(std::function<void()> hook) { everyFrame_ = std::move(hook); }
 
     // The screen, in drawing order (what is drawn last lies on top).
     std::vector<VisibleText> visibleTexts() const;
@@ -113,6 +115,7 @@ private:
     AppFactory factory_;
     std::unique_ptr<engine::AppDelegate> app_;
     std::function<void()> beforeFrame_;
+    std::function<void()> everyFrame_;
     std::function<std::vector<std::string>()> requests_;
     struct Log;
     std::shared_ptr<Log> log_;

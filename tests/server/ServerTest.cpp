@@ -432,6 +432,13 @@ TEST(ServerClock, ParsesAndFormatsItsTimes) {
     clock.set(*t);
     clock.advance(61);
     EXPECT_GE(clock.now(), *t + 61);
+    // Held, it moves only when told to, and a date set later stays held.
+    clock.hold();
+    const std::int64_t held = clock.now();
+    clock.advance(5);
+    EXPECT_EQ(clock.now(), held + 5);
+    clock.set(*t);
+    EXPECT_EQ(clock.now(), *t);
 }
 
 // Ids travel as text; only a positive whole decimal number names anything.
