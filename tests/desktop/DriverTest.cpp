@@ -374,6 +374,17 @@ TEST_F(JourneySession, WaitStepsTheClockInFrames) {
     s.setBeforeFrame([&hooks] { ++hooks; });
     s.advance(0.1f);
     EXPECT_EQ(hooks, 3);
+    // The journey's own clock stands still while a step holds it, and moves on after.
+    int ticks = 0;
+    s.setEveryFrame([&ticks] { ++ticks; });
+    {
+        const drive::Session::ClockHold hold(s);
+        s.frames(5);
+    }
+    s.frames(2);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(hooks, 10);
+    s.setEveryFrame(nullptr);
 }
 
 TEST_F(JourneySession, TheGameVerbsSayWhatTheyLack) {

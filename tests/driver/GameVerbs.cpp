@@ -899,17 +899,17 @@ std::string steadyState(Session& session, GameLink& link) {
     if (session.launched()) return "steady comes before start";
     const long long started =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const auto seconds = [started] {
-        return started + static_cast<long long>(engine::Director::instance().frameCount() * Session::kFrameSeconds);
-    };
+    // The journey's clock: frames, less those of steps that take more frames at one frame shape than at another.
+    constexpr int kFramesPerSecond = static_cast<int>(1 / Session::kFrameSeconds + 0.5f);
+    auto frames = std::make_shared<long long>(0);
+    const auto seconds = [started, frames] { return started + *frames / kFramesPerSecond; };
     ServerTime::getInstance().setSecondsSource(seconds);
     GuildMgr::getInstance()->setWallClock(seconds);
     // The server's clock moves with the frames too, a second every second of frames, so that every time the game
     // shows comes out the same however long a frame takes to draw.
-    constexpr int kFramesPerSecond = static_cast<int>(1 / Session::kFrameSeconds + 0.5f);
     link.server->clock().hold();
-    session.setEveryFrame([clock = &link.server->clock(), frames = 0]() mutable {
-        if (++frames % kFramesPerSecond == 0) clock->advance(1);
+    session.setEveryFrame([clock = &link.server->clock(), frames] {
+        if (++*frames % kFramesPerSecond == 0) clock->advance(1);
     });
     server::CommandTable& table = link.server->commands();
     auto counts = std::make_shared<std::map<int, std::uint64_t>>();  // requests are answered one at a time

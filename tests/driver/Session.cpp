@@ -105,7 +105,7 @@ bool Session::launch() {
 
 void Session::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        if (everyFrame_) everyFrame_();
+        if (everyFrame_ && !clockHeld_) everyFrame_();
         if (beforeFrame_) beforeFrame_();
         engine::Director::instance().tick(kFrameSeconds);
     }

@@ -234,6 +234,7 @@ void addScreenVerbs(Verbs& verbs) {
                              const engine::Size window = engine::Director::instance().winSize();
                              const engine::Vec2 middle{window.width / 2, window.height / 2};
                              const engine::Vec2 half{0, kRevealStep / 2};
+                             const Session::ClockHold sameTimeAtEveryFrame(session);
                              for (int tries = 0; tries < 3 * kRevealTries; ++tries) {
                                  auto found = session.findText(s.args[0]);
                                  if (found && found->rect.size.height >= kWholeTextHeight &&
