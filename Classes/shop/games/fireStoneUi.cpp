@@ -71,7 +71,7 @@ engine::Ref<engine::Node> fireStoneUi::openUi() {
 }
 
 void fireStoneUiLayer::onLoaded() {
-    auto* banner = dynamic_cast<engine::Sprite*>(getChildByTag(kBanner));
+    auto* banner = child<engine::Sprite>(kBanner);
     VODRA_ASSERT(banner != nullptr, "the fire-stone panel's banner is not a sprite");
     if (banner) {
         const std::string folder = CFGReader::instance().get_profile_string("Art", "HuoDong", "");

@@ -116,7 +116,7 @@ void fuwenChatchUiLayer::onLoaded() {
     onTap(kBuyButton, &fuwenChatchUiLayer::onChatchBtn);
     onSelector("onContolBtn", &fuwenChatchUiLayer::onContolBtn);
 
-    auto* banner = dynamic_cast<engine::Sprite*>(getChildByTag(kBanner));
+    auto* banner = child<engine::Sprite>(kBanner);
     VODRA_ASSERT(banner, "the rune-catching panel has no banner sprite");
     if (banner) {
         const std::string folder = CFGReader::instance().get_profile_string("Art", "HuoDong", "");

@@ -44,7 +44,7 @@ public:
 
 protected:
     void onLoaded() override {
-        VODRA_ASSERT(loadBanner(getChildByTag(kBanner), kFirstPayBanner), "the first-recharge window has no banner");
+        VODRA_ASSERT(loadBanner(child(kBanner), kFirstPayBanner), "the first-recharge window has no banner");
         onTap(kActionButton, &firstPayUiLayer::onControlBtn);
         const int firstPay = HuoDongMgr::getInstance()->HasFirstPay();
         if (firstPay == 0) setBtnState(kGoRecharge);
@@ -72,7 +72,7 @@ private:
 class Days7UiLayer : public ui::Screen<Days7UiLayer> {
 protected:
     void onLoaded() override {
-        VODRA_ASSERT(loadBanner(getChildByTag(kBanner), kSevenDaysBanner), "the seven-day window has no banner");
+        VODRA_ASSERT(loadBanner(child(kBanner), kSevenDaysBanner), "the seven-day window has no banner");
     }
 };
 
