@@ -490,10 +490,8 @@ std::vector<Fault> unexcused(int screen, std::vector<Fault> found, std::span<con
 
 std::span<const Exception> exceptions() {
     // Pairs that lie on each other on purpose at a frame where they do not at 480 x 850, each with why.
-    static constexpr std::array<Exception, 1> kMeant{{
-        {85, "Recharge now: every pack", "",
-         "the hostess's words stand on their bubble, which a shorter design scales down to an icon's size"},
-    }};
+    // None is needed now: on a shorter design the hostess's words keep to their bubble at its full size.
+    static constexpr std::array<Exception, 0> kMeant{};
     return kMeant;
 }
 

@@ -95,7 +95,7 @@ int CangBaoGeUiLayer::price(int k) {
 }
 
 void CangBaoGeUiLayer::onLoaded() {
-    if (auto* banner = childAs<engine::Sprite>(kBanner)) {
+    if (auto* banner = child<engine::Sprite>(kBanner)) {
         banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") +
                              "HuoDong_CangBaoGe.png");  // the scene file anchors it
     } else {

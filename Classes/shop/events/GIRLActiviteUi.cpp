@@ -124,7 +124,7 @@ void GIRLActiviteUi::refTime() {
 // ---- layer
 
 void GIRLActiviteUiLayer::onLoaded() {
-    if (auto* banner = childAs<engine::Sprite>(kBanner)) {
+    if (auto* banner = child<engine::Sprite>(kBanner)) {
         banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") +
                              "HuoDong_girl.png");  // the scene file anchors it
     } else {
@@ -203,9 +203,12 @@ void GIRLActiviteUiLayer::refTime() {
         engine::Ref<HtmlLabel> made = HtmlLabel::create();
         made->setAnchorPoint({0, 0.5f});
         // Under the banner's foot, as the activity centre puts it, wherever and however small a shorter design made
-        // the banner.
-        const engine::Node* banner = getChildByTag(kBanner);
-        made->setPosition(kTimePos.x, banner ? banner->boundingBox().minY() - kTimeBelow : kTimePos.y);
+        // the banner, which the scene file may set in a frame of its own.
+        const engine::Node* banner = ui::findByTag(this, kBanner);
+        const float foot =
+            banner ? convertToNodeSpace(banner->parent()->convertToWorldSpace({0, banner->boundingBox().minY()})).y
+                   : kTimePos.y + kTimeBelow;
+        made->setPosition(kTimePos.x, foot - kTimeBelow);
         made->setColor(kTimeColour);
         label = made.get();
         addChild(made, 1, kTimeLabel);

@@ -71,7 +71,7 @@ void caipUi::setData(_caipNode& record) {
 // ---- layer
 
 void caipUiLayer::onLoaded() {
-    if (auto* banner = childAs<engine::Sprite>(kBanner)) {
+    if (auto* banner = child<engine::Sprite>(kBanner)) {
         banner->initWithFile(CFGReader::instance().get_profile_string("Art", "HuoDong", "") +
                              "HuoDong_caip.png");  // the scene file anchors it
     } else {
