@@ -18,7 +18,6 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,36 +64,6 @@ constexpr std::array<Activity, kActiviteTypeCount> kActivities = {{
     {kTagCaipUi, "HuoDong_caip"},
     {92, "HuoDong_Leiji"},
 }};
-
-// Rows stand their own height apart, or where that leaves only a sliver of the row at the view's foot (or all but
-// a sliver of it), a little further apart or a little smaller: a real part of that row shows, the hint that the
-// list scrolls, on a view of any height.
-struct RowLayout {
-    float pitch = HDItemNode::kHeight;
-    float scale = 1;
-};
-constexpr float kMaxRowPitch = 135, kLeastRowScale = 0.9f, kLeastRowShown = 30, kLeastRowCut = 25;
-constexpr float kRowScaleStep = 0.01f;
-
-// How much of its own height the first row whose foot passes the view's foot shows, the rows hanging from the
-// view's top.
-float shownAtFoot(float view, float height, float pitch) {
-    return view - (std::floor((view - height) / pitch) + 1) * pitch;
-}
-bool showsInPart(float shown, float height, float scale) {
-    return shown >= kLeastRowShown * scale && shown <= height - kLeastRowCut * scale;
-}
-
-RowLayout rowLayout(float view, int rows) {
-    constexpr float height = HDItemNode::kHeight;
-    if (static_cast<float>(rows) * height <= view) return {};
-    for (float pitch = height; pitch <= kMaxRowPitch; ++pitch)
-        if (showsInPart(shownAtFoot(view, height, pitch), height, 1)) return {pitch, 1};
-    for (float scale = 1 - kRowScaleStep; scale >= kLeastRowScale; scale -= kRowScaleStep)
-        if (showsInPart(shownAtFoot(view, height * scale, height * scale), height * scale, scale))
-            return {height * scale, scale};
-    return {};
-}
 
 bool validType(int type) { return type >= 0 && type < kActiviteTypeCount; }
 void placeX(engine::Node* node, float x) {
@@ -342,8 +311,6 @@ void HuoDongUiLayer::updateData() {
     engine::Node* container = iconView_->container();
     container->removeAllChildren();
     rows_.clear();
-    const int count = static_cast<int>(std::count(shown_.begin(), shown_.end(), true));
-    const RowLayout layout = rowLayout(iconView_->viewSize().height, count);
     float total = 0;
     for (int type = 0; type < kActiviteTypeCount; ++type) {
         if (!shown_[static_cast<std::size_t>(type)]) continue;
@@ -352,16 +319,13 @@ void HuoDongUiLayer::updateData() {
         row->setOpener([watch](int opened) {
             if (HuoDongUiLayer* self = watch.get(); self && self->opened_ == -1) self->onHuodong(opened);
         });
-        row->setScale(layout.scale);
-        row->setPosition(HDItemNode::kWidth * (1 - layout.scale) / 2, total);
+        row->setPosition(0, total);
         row->setData(type);
         row->showTiShi(dots_[static_cast<std::size_t>(type)]);
-        total += layout.pitch;
+        total += row->contentSize().height;
         container->addChild(row);
         rows_.push_back(row.get());
     }
-    // The top row's top is the container's.
-    if (!rows_.empty()) total += HDItemNode::kHeight * layout.scale - layout.pitch;
     container->setContentSize({HDItemNode::kWidth, total});
     // Every rebuild shows the list from its top, where the highest type stands.
     container->setPosition(container->position().x, iconView_->minContainerOffset().y);
