@@ -374,16 +374,12 @@ TEST_F(JourneySession, WaitStepsTheClockInFrames) {
     s.setBeforeFrame([&hooks] { ++hooks; });
     s.advance(0.1f);
     EXPECT_EQ(hooks, 3);
-    // The journey's own clock stands still while a step holds it, and moves on after.
+    // A clock of the journey's moves with every frame, whatever waits for replies.
     int ticks = 0;
     s.setEveryFrame([&ticks] { ++ticks; });
-    {
-        const drive::Session::ClockHold hold(s);
-        s.frames(5);
-    }
+    s.setBeforeFrame(nullptr);
     s.frames(2);
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(hooks, 10);
     s.setEveryFrame(nullptr);
 }
 

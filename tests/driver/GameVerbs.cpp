@@ -899,7 +899,7 @@ std::string steadyState(Session& session, GameLink& link) {
     if (session.launched()) return "steady comes before start";
     const long long started =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    // The journey's clock: frames, less those of steps that take more frames at one frame shape than at another.
+    // The journey's clock: its frames.
     constexpr int kFramesPerSecond = static_cast<int>(1 / Session::kFrameSeconds + 0.5f);
     auto frames = std::make_shared<long long>(0);
     const auto seconds = [started, frames] { return started + *frames / kFramesPerSecond; };

@@ -105,8 +105,9 @@ bool Session::launch() {
 
 void Session::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        if (everyFrame_ && !clockHeld_) everyFrame_();
+        // The replies first: a request that the last frame sent is answered by the time it was sent at.
         if (beforeFrame_) beforeFrame_();
+        if (everyFrame_) everyFrame_();
         engine::Director::instance().tick(kFrameSeconds);
     }
 }

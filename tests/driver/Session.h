@@ -64,23 +64,9 @@ public:
     void frames(int count);
     void advance(float seconds);
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
-    // Runs ahead of every frame too, whatever beforeFrame is: a clock of the journey's that moves with the frames.
+    // Runs ahead of every frame too, after beforeFrame, whatever that is: a clock of the journey's that moves with
+    // the frames.
     void setEveryFrame(std::function<void()> hook) { everyFrame_ = std::move(hook); }
-    // While one of these lives, frames pass without that clock: a step whose number of frames hangs on the frame's
-    // shape (scrolling a list until a row shows) leaves every time the game shows as it is at any other frame.
-    class ClockHold {
-    public:
-        explicit ClockHold(Session& session) : session_(session), was_(session.clockHeld_) {
-            session.clockHeld_ = true;
-        }
-        ~ClockHold() { session_.clockHeld_ = was_; }
-        ClockHold(const ClockHold&) = delete;
-        ClockHold& operator=(const ClockHold&) = delete;
-
-    private:
-        Session& session_;
-        bool was_;
-    };
 
     // The screen, in drawing order (what is drawn last lies on top).
     std::vector<VisibleText> visibleTexts() const;
@@ -131,7 +117,6 @@ private:
     std::unique_ptr<engine::AppDelegate> app_;
     std::function<void()> beforeFrame_;
     std::function<void()> everyFrame_;
-    bool clockHeld_ = false;
     std::function<std::vector<std::string>()> requests_;
     struct Log;
     std::shared_ptr<Log> log_;

@@ -46,6 +46,7 @@ constexpr float kRevealStep = 100;      // points a drag scrolls
 constexpr float kWholeTextHeight = 12;  // a text shown less tall than this is cut by its list
 constexpr float kRevealMargin = 110;    // the bars
 constexpr int kRevealSettle = 15;       // frames for the list to come to rest
+constexpr int kRevealFrames = 240;      // what a reveal takes, up to eight rows
 
 std::string words(const Step& step, size_t least, size_t most) {
     size_t n = step.args.size();
@@ -234,13 +235,18 @@ void addScreenVerbs(Verbs& verbs) {
                              const engine::Size window = engine::Director::instance().winSize();
                              const engine::Vec2 middle{window.width / 2, window.height / 2};
                              const engine::Vec2 half{0, kRevealStep / 2};
-                             const Session::ClockHold sameTimeAtEveryFrame(session);
+                             // However many rows it scrolls, the step takes the same time at every frame shape,
+                             // so that all that runs on the game's clock comes out the same at each.
+                             const unsigned started = engine::Director::instance().frameCount();
                              for (int tries = 0; tries < 3 * kRevealTries; ++tries) {
                                  auto found = session.findText(s.args[0]);
                                  if (found && found->rect.size.height >= kWholeTextHeight &&
                                      found->rect.minY() >= kRevealMargin &&
-                                     found->rect.maxY() <= window.height - kRevealMargin)
+                                     found->rect.maxY() <= window.height - kRevealMargin) {
+                                     const int spent = int(engine::Director::instance().frameCount() - started);
+                                     if (spent < kRevealFrames) session.frames(kRevealFrames - spent);
                                      return {};
+                                 }
                                  // Up brings later rows in; down, earlier ones.
                                  const bool up = found ? found->rect.midY() < middle.y : tries < kRevealTries;
                                  if (up)
