@@ -43,12 +43,14 @@ enum Child {
     kTreasureHunt = 21,
     kChallenge = 22,
     kFinalBoss = 23,
+    kMapFrame = 24,  // the chapter map's frame, holding the map (its child 0)
     kFinalOnlyA = 25,
     kFinalOnlyB = 26,
     kChapterOnlyFirst = 27,
     kChapterOnlyLast = 29
 };
 enum SlotChild { kHead = 0, kName = 1 };
+enum MapFrameChild { kMap = 0 };
 enum : int { kOptOnOpen = 1, kOptChange = 0 };
 
 constexpr float kWait = 15;
@@ -298,7 +300,10 @@ void FuBenUiLayer::setIndex(int chapter) {
     setChildVisible(kPrevious, k != 1);
     const bool final = k == dungeon::kChapters;
     for (int tag : {kFinalBoss, kFinalOnlyA, kFinalOnlyB}) setChildVisible(tag, final);
-    if (engine::Node* mark = getChildByTag(kChapterMarker)) mark->setPosition(getMapPos(k));
+    if (engine::Node* mark = getChildByTag(kChapterMarker)) {
+        mark->setPosition(getMapPos(k));
+        placeFlag(mark);
+    }
     setSpritFream(kTitle, fmt::format("FuBenUi_title{}", k));
 
     engine::Node* marker = getChildByTag(kStageMarker);
@@ -337,6 +342,18 @@ void FuBenUiLayer::setIndex(int chapter) {
         desc_->setMarkup(UiTools::getHLStr(text(kTextChapterFirst + k), kDescSize, kWhite));
         placeDescription();
     }
+}
+
+// The map's own points are the marker's on the layout; a shorter design shows the map lower and smaller, and the
+// flag that the marker holds stands on the chapter's spot all the same, at the map's scale.
+void FuBenUiLayer::placeFlag(engine::Node* marker) {
+    engine::Node* frame = getChildByTag(kMapFrame);
+    engine::Node* map = frame ? frame->getChildByTag(kMap) : nullptr;
+    if (!map || marker->children().empty()) return;
+    engine::Node* flag = marker->children().front().get();
+    const engine::Vec2 spot = convertToNodeSpace(map->convertToWorldSpace(marker->position()));
+    flag->setPosition(spot.x - marker->position().x, spot.y - marker->position().y);
+    flag->setScale(map->scaleX(), map->scaleY());
 }
 
 void FuBenUiLayer::placeDescription() {

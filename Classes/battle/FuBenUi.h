@@ -108,6 +108,7 @@ private:
     void touchEnded(engine::Touch& touch);
     void askToRemove(FuBenFriendItem* slot, int slotTag);
     void placeDescription();
+    void placeFlag(engine::Node* marker);
 
     int chapter_ = 1;
     int progress_ = 0;

@@ -525,6 +525,45 @@ TEST_F(DungeonScreen, TheFightersHangFromTheTopOfWhatShows) {
     UiMger::getInstance().setScreenOffset({});
 }
 
+// On every shape the chapter's flag stands on its spot of the map, however much the map has shrunk, and the
+// stage nodes keep at least three quarters of their size.
+TEST_F(DungeonScreen, TheChapterFlagStandsOnItsSpotOnEveryShape) {
+    const std::pair<int, int> shapes[] = {{480, 850}, {600, 870}, {800, 1280}};
+    for (auto [width, height] : shapes) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        director().setFrameSize(width, height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        director().setDesignResolution(resolution.design.width, resolution.design.height);
+        UiMger::getInstance().setScreenOffset(resolution.screenOffset);
+        FuBenUiLayer* l = open(40, 60);
+        ASSERT_NE(l, nullptr);
+        EXPECT_GE(l->getChildByTag(7)->scale(), 0.75f);
+        engine::SpriteFrame* spotFrame = engine::FrameCache::instance().get("FuBenUi_spot");
+        ASSERT_NE(spotFrame, nullptr);
+        const engine::Node* map = l->getChildByTag(24)->getChildByTag(0);
+        for (int chapter : {1, 5, 7}) {
+            SCOPED_TRACE(chapter);
+            l->setIndex(chapter);
+            const engine::Node* flag = l->getChildByTag(3)->children().front().get();
+            const engine::Vec2 at = flag->convertToWorldSpace(
+                {flag->contentSize().width * flag->anchorPoint().x, flag->contentSize().height * flag->anchorPoint().y});
+            bool onSpot = false;
+            for (const auto& child : map->children()) {
+                auto* spot = dynamic_cast<const engine::Sprite*>(child.get());
+                if (!spot || spot->frame() != spotFrame) continue;
+                const engine::Vec2 centre = map->convertToWorldSpace(spot->position());
+                onSpot = onSpot || (std::abs(centre.x - at.x) < 0.01f && std::abs(centre.y - at.y) < 0.01f);
+            }
+            EXPECT_TRUE(onSpot) << at.x << ", " << at.y;
+            EXPECT_FLOAT_EQ(flag->scale(), map->scale());
+        }
+        UiMger::getInstance().closeArrUi();
+    }
+    director().setFrameSize(480, 850);
+    director().setDesignResolution(480, 850);
+    UiMger::getInstance().setScreenOffset({});
+}
+
 // An enemy's scales are set after its data: a head that no picture replaces keeps the size its first life bar gave
 // it, while the hero's head takes its own scale at once.
 TEST_F(DungeonScreen, AnEnemysScalesComeAfterItsData) {
