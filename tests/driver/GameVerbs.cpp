@@ -897,8 +897,9 @@ std::string steadyState(Session& session, GameLink& link) {
     if (!link.server) return "steady needs the stand-in server";
     // The table may change only while no request reads it.
     if (session.launched()) return "steady comes before start";
-    const long long started =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    // The device's clock starts where the server's stands, rather than at this moment's real time: the game reads
+    // the device's seconds in places, and those too come out the same at every frame.
+    const long long started = link.server->clock().now();
     // The journey's clock: its frames.
     constexpr int kFramesPerSecond = static_cast<int>(1 / Session::kFrameSeconds + 0.5f);
     auto frames = std::make_shared<long long>(0);
