@@ -23,7 +23,6 @@ enum Child { kList = 0, kCurrentRow = 2, kCurrentMarker = 3, kWindow = 9 };
 enum RowChild { kRowBack = 0, kRowIcon = 1, kRowText = 3, kRowSlotName = 4, kRowWear = 5 };
 
 constexpr float kListWidth = 480;
-constexpr float kListHeight = 550;
 constexpr float kRowGap = 10;  // a row takes its background's height less this
 constexpr float kAway = 480;   // the current row's x while no piece is worn
 constexpr int kLayerPriority = -4;
@@ -181,7 +180,10 @@ void EquipSelectionUiLayer::onLoaded() {
     equipPos_ = 0;
     listView_ = child<engine::ScrollView>(kList);
     curRow_ = child<EquipSeleItem>(kCurrentRow);
-    if (listView_) listView_->setContainer(nullptr);
+    if (listView_) {
+        listView_->setContainer(nullptr);
+        listHeight_ = listView_->viewSize().height;
+    }
     UiTools::setAllChildernPriority<engine::ScrollView>(this, kChildPriority);
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
     onSelector("onCloseBtn", &EquipSelectionUiLayer::onCloseBtn);
@@ -241,7 +243,7 @@ void EquipSelectionUiLayer::setCuerEquip(int generalId, equipItem* worn) {
         curRow_->setData(worn, roleMger::getInstance()->getAtrr(kAttrProfession));
         curRow_->setPosition(0, curRow_->position().y);
         curRow_->hideBtn();
-        if (listView_) listView_->setViewSize({listView_->viewSize().width, kListHeight - curRow_->getHeight()});
+        if (listView_) listView_->setViewSize({listView_->viewSize().width, listHeight_ - curRow_->getHeight()});
     }
     if (marker) marker->setVisible(true);
 }

@@ -67,6 +67,7 @@ private:
     void onCloseBtn(engine::Node*);
 
     engine::ScrollView* listView_ = nullptr;
+    float listHeight_ = 0;  // as the scene laid it out for the design, without a worn piece
     EquipSeleItem* curRow_ = nullptr;
     int equipPos_ = 0;
     int careerFilter_ = 0;

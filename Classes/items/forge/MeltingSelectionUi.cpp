@@ -19,7 +19,6 @@ namespace {
 enum RowChild { kRowCheck = 5 };
 
 constexpr float kListWidth = 480;
-constexpr float kListHeight = 500;  // the list's height without a current piece
 constexpr int kLayerPriority = -6;
 constexpr int kChildPriority = -7;  // menus, and the rows' check boxes in front of the dialog
 
@@ -126,7 +125,10 @@ void MeltingSelectionUiLayer::onLoaded() {
     cap_ = kDefaultCap;
     building_ = false;
     listView_ = child<engine::ScrollView>(kList);
-    if (listView_) listView_->setContainer(nullptr);
+    if (listView_) {
+        listView_->setContainer(nullptr);
+        listHeight_ = listView_->viewSize().height;
+    }
     UiTools::setAllChildernPriority<engine::Menu>(this, kChildPriority);
     onSelector("onCloseBtn", &MeltingSelectionUiLayer::onCloseBtn);
     onSelector("onQueDingBtn", &MeltingSelectionUiLayer::onQueDingBtn);
@@ -251,7 +253,7 @@ void MeltingSelectionUiLayer::setCurItemId(const std::string& id) {
     if (auto* piece = dynamic_cast<equipItem*>(BackpackMager::getInstance()->getItem(id, true)))
         current->setData(piece, roleMger::getInstance()->getAtrr(kAttrProfession));
     current->setPosition(0, current->position().y);
-    if (listView_) listView_->setViewSize({listView_->viewSize().width, kListHeight - current->getHeight()});
+    if (listView_) listView_->setViewSize({listView_->viewSize().width, listHeight_ - current->getHeight()});
 }
 
 void MeltingSelectionUiLayer::onQueDingBtn(engine::Node*) {

@@ -96,6 +96,7 @@ private:
     void onCloseBtn(engine::Node*);
 
     engine::ScrollView* listView_ = nullptr;
+    float listHeight_ = 0;  // as the scene laid it out for the design, without a current piece
     unsigned selected_ = 0;
     unsigned cap_ = kDefaultCap;
     std::string currentId_;
