@@ -1,6 +1,7 @@
 // The prize wheels and the fire-stone mine: their rules, the panels' spins and blasts against the stand-in server,
 // and what a refused, damaged or odd reply leaves on the panel.
 #include "EventsFixture.h"
+#include "foundation/Startup.h"
 #include "server/core/Faults.h"
 #include "shop/games/WheelRules.h"
 #include "shop/games/fireStoneUi.h"
@@ -10,6 +11,7 @@
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
+#include "engine/scene/Sprite.h"
 #include "engine/widgets/Menu.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +315,73 @@ TEST_F(Wheels, TheFishingWheelAsksFirstAndPaysPearls) {
     EXPECT_EQ(serverRole().diamonds, diamonds - wheels::kFishingSpinDiamonds);
     EXPECT_EQ(roleMger::getInstance()->getAtrr(kAttrDiamonds), diamonds - wheels::kFishingSpinDiamonds);
     EXPECT_EQ(serverCount(kCountFishingSpins), 2);
+}
+
+// A frame 1.45 times as tall as wide scales each wheel down with its art: its counts keep their height, and lie on
+// no icon more than they do at 480 x 850.
+TEST_F(Wheels, TheCountsKeepTheirSizeAndTheirRoomOnAShrunkWheel) {
+    enter(RolePreset::Veteran);
+    struct Count {
+        float height;
+        float overIcons;  // the area of the count's box that icons cover
+    };
+    struct Shape {
+        int width, height;
+    };
+    auto box = [](const engine::Node* node) {
+        return node->nodeToWorldTransform().bounds({{0, 0}, node->contentSize()});
+    };
+    auto overlap = [](engine::Rect a, engine::Rect b) {
+        return std::max(0.f, std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX())) *
+               std::max(0.f, std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY()));
+    };
+    // The counts of a wheel by tag, and the height of its first icon, on a frame of that shape.
+    auto measure = [&](int screen, const std::vector<int>& tags, Shape shape, float& iconHeight) {
+        director().setFrameSize(shape.width, shape.height);
+        const DesignResolution resolution = designResolutionFor(director().frameSize());
+        director().setDesignResolution(resolution.design.width, resolution.design.height);
+        UiMger::getInstance().setScreenOffset(resolution.screenOffset);
+        UiMger::getInstance().openui(screen);
+        std::vector<Count> counts;
+        auto* layer = UiMger::getInstance().getUiNode<engine::Node>(screen);
+        engine::Node* wheel = layer ? ui::findByTag(layer, 1)->parent() : nullptr;
+        EXPECT_NE(wheel, nullptr);
+        if (!wheel) return counts;
+        std::vector<engine::Rect> icons;
+        for (const auto& node : wheel->children())
+            if (dynamic_cast<engine::Sprite*>(node.get()) && node->position() != engine::Vec2{})
+                icons.push_back(box(node.get()));
+        iconHeight = icons.empty() ? 0 : icons.front().size.height;
+        for (int tag : tags) {
+            const engine::Node* label = ui::findByTag(layer, tag);
+            EXPECT_NE(label, nullptr) << tag;
+            if (!label) continue;
+            float over = 0;
+            for (const engine::Rect& icon : icons) over += overlap(box(label), icon);
+            counts.push_back({box(label).size.height, over});
+        }
+        UiMger::getInstance().closeui(screen);
+        return counts;
+    };
+    const std::pair<int, std::vector<int>> wheels[] = {{kTagLuopanUi, {4, 12, 5, 14, 6, 16}},
+                                                       {kTagFishingActivityUi, {11, 12, 13, 14, 15, 16}}};
+    for (const auto& [screen, tags] : wheels) {
+        SCOPED_TRACE(screen);
+        float fullIcon = 0, shortIcon = 0;
+        const std::vector<Count> full = measure(screen, tags, {480, 850}, fullIcon);
+        const std::vector<Count> shorter = measure(screen, tags, {600, 870}, shortIcon);
+        EXPECT_LT(shortIcon, fullIcon * 0.8f) << "the wheel is scaled down";
+        ASSERT_EQ(full.size(), tags.size());
+        ASSERT_EQ(shorter.size(), tags.size());
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            SCOPED_TRACE(tags[i]);
+            EXPECT_NEAR(shorter[i].height, full[i].height, 0.01f);
+            EXPECT_LE(shorter[i].overIcons, full[i].overIcons + 0.5f);
+        }
+    }
+    director().setFrameSize(480, 850);
+    director().setDesignResolution(480, 850);
+    UiMger::getInstance().setScreenOffset({});
 }
 
 TEST_F(Wheels, ABoxLeftOpenByAClosedPanelAsksNothing) {

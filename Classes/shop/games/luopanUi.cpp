@@ -22,6 +22,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Menu.h"
 
+#include <algorithm>
+
 namespace {
 
 enum Child {
@@ -44,6 +46,8 @@ constexpr const char* kTipColour = "00ff00";
 constexpr const char* kPlainColour = "ffffff";
 constexpr engine::Color3 kChosenColour{58, 42, 16}, kStakeColour{244, 236, 216};
 constexpr engine::Color3 kDimmed{130, 130, 130}, kLit{255, 255, 255};
+constexpr float kCountOutline = 1.5f;
+constexpr engine::Color4 kCountOutlineColour{16, 12, 8, 230};
 constexpr const char* kFortunePurchase = "22";
 constexpr const char* kFishingPurchase = "23";
 constexpr const char* kFortuneBanner = "HuoDong_MingYunLuoPan.png";
@@ -117,8 +121,43 @@ void luopanUiLayer::loadCommon(const char* banner) {
     target_ = kNoTarget;
     stepsLeft_ = 36;
     showBanner(child(kBanner), banner);
+    keepCountsReadable();
     setRefIndex(current_);
     UiTools::setAllChildernPriority<SpriteButton>(this, kButtonPriority);
+}
+
+// A shorter design scales the wheel down with its art; the counts on its sectors keep the size they have at full
+// height, and the room in points between them and the icon of their sector, outlined over the sectors and the icons.
+void luopanUiLayer::keepCountsReadable() {
+    engine::Node* ring = ui::findByTag(this, kRing);
+    engine::Node* wheel = ring ? ring->parent() : nullptr;
+    if (!wheel) return;
+    float scale = 1;
+    for (const engine::Node* up = wheel; up && up != this; up = up->parent()) scale *= up->scaleY();
+    const bool shrunk = scale > 0 && scale < 1;
+    for (const auto& node : wheel->children()) {
+        auto* count = dynamic_cast<HtmlLabel*>(node.get());
+        if (!count) continue;
+        count->setOutline(kCountOutline, kCountOutlineColour);
+        if (!shrunk) continue;
+        count->setScale(1 / scale);
+        // The icon of the sector is the picture nearest to the count.
+        const engine::Vec2 at = count->position();
+        const engine::Node* icon = nullptr;
+        for (const auto& other : wheel->children())
+            if (dynamic_cast<engine::Sprite*>(other.get()) && !dynamic_cast<SpriteButton*>(other.get()) &&
+                (!icon || other->position().distance(at) < icon->position().distance(at)))
+                icon = other.get();
+        if (!icon) continue;
+        // The icon gives up its size and the count does not: the room between them keeps its points.
+        const engine::Vec2 away = at - icon->position();
+        const float distance = away.length();
+        const engine::Size size = icon->contentSize();
+        const float half = std::max(size.width, size.height) * icon->scaleY() / 2;
+        if (distance <= half) continue;
+        const float kept = half + (distance - half) / scale;
+        count->setPosition(icon->position() + away * (kept / distance));
+    }
 }
 
 void luopanUiLayer::onLoaded() {

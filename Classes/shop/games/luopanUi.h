@@ -43,8 +43,9 @@ protected:
     static constexpr int kNoTarget = -1;
 
     void onLoaded() override;
-    // What both wheels do once their scene file is read: the banner, the start button and its priority.
+    // What both wheels do once their scene file is read: the banner, the counts, the start button and its priority.
     void loadCommon(const char* banner);
+    void keepCountsReadable();
     // Everything still queued of the spin is dropped, so that a closed panel is never stepped.
     void cancelSteps();
 
