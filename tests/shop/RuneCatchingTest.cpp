@@ -4,6 +4,7 @@
 #include "shop/games/fuwenChatchUi.h"
 #include "ui/ItemNode.h"
 #include "ui/ItemTipUi.h"
+#include "ui/Screen.h"
 #include "ui/UiMger.h"
 #include "ui/UiTags.h"
 
@@ -53,7 +54,7 @@ protected:
         return label ? label->getString() : "";
     }
     static SpriteButton* buy(fuwenChatchUiLayer* panel) {
-        auto* button = dynamic_cast<SpriteButton*>(panel->getChildByTag(kBuy));
+        auto* button = dynamic_cast<SpriteButton*>(ui::findByTag(panel, kBuy));
         if (!button) throw std::runtime_error("no buy button");
         return button;
     }
@@ -62,7 +63,7 @@ protected:
     }
     // A cell of the item panel; the tests stop at a missing one.
     static ItemNode* cell(fuwenChatchUiLayer* panel, int tag) {
-        engine::Node* items = panel->getChildByTag(kItems);
+        engine::Node* items = ui::findByTag(panel, kItems);
         auto* icon = items ? dynamic_cast<ItemNode*>(items->getChildByTag(tag)) : nullptr;
         if (!icon) throw std::runtime_error("no cell " + std::to_string(tag));
         return icon;
@@ -83,16 +84,16 @@ TEST_F(RuneCatching, OpensOnTheRoyalPackAndShowsEachPacksItems) {
     fuwenChatchUiLayer* panel = open(RolePreset::Veteran);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->selectedPack(), 3);
-    EXPECT_FLOAT_EQ(panel->getChildByTag(kOwnPanel)->position().x, 240);
-    EXPECT_FLOAT_EQ(panel->getChildByTag(kItems)->position().x, 1000);
+    EXPECT_FLOAT_EQ(ui::findByTag(panel, kOwnPanel)->position().x, 240);
+    EXPECT_FLOAT_EQ(ui::findByTag(panel, kItems)->position().x, 1000);
     EXPECT_FALSE(menuItemEnabled(panel, 3));
     EXPECT_EQ(left(panel), "Packs left: 1");
 
     panel->setSelectIndex(1);  // the veteran bought one of its three
     EXPECT_TRUE(menuItemEnabled(panel, 3));
     EXPECT_FALSE(menuItemEnabled(panel, 1));
-    EXPECT_FLOAT_EQ(panel->getChildByTag(kItems)->position().x, 240);
-    EXPECT_FLOAT_EQ(panel->getChildByTag(kOwnPanel)->position().x, 1000);
+    EXPECT_FLOAT_EQ(ui::findByTag(panel, kItems)->position().x, 240);
+    EXPECT_FLOAT_EQ(ui::findByTag(panel, kOwnPanel)->position().x, 1000);
     EXPECT_EQ(left(panel), "Packs left: 2");
     EXPECT_EQ(cell(panel, 4)->catalogueId(), 1100008);
     for (int tag = 4; tag <= 8; ++tag) {

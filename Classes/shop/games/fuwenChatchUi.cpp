@@ -125,7 +125,7 @@ void fuwenChatchUiLayer::onLoaded() {
     }
     VODRA_ASSERT(dynamic_cast<engine::Sprite*>(getChildByTag(kTitle)), "the rune-catching panel has no title sprite");
     VODRA_ASSERT(dynamic_cast<engine::Sprite*>(getChildByTag(kBadge)), "the rune-catching panel has no badge sprite");
-    engine::Node* panel = getChildByTag(kItemPanel);
+    engine::Node* panel = ui::findByTag(this, kItemPanel);
     for (int cell = kFirstCell; cell <= kLastCell; ++cell) {
         engine::Node* icon = panel ? panel->getChildByTag(cell) : nullptr;
         VODRA_ASSERT(dynamic_cast<ItemNode*>(icon) && icon->getChildByTag(kCellName) && icon->getChildByTag(kCellMark),
@@ -171,8 +171,8 @@ void fuwenChatchUiLayer::setSelectIndex(int pack) {
     setFrame(getChildByTag(kBadge), limited(pack) ? kLimitedBadge : kUnlimitedBadge);
     drawCount();
 
-    engine::Node* items = getChildByTag(kItemPanel);
-    engine::Node* own = getChildByTag(kPackThreePanel);
+    engine::Node* items = ui::findByTag(this, kItemPanel);
+    engine::Node* own = ui::findByTag(this, kPackThreePanel);
     if (pack == kPackWithPanel) {
         placeX(own, kShownX);
         placeX(items, kParkedX);
@@ -200,7 +200,7 @@ void fuwenChatchUiLayer::setSelectIndex(int pack) {
 }
 
 void fuwenChatchUiLayer::setItem(int cell, int itemTypeId, int count, bool mark, bool glow) {
-    engine::Node* panel = getChildByTag(kItemPanel);
+    engine::Node* panel = ui::findByTag(this, kItemPanel);
     auto* icon = panel ? dynamic_cast<ItemNode*>(panel->getChildByTag(cell)) : nullptr;
     if (!icon) return;  // reported when the panel was loaded
     if (itemTypeId == 0) {
@@ -230,7 +230,7 @@ void fuwenChatchUiLayer::setNum(int left) {
 }
 
 void fuwenChatchUiLayer::setBuyBtnEnabled(bool on) {
-    auto* button = dynamic_cast<SpriteButton*>(getChildByTag(kBuyButton));
+    auto* button = dynamic_cast<SpriteButton*>(ui::findByTag(this, kBuyButton));
     if (!button) return;
     button->setEnabled(on);
     setFrame(button, on ? kBuyFrame : kBuyOffFrame);
@@ -266,14 +266,14 @@ void fuwenChatchUiLayer::GetGift(int festivalId) {
 
 bool fuwenChatchUiLayer::touchBegan(engine::Touch& touch) {
     touchStart_ = touch.location;
-    const engine::Node* panel = getChildByTag(kItemPanel);
+    const engine::Node* panel = ui::findByTag(this, kItemPanel);
     return panel && UiTools::isTouchOnNodeContent(panel, touch, false);
 }
 
 void fuwenChatchUiLayer::touchEnded(engine::Touch& touch) {
     const float dx = touch.location.x - touchStart_.x, dy = touch.location.y - touchStart_.y;
     if (std::sqrt(dx * dx + dy * dy) > kTapSlop || selected_ != kGlowingPack) return;
-    engine::Node* panel = getChildByTag(kItemPanel);
+    engine::Node* panel = ui::findByTag(this, kItemPanel);
     if (!panel) return;
     for (int cell = kFirstGlowCell; cell <= kLastCell; ++cell) {
         auto* icon = dynamic_cast<ItemNode*>(panel->getChildByTag(cell));
