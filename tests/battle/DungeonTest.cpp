@@ -545,8 +545,8 @@ TEST_F(DungeonScreen, TheChapterFlagStandsOnItsSpotOnEveryShape) {
             SCOPED_TRACE(chapter);
             l->setIndex(chapter);
             const engine::Node* flag = l->getChildByTag(3)->children().front().get();
-            const engine::Vec2 at = flag->convertToWorldSpace(
-                {flag->contentSize().width * flag->anchorPoint().x, flag->contentSize().height * flag->anchorPoint().y});
+            const engine::Vec2 at = flag->convertToWorldSpace({flag->contentSize().width * flag->anchorPoint().x,
+                                                               flag->contentSize().height * flag->anchorPoint().y});
             bool onSpot = false;
             for (const auto& child : map->children()) {
                 auto* spot = dynamic_cast<const engine::Sprite*>(child.get());
